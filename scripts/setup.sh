@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs (only the missing ones, so a second run takes
+# seconds) and configures and builds one build tree.
+#   scripts/setup.sh [debug|asan|release]   (default: debug)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-debug}
+
+packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-tools-dev qt6-l10n-tools
+          qt6-translations-l10n libsqlite3-dev libgtest-dev libbenchmark-dev cmake g++ ninja-build
+          postgresql-15 xvfb xauth poppler-utils fonts-dejavu-core clang libclang-rt-14-dev
+          clang-format)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "setup: installing ${missing[*]}" >&2
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
+
+case "$kind" in
+    debug) flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
+    asan) flags=(-DCMAKE_BUILD_TYPE=Debug -DNORVA_SANITIZE=ON) ;;
+    release) flags=(-DCMAKE_BUILD_TYPE=Release -DNORVA_BUILD_TESTS=OFF -DNORVA_BUILD_BENCHMARKS=ON) ;;
+    *) echo "setup: unknown build kind '$kind'" >&2; exit 2 ;;
+esac
+build="$root/build/$kind"
+cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >&2
+cmake --build "$build" -j"$(nproc)" >&2
+echo "$build"
