@@ -74,6 +74,13 @@ QString Database::paramValue(const QString& name) const {
     return {};
 }
 
+QString Database::connectionValue(const QString& param) const {
+    const QString v = paramValue(param);
+    if (!v.isEmpty() || !m_settings)
+        return v;
+    return m_settings(param);
+}
+
 Engine Database::engineOf(const QSqlDatabase& db) {
     const QString d = db.driverName();
     if (d == QLatin1String("QSQLITE"))
@@ -108,7 +115,7 @@ void Database::open() {
     if (m_adoptedHandle)
         throw SqlError(QStringLiteral("A conexão \"%1\" usa o handle do sistema, que está fechado.")
                            .arg(m_alias));
-    const QString server = paramValue(QStringLiteral("SERVER NAME")).trimmed();
+    const QString server = connectionValue(QStringLiteral("SERVER NAME")).trimmed();
     if (server.isEmpty())
         throw SqlError(QStringLiteral("A conexão \"%1\" não tem servidor configurado "
                                       "(parâmetro SERVER NAME).")
@@ -134,8 +141,8 @@ void Database::open() {
         db = QSqlDatabase::addDatabase(QStringLiteral("QOCI"), m_ownConnectionName);
         db.setDatabaseName(server);
     }
-    db.setUserName(paramValue(QStringLiteral("USER NAME")));
-    db.setPassword(paramValue(QStringLiteral("PASSWORD")));
+    db.setUserName(connectionValue(QStringLiteral("USER NAME")));
+    db.setPassword(connectionValue(QStringLiteral("PASSWORD")));
     if (!db.isValid() || !db.open()) {
         QString msg = db.lastError().databaseText();
         if (msg.isEmpty())

@@ -61,6 +61,11 @@ public:
     void setAfterConnect(std::function<void(Database&)> handler) {
         m_afterConnect = std::move(handler);
     }
+    // Supplies "SERVER NAME", "USER NAME" and "PASSWORD" for an own connection when the
+    // parameter list leaves them empty; what it returns is used once and not kept.
+    void setConnectionSettings(std::function<QString(const QString& param)> source) {
+        m_settings = std::move(source);
+    }
 
     // For the query layer.
     Engine engine() const { return m_engine; }
@@ -77,6 +82,7 @@ private:
     void bind(const QSqlDatabase& db);
     void unbind();
     void execControl(const char* sql);
+    QString connectionValue(const QString& param) const;
 
     QString m_alias;
     QString m_driverName;
@@ -90,6 +96,7 @@ private:
     bool m_inTransaction = false;
     QSet<Query*> m_datasets;
     std::function<void(Database&)> m_afterConnect;
+    std::function<QString(const QString&)> m_settings;
 };
 
 } // namespace platform::db
