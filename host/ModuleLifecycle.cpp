@@ -14,15 +14,6 @@ namespace norva::host {
 
 QPointer<norva::data::TDataModule_Library> DataModule_Library;
 
-namespace {
-// Built when the library is loaded, torn down when it is unloaded.
-ModuleLifecycle g_module;
-} // namespace
-
-ModuleLifecycle& ModuleLifecycle::instance() {
-    return g_module;
-}
-
 ModuleLifecycle::ModuleLifecycle()
     : m_root(std::make_unique<QObject>()) {
     m_root->setObjectName(QStringLiteral("Application"));
