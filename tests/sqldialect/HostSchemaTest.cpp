@@ -4,6 +4,7 @@
 
 #include "platform/db/SqlError.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <gtest/gtest.h>
 
@@ -194,4 +195,22 @@ TEST(HostSchema, GuardsItsOwnRules) {
     // An empty configuration table reads as no row.
     db.run(s("delete NORVA.CONFIG_NORVA"));
     EXPECT_TRUE(db.run(s("SELECT validar_cnpj_cpf FROM NORVA.CONFIG_NORVA")).empty());
+}
+
+TEST(HostSchema, RolePasswordComesFromAnOwnerOnlySettingsFile) {
+    HostDatabase db;
+    testsupport::TempDir dir;
+    const QString ini = dir.file(s("host.ini"));
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[database]\nrole_password=FROMFILE42\n");
+    }
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_FALSE(hostapp::HostSchema::loadRolePasswordFromSettings(ini));
+    EXPECT_THROW(db.run(s("SET ROLE NORVA_USER IDENTIFIED BY FROMFILE42")), SqlError);
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(hostapp::HostSchema::loadRolePasswordFromSettings(ini));
+    EXPECT_NO_THROW(db.run(s("SET ROLE NORVA_USER IDENTIFIED BY FROMFILE42")));
+    hostapp::HostSchema::setRolePassword(s("NORVA_USER"), {});
 }
