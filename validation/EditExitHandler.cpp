@@ -11,8 +11,7 @@ const char* const handlerObjectName = "EditExitHandler";
 } // namespace
 
 EditExitHandler::EditExitHandler(QLineEdit* edit)
-    : QObject(edit)
-    , m_edit(edit) {
+    : QObject(edit) {
     setObjectName(QLatin1String(handlerObjectName));
     edit->installEventFilter(this);
 }
@@ -42,13 +41,17 @@ void EditExitHandler::setHandler(QLineEdit* edit, TNotifyEvent handler) {
 }
 
 bool EditExitHandler::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_edit && event->type() == QEvent::FocusOut && m_handler) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            // A copy: the handler may replace itself while it runs.
-            const TNotifyEvent run = m_handler;
-            run(m_edit);
-        }
+    if (event->type() != QEvent::FocusOut || watched != parent() || !m_handler)
+        return QObject::eventFilter(watched, event);
+    // An edit that is being destroyed gives up its focus too, but nobody is leaving it then; by
+    // that time it is no longer a line edit.
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (edit != nullptr && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::PopupFocusReason) {
+        // A copy: the handler may replace itself while it runs.
+        const TNotifyEvent run = m_handler;
+        run(edit);
     }
     return QObject::eventFilter(watched, event);
 }

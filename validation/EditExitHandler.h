@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <functional>
 
 class QLineEdit;
@@ -37,7 +36,6 @@ private:
     explicit EditExitHandler(QLineEdit* edit);
     static EditExitHandler* find(const QLineEdit* edit);
 
-    QPointer<QLineEdit> m_edit;
     TNotifyEvent m_handler;
 };
 

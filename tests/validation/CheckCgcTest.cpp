@@ -236,11 +236,19 @@ TEST_F(TCheckCGCEdit, DetachingOrMovingGivesTheOwnHandlerBack) {
 
 TEST_F(TCheckCGCEdit, DestroyingTheEditDetachesTheComponent) {
     TCheckCGC check;
+    int errors = 0;
+    check.SetOnError([&](QObject*) { ++errors; });
     check.SetFocusControl(edit);
+    edit->setText(QStringLiteral("invalid"));
+    edit->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(edit->hasFocus());
     QLineEdit* doomed = edit;
     edit = nullptr;
     delete doomed;
     EXPECT_EQ(check.FocusControl(), nullptr);
+    // Losing the focus on the way out is not the user leaving the field.
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(ownExitSenders.empty());
 
     // Another component's removal is not the edit's.
     check.SetFocusControl(other);
