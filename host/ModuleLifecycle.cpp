@@ -3,10 +3,10 @@
 #include "LocalEntregaModule.h"
 #include "ModuleGlobals.h"
 
+#include "UDeDadosParaJSON.h"
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TDataModule_Library.h"
-#include "UDeDadosParaJSON.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -39,8 +39,8 @@ void ModuleLifecycle::unitsFinalize() {
 
 void ModuleLifecycle::mainBlock() {
     // The grid suite needs no start-up of its own here.
-    DataModule_Library = new norva::data::TDataModule_Library(
-        m_root.get(), [](const std::exception& e) {
+    DataModule_Library =
+        new norva::data::TDataModule_Library(m_root.get(), [](const std::exception& e) {
             // No error dialog yet at load: the plain error box.
             if (qobject_cast<QApplication*>(QCoreApplication::instance()))
                 QMessageBox::critical(nullptr, QStringLiteral("Erro"), QString::fromUtf8(e.what()));

@@ -46,7 +46,8 @@ HostDatabase::HostDatabase(const QString& location)
         const QString msg = m_db.lastError().text();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        fail(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(location, msg));
+        fail(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
+                 .arg(location, msg));
     }
     m_host = std::make_unique<platform::db::Database>();
     m_host->setAliasName(QStringLiteral("NorvaHost"));
@@ -113,8 +114,9 @@ void HostDatabase::writeSessionRows(int language, int company) {
 
 void HostDatabase::setUserRights(const QString& user, bool noInsert, bool noUpdate, bool noDelete) {
     exec(QStringLiteral("delete norva.usuario_direito where usuario = :usuario"), {user});
-    exec(QStringLiteral("insert into norva.usuario_direito (usuario, no_insert, no_update, no_delete) "
-                        "values (:usuario, :ni, :nu, :nd)"),
+    exec(QStringLiteral(
+             "insert into norva.usuario_direito (usuario, no_insert, no_update, no_delete) "
+             "values (:usuario, :ni, :nu, :nd)"),
          {user, int(noInsert), int(noUpdate), int(noDelete)});
 }
 

@@ -27,7 +27,8 @@ void Query::setDatabaseName(const QString& alias) {
 Database& Query::database() const {
     Database* db = Database::findByAlias(m_alias);
     if (!db)
-        throw SqlError(QStringLiteral("Alias de banco de dados desconhecido: \"%1\".").arg(m_alias));
+        throw SqlError(
+            QStringLiteral("Alias de banco de dados desconhecido: \"%1\".").arg(m_alias));
     return *db;
 }
 
@@ -309,7 +310,8 @@ void Query::setCurrent(int row) {
 void Query::first() {
     requireActive();
     if (m_uniDirectional && m_rowBase > 0)
-        throw SqlError(QStringLiteral("Um conjunto de dados unidirecional não pode voltar ao início."));
+        throw SqlError(
+            QStringLiteral("Um conjunto de dados unidirecional não pode voltar ao início."));
     m_bof = true;
     m_eof = m_rows.isEmpty();
     m_current = m_rows.isEmpty() ? -1 : 0;

@@ -17,7 +17,8 @@ namespace {
 // A host-owned connection published under a handle, as the host program does.
 struct HostConnection {
     explicit HostConnection(const QString& file) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), HostHandle::connectionName(handle()));
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                       HostHandle::connectionName(handle()));
         db.setDatabaseName(file);
         EXPECT_TRUE(db.open());
     }
@@ -220,7 +221,8 @@ TEST_F(DbTest, LockedDatabaseIsAClearErrorAndPasses) {
     ASSERT_TRUE(host->db.open());
     db.adoptHandle(host->handle());
     // Another workstation holds the file.
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    QSqlDatabase other =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
     other.setDatabaseName(file);
     ASSERT_TRUE(other.open());
     {
