@@ -23,8 +23,6 @@ QString ModuleLoader::defaultPath() {
 }
 
 void ModuleLoader::load() {
-    // The module's symbols stay private to it.
-    m_lib.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!m_lib.load())
         throw std::runtime_error(QStringLiteral("Não foi possível carregar o módulo: %1")
                                      .arg(m_lib.errorString())

@@ -270,7 +270,10 @@ void Query::close() {
 bool Query::fetchOne() {
     if (!m_cursor)
         return false;
-    Row row;
+    // A read-once query reuses its one row; the cursor leaves it untouched at the end.
+    const bool reuse = m_uniDirectional && !m_rows.isEmpty();
+    Row fresh;
+    Row& row = reuse ? m_rows.first() : fresh;
     bool got = false;
     try {
         got = m_cursor->fetch(row);
@@ -283,12 +286,10 @@ bool Query::fetchOne() {
         m_cursor.reset();
         return false;
     }
-    if (m_uniDirectional && !m_rows.isEmpty()) {
-        m_rows.first() = std::move(row);
+    if (reuse)
         ++m_rowBase;
-    } else {
-        m_rows.append(std::move(row));
-    }
+    else
+        m_rows.append(std::move(fresh));
     return true;
 }
 
