@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         session.noDelete = cli.isSet(noDelete);
         HostMainWindow window(db, loader, session);
         window.synchronize();
-        window.show();
+        window.showMaximized();
 
         const QString shotPath = cli.value(screenshot);
         if (!shotPath.isEmpty())
