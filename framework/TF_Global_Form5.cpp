@@ -4,7 +4,7 @@
 
 #include <QVBoxLayout>
 
-namespace framework {
+namespace norva::framework {
 
 using namespace platform::ui;
 
@@ -53,4 +53,4 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     setClientSize(398, 210);
 }
 
-} // namespace framework
+} // namespace norva::framework

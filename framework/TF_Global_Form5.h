@@ -5,7 +5,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/ToolBar.h"
 
-namespace framework {
+namespace norva::framework {
 
 // The frame every screen of this family shares: a white tool-bar strip across the top, and
 // below it the client area where derived screens put their controls.
@@ -27,4 +27,4 @@ private:
     QWidget* m_clientArea;
 };
 
-} // namespace framework
+} // namespace norva::framework

@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
-namespace framework {
+namespace norva::framework {
 
 using namespace platform::ui;
 
@@ -104,4 +104,4 @@ void TF_Single_Form5::doKeyPress(QChar& key) {
     FormKeyPress(this, key);
 }
 
-} // namespace framework
+} // namespace norva::framework

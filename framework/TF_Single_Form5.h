@@ -7,7 +7,7 @@
 class QAction;
 class QTableView;
 
-namespace framework {
+namespace norva::framework {
 
 // The base of simple one-window screens: a "Sair" button with Esc as its shortcut, and Enter
 // moving to the next field. Derived screens override the handlers and call these first.
@@ -38,4 +38,4 @@ private:
     static QTableView* dataGridOf(QWidget* control);
 };
 
-} // namespace framework
+} // namespace norva::framework

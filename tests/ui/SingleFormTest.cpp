@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-using framework::TF_Single_Form5;
+using norva::framework::TF_Single_Form5;
 using namespace platform::ui;
 
 namespace {
@@ -110,7 +110,7 @@ TEST_F(SingleFormTest, BuildsTheFrameWithItsNamedComponents) {
         EXPECT_NE(screen->findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(screen->Panel_ToolBar->height(), 37);
 
-    framework::TF_Global_Form5 frame;
+    norva::framework::TF_Global_Form5 frame;
     EXPECT_EQ(frame.size(), QSize(398, 210));
     EXPECT_EQ(frame.borderStyle(), BorderStyle::Single);
     EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
