@@ -55,11 +55,11 @@ TF_Erro::TF_Erro(QWidget* parent)
     SpeedButton1->setGeometry(kWidth - 100 - 18, kFooterTop + 13, 100, 25);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     SpeedButton1->setNavyBold();
-    SpeedButton1->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #000080; background: white; border: 1px solid #1a2e6e;"
-        " border-radius: 3px; }"
-        "QToolButton:hover { background: #e3e9f7; }"
-        "QToolButton:pressed { background: #c9d4ef; }"));
+    SpeedButton1->setStyleSheet(
+        QStringLiteral("QToolButton { color: #000080; background: white; border: 1px solid #1a2e6e;"
+                       " border-radius: 3px; }"
+                       "QToolButton:hover { background: #e3e9f7; }"
+                       "QToolButton:pressed { background: #c9d4ef; }"));
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -90,7 +90,8 @@ TF_Erro::TF_Erro(QWidget* parent)
 
     platform::ui::connect(SpeedButton1, &QToolButton::clicked, this,
                           [this] { SpeedButton1Click(SpeedButton1); });
-    platform::ui::connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(Fechar1); });
+    platform::ui::connect(Fechar1, &QAction::triggered, this,
+                          [this] { SpeedButton1Click(Fechar1); });
     platform::ui::connect(Copiarinformaestcnicas1, &QAction::triggered, this,
                           [this] { Copiarinformaestcnicas1Click(Copiarinformaestcnicas1); });
 }
@@ -112,7 +113,8 @@ QString TF_Erro::userMessage(const QString& errorText) const {
     try {
         platform::db::Query query;
         query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSql({QStringLiteral("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+        query.setSql(
+            {QStringLiteral("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual")});
         query.paramByName(QStringLiteral("1")).setAsString(errorText);
         query.open();
         message = query.fieldByName(QStringLiteral("mensagem")).asString();
@@ -165,9 +167,9 @@ void TF_Erro::SpeedButton1Click(QObject*) {
 }
 
 QString TF_Erro::technicalInformation() const {
-    const QStringList entries{QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(),
-                              QString(), QStringLiteral("****** Mensagem Técnica ******"),
-                              sMensagemTecnica};
+    const QStringList entries{QStringLiteral("****** Mensagem Exibida ******"),
+                              Memo1->toPlainText(), QString(),
+                              QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
     QString text;
     for (const QString& entry : entries)
         text += entry + QLatin1Char('\n');

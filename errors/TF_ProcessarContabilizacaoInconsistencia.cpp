@@ -19,8 +19,7 @@ namespace norva::errors {
 
 using namespace platform::ui;
 
-TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(
-    QWidget* parent)
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
@@ -39,16 +38,18 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia->setSql({QStringLiteral("select i.*,"),
                               QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
                               QStringLiteral("  from norva_fis.inconsistencia_contabilizacao i"),
-                              QStringLiteral("order by i.data,"), QStringLiteral("         i.especie")});
+                              QStringLiteral("order by i.data,"),
+                              QStringLiteral("         i.especie")});
 
-    DS_Inconsistencia = new QueryTableModel(Q_Inconsistencia,
-                                            {{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa")},
-                                             {QStringLiteral("DATA"), QStringLiteral("Data")},
-                                             {QStringLiteral("CHAVE"), QStringLiteral("Chave")},
-                                             {QStringLiteral("ESPECIE"), QStringLiteral("Espécie")},
-                                             {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
-                                             {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
-                                            this);
+    DS_Inconsistencia =
+        new QueryTableModel(Q_Inconsistencia,
+                            {{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa")},
+                             {QStringLiteral("DATA"), QStringLiteral("Data")},
+                             {QStringLiteral("CHAVE"), QStringLiteral("Chave")},
+                             {QStringLiteral("ESPECIE"), QStringLiteral("Espécie")},
+                             {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+                             {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
+                            this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
 
     auto* layout = new QVBoxLayout(clientArea());
@@ -119,7 +120,8 @@ void TF_ProcessarContabilizacaoInconsistencia::refresh() {
         }
         DS_Inconsistencia->reload();
     }
-    FooterTotal->setText(QStringLiteral("Total:") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total));
+    FooterTotal->setText(QStringLiteral("Total:") +
+                         QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total));
     placeFooter();
 }
 
@@ -134,7 +136,8 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender) {
     TF_Single_Form5::FormCreate(Sender);
     sEmpresaContabil = norva::data::GetNomeEmpresa(norva::data::GetEmpresaAtual().toDouble());
     // One reading of the clock: the period of a day reads as that day twice.
-    const QString hoje = norva::data::FormatSettings::formatDate(norva::data::GetDataServidor().date());
+    const QString hoje =
+        norva::data::FormatSettings::formatDate(norva::data::GetDataServidor().date());
     sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
 }
 
