@@ -7,6 +7,8 @@
 #include "platform/ui/Guard.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -125,6 +127,12 @@ TEST_F(ApplicationTest, ConnectPassesSignalArgumentsOrTheSender) {
     button.toggle();
     EXPECT_TRUE(checkedSeen);
     EXPECT_EQ(senderSeen, &button);
+
+    QLineEdit edit;
+    QLabel label;
+    platform::ui::connect(&edit, &QLineEdit::textChanged, &label, &QLabel::setText);
+    edit.setText(QStringLiteral("Joinville"));
+    EXPECT_EQ(label.text(), QStringLiteral("Joinville"));
 }
 
 class Tracked : public Form {
