@@ -6,6 +6,7 @@
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TDataModule_Library.h"
+#include "UDeDadosParaJSON.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,9 +30,12 @@ ModuleLifecycle::~ModuleLifecycle() {
 
 void ModuleLifecycle::unitsStartUp() {
     // Service contracts first, then the column maps, as the units are ordered.
+    validation::UDeDadosParaJSON_Initialization();
 }
 
-void ModuleLifecycle::unitsFinalize() {}
+void ModuleLifecycle::unitsFinalize() {
+    validation::UDeDadosParaJSON_Finalization();
+}
 
 void ModuleLifecycle::mainBlock() {
     // The grid suite needs no start-up of its own here.

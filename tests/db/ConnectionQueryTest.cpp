@@ -214,6 +214,39 @@ TEST_F(DbTest, BadStatementsGiveClearErrorsAndLeaveConnectionUsable) {
     EXPECT_EQ(q.field(0).asString(), QStringLiteral("São Paulo"));
 }
 
+TEST_F(DbTest, LockedDatabaseIsAClearErrorAndPasses) {
+    host->db.close();
+    host->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+    ASSERT_TRUE(host->db.open());
+    db.adoptHandle(host->handle());
+    // Another workstation holds the file.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(file);
+    ASSERT_TRUE(other.open());
+    {
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT COUNT(*) FROM T")});
+    try {
+        q.open();
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("locked"))) << e.what();
+    }
+    {
+        QSqlQuery unlock(other);
+        ASSERT_TRUE(unlock.exec(QStringLiteral("ROLLBACK")));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+}
+
 TEST_F(DbTest, TransactionsCommitAndRollBack) {
     db.adoptHandle(host->handle());
     Query q;

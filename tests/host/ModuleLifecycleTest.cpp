@@ -3,6 +3,7 @@
 #include "ModuleGlobals.h"
 #include "ModuleLifecycle.h"
 #include "data/TDataModule_Library.h"
+#include "UDeDadosParaJSON.h"
 
 #include "db/SqlError.h"
 
@@ -36,6 +37,19 @@ TEST_F(ModuleLifecycleTest, LoadCreatesDataModuleWithBuiltInParameters) {
     EXPECT_EQ(params().first(), QStringLiteral("SERVER NAME="));
     EXPECT_EQ(params().last(), QStringLiteral("DEFAULT COMPANY=1"));
     EXPECT_EQ(language(), 1);
+    ASSERT_NE(validation::MapaTitulo, nullptr); // the units' start-up code ran first
+}
+
+TEST(ModuleUnload, UnitsAreFinalizedWithTheModule) {
+    {
+        ModuleLifecycle module;
+        EXPECT_NE(validation::MapaConvenio, nullptr);
+        module.libExit();
+        EXPECT_NE(validation::MapaConvenio, nullptr); // LibExit leaves them to the unload
+    }
+    EXPECT_EQ(validation::MapaTitulo, nullptr);
+    EXPECT_EQ(validation::MapaConvenio, nullptr);
+    EXPECT_FALSE(DataModule_Library);
 }
 
 TEST_F(ModuleLifecycleTest, DbSyncConsumesSessionRowsAndSetsLanguage) {
