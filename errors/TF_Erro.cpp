@@ -63,13 +63,13 @@ TF_Erro::TF_Erro(QWidget* parent)
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(24, 54, 53, 57);
+    Image2->setGeometry(28, 50, 53, 57);
     Image2->setPixmap(ErroArtwork::icon(QSize(53, 57)));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(100, 46, 305 + 50, 100);
-    Memo1->setFixedSize(305 + 50, 100);
+    Memo1->setGeometry(100, 52, 305, 90);
+    Memo1->setFixedSize(305, 90);
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -120,6 +120,7 @@ TEST_F(ErrorDialogTest, HasItsComponentsAndLooks) {
     EXPECT_EQ(F_Erro->SpeedButton1->text(), QStringLiteral("&OK"));
     EXPECT_EQ(F_Erro->SpeedButton1->size(), QSize(100, 25));
     EXPECT_EQ(F_Erro->Image2->size(), QSize(53, 57));
+    EXPECT_EQ(F_Erro->Memo1->size(), QSize(305, 90));
     EXPECT_TRUE(F_Erro->Memo1->isReadOnly());
     EXPECT_EQ(F_Erro->Copiarinformaestcnicas1->text(),
               QStringLiteral("Copiar informações técnicas"));
@@ -166,6 +167,7 @@ TEST_F(ErrorDialogTest, CopiesTheFiveEntriesWithTheUntranslatedText) {
     testsupport::WhenModal copy(
         [&](QWidget* w) {
             F_Erro->Copiarinformaestcnicas1->trigger();
+            screenshot(w, QStringLiteral("error-dialog-two-lines"));
             pressEnter(w);
         },
         QStringLiteral("F_Erro"));
