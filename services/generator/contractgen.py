@@ -348,8 +348,6 @@ def kind_of(unit, type_name):
 
 
 def check(unit):
-    for alias in unit.namespaces:
-        pass
     for t in unit.types:
         where = f"{unit.path}:{t.line}"
         if t.kind == "list":
