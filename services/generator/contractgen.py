@@ -448,6 +448,8 @@ def storage(unit, q, type_name):
 
 
 def item_wire_name(unit, lst, member_item=None):
+    if lst.item == "byte":
+        return None  # a byte stream travels as one value, not as items
     if member_item is not None:
         return member_item or None
     if lst.item_name:
