@@ -2,7 +2,7 @@
 
 namespace platform::soap {
 
-constinit const TypeInfo Remotable::staticTypeInfo{"TRemotable", "", TypeKind::Class};
+constinit const TypeInfo Remotable::staticTypeInfo{"Remotable", "", TypeKind::Class};
 
 Remotable::~Remotable() = default;
 

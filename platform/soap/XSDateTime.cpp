@@ -6,7 +6,7 @@
 
 namespace platform::soap {
 
-constinit const TypeInfo XSDateTime::staticTypeInfo{"TXSDateTime", "", TypeKind::Class, nullptr,
+constinit const TypeInfo XSDateTime::staticTypeInfo{"XSDateTime", "", TypeKind::Class, nullptr,
                                                     &XSSimpleTypes::dateTime};
 
 XSDateTime::XSDateTime(const QDateTime& value)

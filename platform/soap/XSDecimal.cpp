@@ -6,7 +6,7 @@
 
 namespace platform::soap {
 
-constinit const TypeInfo XSDecimal::staticTypeInfo{"TXSDecimal", "", TypeKind::Class, nullptr,
+constinit const TypeInfo XSDecimal::staticTypeInfo{"XSDecimal", "", TypeKind::Class, nullptr,
                                                    &XSSimpleTypes::decimal};
 
 bool XSDecimal::setXSText(const QString& text) {
