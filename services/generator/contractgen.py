@@ -673,28 +673,28 @@ def write_call(unit, q, t, m):
     flags = member_flags(unit, t, m)
     f = f"{flags or 0}u"
     name = ident(m.name)
-    spec = f"m_{name}_Specified" if flags is not None and flags & 1 else "true"
+    specified = f"m_{name}_Specified" if flags is not None and flags & 1 else "true"
     label = f'u"{m.name}"'
     kind = kind_of(unit, m.type)
     if kind == "datetime":
-        return f"writer.writeDateTime({label}, m_{name}.get(), {f}, {spec});"
+        return f"writer.writeDateTime({label}, m_{name}.get(), {f}, {specified});"
     if kind == "decimal":
-        return f"writer.writeDecimal({label}, m_{name}.get(), {f}, {spec});"
+        return f"writer.writeDecimal({label}, m_{name}.get(), {f}, {specified});"
     if kind == "class":
-        return f"writer.writeObject({label}, m_{name}.get(), {f}, {spec});"
+        return f"writer.writeObject({label}, m_{name}.get(), {f}, {specified});"
     if kind == "xml":
-        return f"writer.writeXml({label}, m_{name}, {f}, {spec});"
+        return f"writer.writeXml({label}, m_{name}, {f}, {specified});"
     if kind == "enum":
         return (f"writer.writeEnum({label}, static_cast<int>(m_{name}), {q.info(m.type)}, "
-                f"{f}, {spec});")
+                f"{f}, {specified});")
     if kind == "list":
         lst = unit.by_name[m.type]
         if lst.item == "byte":
-            return f"writer.writeBytes({label}, m_{name}, {f}, {spec});"
+            return f"writer.writeBytes({label}, m_{name}, {f}, {specified});"
         if kind_of(unit, lst.item) == "enum":
-            return f"writer.writeEnumList({label}, m_{name}, {q.info(m.type)}, {f}, {spec});"
-        return f"writer.writeList({label}, m_{name}, {q.info(m.type)}, {f}, {spec});"
-    return f"writer.write({label}, m_{name}, {f}, {spec});"
+            return f"writer.writeEnumList({label}, m_{name}, {q.info(m.type)}, {f}, {specified});"
+        return f"writer.writeList({label}, m_{name}, {q.info(m.type)}, {f}, {specified});"
+    return f"writer.write({label}, m_{name}, {f}, {specified});"
 
 
 # ---------------------------------------------------------------- registration source
