@@ -1,0 +1,129 @@
+#include "HostDatabase.h"
+
+#include "DemoSeeder.h"
+#include "schema/HostSchema.h"
+
+#include "db/HostHandle.h"
+#include "db/Query.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void fail(const QString& text) {
+    throw std::runtime_error(text.toStdString());
+}
+
+} // namespace
+
+HostDatabase::HostDatabase(const QString& location)
+    : m_location(location) {
+    hostapp::HostSchema::installSqliteFunctions();
+    const QString name = platform::db::HostHandle::connectionName(handle());
+    if (location.startsWith(QLatin1String("postgres://")) ||
+        location.startsWith(QLatin1String("postgresql://"))) {
+        const QUrl url(location);
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        m_db.setHostName(url.host());
+        if (url.port() > 0)
+            m_db.setPort(url.port());
+        m_db.setDatabaseName(url.path().mid(1));
+        m_db.setUserName(url.userName());
+    } else {
+        const QFileInfo info(location);
+        if (info.exists() && !info.isFile())
+            fail(QStringLiteral("\"%1\" não é um arquivo de banco de dados.").arg(location));
+        QDir().mkpath(info.absolutePath());
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        m_db.setDatabaseName(info.absoluteFilePath());
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+    if (!m_db.open()) {
+        const QString msg = m_db.lastError().text();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        fail(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
+                 .arg(location, msg));
+    }
+    m_host = std::make_unique<platform::db::Database>();
+    m_host->setAliasName(QStringLiteral("NorvaHost"));
+    try {
+        m_host->adoptHandle(handle());
+    } catch (...) {
+        m_host.reset();
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+}
+
+HostDatabase::~HostDatabase() {
+    const QString name = m_db.connectionName();
+    m_host.reset();
+    if (m_db.isValid())
+        m_db.close();
+    m_db = QSqlDatabase();
+    if (!name.isEmpty())
+        QSqlDatabase::removeDatabase(name);
+}
+
+void HostDatabase::exec(const QString& sql, const QVariantList& params) {
+    platform::db::Query q;
+    q.setDatabaseName(QStringLiteral("NorvaHost"));
+    q.setSqlText(sql);
+    for (int i = 0; i < params.size() && i < q.paramCount(); ++i)
+        q.param(i).setValue(params.at(i));
+    q.execSql();
+}
+
+void HostDatabase::prepare(const QString& seedDirectory) {
+    try {
+        hostapp::HostSchema::ensure(m_db);
+        DemoSeeder(*this).seedIfEmpty(seedDirectory);
+    } catch (const std::exception& e) {
+        fail(QStringLiteral("O banco de dados \"%1\" não pôde ser preparado: %2")
+                 .arg(m_location, QString::fromUtf8(e.what())));
+    }
+}
+
+void HostDatabase::writeSessionRows(int language, int company) {
+    exec(QStringLiteral("delete norva.norva_session where name like '*BDE*%'"));
+    const QString server = m_db.driverName() == QLatin1String("QSQLITE")
+                               ? QStringLiteral("sqlite:") + m_db.databaseName()
+                               : m_location;
+    const QList<QPair<QString, QString>> rows{
+        {QStringLiteral("SERVER NAME"), server},
+        {QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
+        {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
+        {QStringLiteral("OPEN MODE"), QStringLiteral("READ/WRITE")},
+        {QStringLiteral("LANGDRIVER"), QStringLiteral("BLLT1PT0")},
+        {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},
+        {QStringLiteral("LANGUAGE"), QString::number(language)},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(company)}};
+    int order = 1;
+    for (const auto& [name, value] : rows)
+        exec(QStringLiteral("insert into norva.norva_session (name, c_value, n_value) "
+                            "values (:name, :valor, :ordem)"),
+             {QStringLiteral("*BDE*") + name, value, order++});
+}
+
+void HostDatabase::setUserRights(const QString& user, bool noInsert, bool noUpdate, bool noDelete) {
+    exec(QStringLiteral("delete norva.usuario_direito where usuario = :usuario"), {user});
+    exec(QStringLiteral(
+             "insert into norva.usuario_direito (usuario, no_insert, no_update, no_delete) "
+             "values (:usuario, :ni, :nu, :nd)"),
+         {user, int(noInsert), int(noUpdate), int(noDelete)});
+}
+
+void HostDatabase::setSessionUser(const QString& user) {
+    exec(QStringLiteral("BEGIN NORVA.PKG_NORVA.SET_USUARIO(:usuario); END;"), {user});
+}
+
+void HostDatabase::setCompany(int company) {
+    exec(QStringLiteral("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"), {double(company)});
+}

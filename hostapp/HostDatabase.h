@@ -1,0 +1,39 @@
+#pragma once
+
+#include "db/Database.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+// The ERP's own database connection: opened by the host, with the host schema created on first
+// use (and a demo company seeded), published under a handle that the module adopts.
+class HostDatabase {
+public:
+    // `location` is an SQLite file (created when missing) or "postgres://host:port/database".
+    explicit HostDatabase(const QString& location);
+    ~HostDatabase();
+    HostDatabase(const HostDatabase&) = delete;
+    HostDatabase& operator=(const HostDatabase&) = delete;
+
+    std::uintptr_t handle() const { return std::uintptr_t(this); }
+    QSqlDatabase connection() const { return m_db; }
+    const QString& location() const { return m_location; }
+
+    // Creates the host schema when absent and seeds the demo company into an empty database.
+    void prepare(const QString& seedDirectory);
+
+    // The rows the module reads at DBSync ("*BDE*<name>" = value), replacing earlier ones.
+    void writeSessionRows(int language, int company);
+    void setUserRights(const QString& user, bool noInsert, bool noUpdate, bool noDelete);
+    void setSessionUser(const QString& user);
+    void setCompany(int company);
+
+    // Runs an Oracle-dialect statement through the host's own database component.
+    void exec(const QString& sql, const QVariantList& params = {});
+
+private:
+    QString m_location;
+    QSqlDatabase m_db;
+    std::unique_ptr<platform::db::Database> m_host;
+};

@@ -1,0 +1,208 @@
+#include "HostSchema.h"
+
+#include "HostSchemaDdl.h"
+#include "SqliteHostFunctions.h"
+
+#include "platform/db/SqlError.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace hostapp {
+
+namespace {
+
+using platform::db::SqlError;
+
+int autoEntry(sqlite3* db, const char** /*error*/, const sqlite3_api_routines* /*api*/) {
+    return SqliteHostFunctions::registerOn(db);
+}
+
+void exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        sqlite3_free(error);
+        throw SqlError(message);
+    }
+}
+
+// Commits on success, rolls back when an exception leaves the scope.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db)
+        : m_db(db) {
+        exec(db, "BEGIN IMMEDIATE");
+    }
+    ~Transaction() {
+        if (!m_done)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit() {
+        exec(m_db, "COMMIT");
+        m_done = true;
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    sqlite3* m_db;
+    bool m_done = false;
+};
+
+} // namespace
+
+int HostSchema::latestVersion() {
+    return HostSchemaDdl::sqliteLatest;
+}
+
+void HostSchema::installSqliteFunctions() {
+    // SQLite keeps the entry once however often it is registered.
+    sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(&autoEntry));
+}
+
+void HostSchema::registerSqliteFunctions(sqlite3* db) {
+    const int rc = SqliteHostFunctions::registerOn(db);
+    if (rc != SQLITE_OK)
+        throw SqlError(QStringLiteral("Não foi possível registrar as funções do banco: %1")
+                           .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+int HostSchema::version(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                           "AND name = 'HOST_SCHEMA_VERSION'",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
+    const bool exists = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    if (!exists)
+        return 0;
+    if (sqlite3_prepare_v2(db, "SELECT MAX(VERSION) FROM HOST_SCHEMA_VERSION", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
+    const int v = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    return v;
+}
+
+void HostSchema::ensure(sqlite3* db) {
+    if (!db)
+        throw SqlError(QStringLiteral("Conexão SQLite inexistente."));
+    registerSqliteFunctions(db);
+    if (version(db) == latestVersion())
+        return;
+    Transaction tx(db); // serialises workstations creating the schema at the same time
+    const int current = version(db);
+    if (current > latestVersion())
+        throw SqlError(QStringLiteral("O banco de dados tem o esquema versão %1, mais novo que "
+                                      "o deste programa (%2).")
+                           .arg(current)
+                           .arg(latestVersion()));
+    for (int v = current + 1; v <= latestVersion(); ++v) {
+        exec(db, HostSchemaDdl::sqlite(v));
+        exec(db, QStringLiteral("UPDATE HOST_SCHEMA_VERSION SET VERSION = %1").arg(v).toUtf8());
+    }
+    tx.commit();
+}
+
+void HostSchema::ensure(const QSqlDatabase& db) {
+    sqlite3* handle = handleOf(db);
+    if (!handle)
+        throw SqlError(QStringLiteral("O esquema do host só é criado aqui em conexões SQLite "
+                                      "abertas."));
+    ensure(handle);
+}
+
+sqlite3* HostSchema::handleOf(const QSqlDatabase& db) {
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+void HostSchema::seedDemoData(sqlite3* db) {
+    Transaction tx(db);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM \"NORVA_FIS.EMPRESA\"", -1, &stmt, nullptr) !=
+        SQLITE_OK)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
+    const bool empty = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0;
+    sqlite3_finalize(stmt);
+    if (!empty)
+        return;
+    exec(db, R"SQL(
+INSERT INTO "NORVA_FIS.EMPRESA" (CODIGO_EMPRESA, RAZAO_SOCIAL)
+VALUES (1, 'Norva Comércio e Indústria Ltda'), (2, 'Norva Distribuição S.A.');
+INSERT INTO "NORVA_FIN.CIDADE" (CODIGO, DESCRICAO, UF, ID_CIDADE) VALUES
+    (3550308, 'São Paulo', 'SP', 3550308),
+    (3304557, 'Rio de Janeiro', 'RJ', 3304557),
+    (3106200, 'Belo Horizonte', 'MG', 3106200),
+    (4106902, 'Curitiba', 'PR', 4106902),
+    (4314902, 'Porto Alegre', 'RS', 4314902),
+    (3509502, 'Campinas', 'SP', 3509502),
+    (3547304, 'Santa Bárbara d''Oeste', 'SP', 3547304),
+    (2927408, 'Salvador', 'BA', 2927408),
+    (5300108, 'Brasília', 'DF', 5300108),
+    (2304400, 'Fortaleza', 'CE', 2304400);
+INSERT INTO "NORVA_FIN.CEP" (CEP, LOGRADOURO, CODIGO_CIDADE) VALUES
+    ('01001-000', 'Praça da Sé', 3550308),
+    ('01310-100', 'Avenida Paulista', 3550308),
+    ('20040-002', 'Rua da Quitanda', 3304557),
+    ('30130-000', 'Avenida Afonso Pena', 3106200),
+    ('80010-000', 'Rua XV de Novembro', 4106902),
+    ('90010-000', 'Rua dos Andradas', 4314902),
+    ('13010-000', 'Rua Barão de Jaguara', 3509502),
+    ('40020-000', 'Avenida Sete de Setembro', 2927408);
+INSERT INTO "NORVA.USUARIO_DIREITO" (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE)
+VALUES ('DEMO', 0, 0, 0);
+INSERT INTO "NORVA_MAT.LOCAL_ENTREGA" (SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, ENDERECO,
+    BAIRRO, CEP, CODIGO_CIDADE, MENSAGEM, LOCAL_DEFAULT, CGC, INSCRICAO_ESTADUAL) VALUES
+    (1, 'Matriz', 'Avenida Paulista, 1000', 'Bela Vista', '01310-100', 3550308, NULL, 1,
+     '11.222.333/0001-81', '110.042.490.114'),
+    (2, 'Depósito Rio', 'Rua da Quitanda, 50', 'Centro', '20040-002', 3304557,
+     'Receber das 8h às 17h.', 0, NULL, NULL);
+UPDATE HOST_SEQUENCE SET LAST_VALUE = 2 WHERE SEQUENCE_NAME = 'NORVA_MAT.SQ_LOCAL_ENTREGA';
+)SQL");
+    tx.commit();
+}
+
+void HostSchema::setRolePassword(const QString& role, const QString& password) {
+    SqliteHostFunctions::setRolePassword(role, password);
+}
+
+void HostSchema::loadRolePasswordFromEnvironment() {
+    const QString password = qEnvironmentVariable("NORVA_ROLE_PASSWORD");
+    if (!password.isEmpty())
+        setRolePassword(QStringLiteral("NORVA_USER"), password);
+}
+
+bool HostSchema::loadRolePasswordFromSettings(const QString& iniPath) {
+    QFile file(iniPath);
+    if (!file.exists())
+        return false;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (file.permissions() & others)
+        return false;
+    const QSettings settings(iniPath, QSettings::IniFormat);
+    const QString password = settings.value(QStringLiteral("database/role_password")).toString();
+    if (password.isEmpty())
+        return false;
+    setRolePassword(QStringLiteral("NORVA_USER"), password);
+    return true;
+}
+
+void HostSchema::setServerClockOffset(qint64 seconds) {
+    SqliteHostFunctions::setClockOffsetSeconds(seconds);
+}
+
+} // namespace hostapp

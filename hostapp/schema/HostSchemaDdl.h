@@ -1,0 +1,13 @@
+#pragma once
+
+namespace hostapp {
+
+// The versioned DDL of the host schema, one script per version and engine; script n takes a
+// database from version n - 1 to n.
+class HostSchemaDdl {
+public:
+    static constexpr int sqliteLatest = 1;
+    static const char* sqlite(int version);
+};
+
+} // namespace hostapp

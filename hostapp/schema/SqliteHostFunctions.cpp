@@ -1,0 +1,466 @@
+#include "SqliteHostFunctions.h"
+
+#include "OracleDateFormat.h"
+#include "OracleLike.h"
+#include "SqliteSession.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace hostapp {
+
+namespace {
+
+QMutex& registryMutex() {
+    static QMutex m;
+    return m;
+}
+QSet<sqlite3*>& registered() {
+    static QSet<sqlite3*> s;
+    return s;
+}
+QHash<QString, QByteArray>& rolePasswords() {
+    static QHash<QString, QByteArray> h;
+    return h;
+}
+std::atomic<qint64> g_clockOffset{0};
+
+SqliteSession* session(sqlite3_context* ctx) {
+    return static_cast<SqliteSession*>(sqlite3_user_data(ctx));
+}
+
+QString textArg(sqlite3_value* v) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(text, sqlite3_value_bytes(v));
+}
+
+std::string_view bytesArg(sqlite3_value* v) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return text ? std::string_view(text, size_t(sqlite3_value_bytes(v))) : std::string_view();
+}
+
+void resultText(sqlite3_context* ctx, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, const QString& message) {
+    const QByteArray utf8 = message.toUtf8();
+    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+}
+
+// Oracle NUMBERs come back as integers when they are whole.
+void resultNumber(sqlite3_context* ctx, double value) {
+    if (std::nearbyint(value) == value && std::fabs(value) < 9.0e15)
+        sqlite3_result_int64(ctx, sqlite3_int64(value));
+    else
+        sqlite3_result_double(ctx, value);
+}
+
+bool isNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+// Runs one statement with text arguments on the function's own connection. Returns the
+// SQLite result code of the last step; a row's first column goes to `firstColumn`.
+int runSql(sqlite3* db, const char* sql, std::initializer_list<QString> args,
+           sqlite3_value** firstColumn = nullptr, QString* error = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return rc;
+    }
+    int i = 1;
+    for (const QString& a : args) {
+        const QByteArray utf8 = a.toUtf8();
+        sqlite3_bind_text(stmt, i++, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && firstColumn)
+        *firstColumn = sqlite3_value_dup(sqlite3_column_value(stmt, 0));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE && error)
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// --- Oracle built-ins ------------------------------------------------------------------------
+
+QString caseMapped(const QString& in, bool upper) {
+    QString out = in;
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (!d[i].isSurrogate())
+            d[i] = upper ? d[i].toUpper() : d[i].toLower();
+    }
+    return out;
+}
+
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    resultText(ctx, caseMapped(textArg(argv[0]), true));
+}
+
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    resultText(ctx, caseMapped(textArg(argv[0]), false));
+}
+
+// x LIKE y [ESCAPE z] arrives as like(y, x [, z]).
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i) {
+        if (isNull(argv[i]))
+            return sqlite3_result_null(ctx);
+    }
+    std::string_view escape;
+    if (argc == 3) {
+        escape = bytesArg(argv[2]);
+        if (QString::fromUtf8(escape.data(), qsizetype(escape.size())).size() != 1)
+            return resultError(ctx, QStringLiteral("ORA-01425: o caractere de escape deve ser uma "
+                                                   "string de um caractere"));
+    }
+    const std::string_view pattern = bytesArg(argv[0]);
+    const std::string_view text = bytesArg(argv[1]);
+    sqlite3_result_int(ctx, OracleLike::match(pattern, text, escape) ? 1 : 0);
+}
+
+void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    const QDateTime now = QDateTime::currentDateTime().addSecs(g_clockOffset.load());
+    resultText(ctx, OracleDateFormat::toStorage(now));
+}
+
+void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (isNull(argv[0]) || (argc == 2 && isNull(argv[1])))
+        return sqlite3_result_null(ctx);
+    const QString format = argc == 2 ? textArg(argv[1]) : QStringLiteral("DD/MM/YYYY HH24:MI:SS");
+    QString error;
+    const QDateTime value = OracleDateFormat::parse(textArg(argv[0]), format, &error);
+    if (!value.isValid())
+        return resultError(ctx, error);
+    resultText(ctx, OracleDateFormat::toStorage(value));
+}
+
+// SUBSTR as Oracle counts: position 0 is 1, negative positions count from the end, characters
+// (not bytes), and an empty result is NULL.
+void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i) {
+        if (isNull(argv[i]))
+            return sqlite3_result_null(ctx);
+    }
+    const QList<uint> chars = textArg(argv[0]).toUcs4();
+    const qint64 size = chars.size();
+    qint64 pos = qint64(std::trunc(sqlite3_value_double(argv[1])));
+    if (pos == 0)
+        pos = 1;
+    if (pos < 0)
+        pos = size + pos + 1;
+    if (pos < 1 || pos > size)
+        return sqlite3_result_null(ctx);
+    qint64 len = size - pos + 1;
+    if (argc == 3) {
+        const double wanted = std::trunc(sqlite3_value_double(argv[2]));
+        if (wanted < 1)
+            return sqlite3_result_null(ctx);
+        if (wanted < double(len))
+            len = qint64(wanted);
+    }
+    const QList<uint> part = chars.mid(pos - 1, len);
+    resultText(ctx,
+               QString::fromUcs4(reinterpret_cast<const char32_t*>(part.constData()), part.size()));
+}
+
+// --- sequences ---------------------------------------------------------------------------
+
+void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const QString name = textArg(argv[0]);
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    QString error;
+    int rc = runSql(db,
+                    "UPDATE HOST_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY "
+                    "WHERE SEQUENCE_NAME = ?1",
+                    {name}, nullptr, &error);
+    if (rc != SQLITE_DONE)
+        return resultError(ctx, error);
+    if (sqlite3_changes(db) == 0)
+        return resultError(ctx, QStringLiteral("ORA-02289: a sequência %1 não existe").arg(name));
+    sqlite3_value* value = nullptr;
+    rc = runSql(db, "SELECT LAST_VALUE FROM HOST_SEQUENCE WHERE SEQUENCE_NAME = ?1", {name}, &value,
+                &error);
+    if (rc != SQLITE_ROW)
+        return resultError(ctx, error);
+    const qint64 next = sqlite3_value_int64(value);
+    sqlite3_value_free(value);
+    session(ctx)->currentValues.insert(name, next);
+    sqlite3_result_int64(ctx, next);
+}
+
+void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QString name = textArg(argv[0]);
+    const auto it = session(ctx)->currentValues.constFind(name);
+    if (it == session(ctx)->currentValues.cend())
+        return resultError(ctx, QStringLiteral("ORA-08002: a sequência %1.CURRVAL ainda não foi "
+                                               "definida nesta sessão")
+                                    .arg(name));
+    sqlite3_result_int64(ctx, *it);
+}
+
+// --- roles and session settings ----------------------------------------------------------
+
+bool sameSecret(const QByteArray& a, const QByteArray& b) {
+    unsigned char diff = a.size() == b.size() ? 0 : 1;
+    const qsizetype n = qMax(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char x = i < a.size() ? a[i] : 0;
+        const char y = i < b.size() ? b[i] : 0;
+        diff |= static_cast<unsigned char>(x ^ y);
+    }
+    return diff == 0;
+}
+
+// The password is never part of a message.
+void fnSetRole(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]))
+        return resultError(ctx, QStringLiteral("ORA-01919: a função não existe"));
+    const QString role = textArg(argv[0]);
+    QByteArray expected;
+    bool known = false;
+    {
+        QMutexLocker lock(&registryMutex());
+        const auto it = rolePasswords().constFind(role);
+        known = it != rolePasswords().cend();
+        if (known)
+            expected = *it;
+    }
+    if (!known)
+        return resultError(ctx, QStringLiteral("ORA-01924: a função '%1' não foi concedida ou "
+                                               "não existe")
+                                    .arg(role));
+    const QByteArray given = isNull(argv[1]) ? QByteArray() : textArg(argv[1]).toUtf8();
+    if (expected.isEmpty() || !sameSecret(given, expected))
+        return resultError(ctx, QStringLiteral("ORA-01979: senha ausente ou inválida para a "
+                                               "função '%1'")
+                                    .arg(role));
+    session(ctx)->roles.insert(role);
+    sqlite3_result_null(ctx);
+}
+
+void fnSetNls(sqlite3_context* ctx, int, sqlite3_value**) {
+    session(ctx)->nlsSet = true;
+    sqlite3_result_null(ctx);
+}
+
+void fnSetEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    SqliteSession* s = session(ctx);
+    if (isNull(argv[0])) {
+        s->hasEmpresa = false;
+        return sqlite3_result_null(ctx);
+    }
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+        return resultError(ctx, QStringLiteral("ORA-06502: PL/SQL: erro numérico ou de valor"));
+    s->hasEmpresa = true;
+    s->empresa = sqlite3_value_double(argv[0]);
+    sqlite3_result_null(ctx);
+}
+
+void fnGetEmpresa(sqlite3_context* ctx, int, sqlite3_value**) {
+    const SqliteSession* s = session(ctx);
+    if (!s->hasEmpresa)
+        return sqlite3_result_null(ctx);
+    resultNumber(ctx, s->empresa);
+}
+
+void fnSetUsuario(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    session(ctx)->usuario = isNull(argv[0]) ? QString() : textArg(argv[0]).toUpper();
+    sqlite3_result_null(ctx);
+}
+
+void fnGetUsuario(sqlite3_context* ctx, int, sqlite3_value**) {
+    const SqliteSession* s = session(ctx);
+    if (s->usuario.isEmpty())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, s->usuario);
+}
+
+void userRight(sqlite3_context* ctx, const char* sql) {
+    const SqliteSession* s = session(ctx);
+    if (s->usuario.isEmpty())
+        return sqlite3_result_null(ctx);
+    sqlite3_value* value = nullptr;
+    QString error;
+    const int rc = runSql(sqlite3_context_db_handle(ctx), sql, {s->usuario}, &value, &error);
+    if (rc == SQLITE_DONE)
+        return sqlite3_result_null(ctx);
+    if (rc != SQLITE_ROW)
+        return resultError(ctx, error);
+    sqlite3_result_value(ctx, value);
+    sqlite3_value_free(value);
+}
+
+void fnNoInsert(sqlite3_context* ctx, int, sqlite3_value**) {
+    userRight(ctx, "SELECT NO_INSERT FROM \"NORVA.USUARIO_DIREITO\" WHERE USUARIO = ?1");
+}
+void fnNoUpdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    userRight(ctx, "SELECT NO_UPDATE FROM \"NORVA.USUARIO_DIREITO\" WHERE USUARIO = ?1");
+}
+void fnNoDelete(sqlite3_context* ctx, int, sqlite3_value**) {
+    userRight(ctx, "SELECT NO_DELETE FROM \"NORVA.USUARIO_DIREITO\" WHERE USUARIO = ?1");
+}
+
+// The user message for an error text; the text itself when no pattern applies or the lookup
+// fails (the error dialog must always have something to show).
+void fnMensagemErro(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const QString text = textArg(argv[0]);
+    sqlite3_value* value = nullptr;
+    const int rc = runSql(sqlite3_context_db_handle(ctx),
+                          "SELECT MENSAGEM FROM \"NORVA.MENSAGEM_ERRO\" "
+                          "WHERE instr(?1, TRECHO) > 0 ORDER BY ORDEM LIMIT 1",
+                          {text}, &value);
+    if (rc == SQLITE_ROW && sqlite3_value_type(value) != SQLITE_NULL)
+        sqlite3_result_value(ctx, value);
+    else
+        resultText(ctx, text);
+    sqlite3_value_free(value);
+}
+
+void fnGravaInconsistencia(sqlite3_context* ctx, int, sqlite3_value**) {
+    QString error;
+    const int rc = runSql(sqlite3_context_db_handle(ctx),
+                          "INSERT INTO \"NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO\" "
+                          "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                          "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
+                          "FROM \"NORVA_FIS.INCONSISTENCIA_PENDENTE\"",
+                          {}, nullptr, &error);
+    if (rc != SQLITE_DONE)
+        return resultError(ctx, error);
+    sqlite3_result_null(ctx);
+}
+
+void fnZeraInconsistencia(sqlite3_context* ctx, int, sqlite3_value**) {
+    QString error;
+    const int rc = runSql(sqlite3_context_db_handle(ctx),
+                          "DELETE FROM \"NORVA_FIS.INCONSISTENCIA_PENDENTE\"", {}, nullptr, &error);
+    if (rc != SQLITE_DONE)
+        return resultError(ctx, error);
+    sqlite3_result_null(ctx);
+}
+
+void fnSession(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_int(ctx, 1);
+}
+
+void destroySession(void* p) {
+    auto* s = static_cast<SqliteSession*>(p);
+    {
+        QMutexLocker lock(&registryMutex());
+        registered().remove(s->db);
+    }
+    delete s;
+}
+
+using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+struct FunctionDef {
+    const char* name;
+    int args;
+    Fn fn;
+    int flags;
+};
+
+constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+constexpr int kVolatile = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+constexpr int kSession = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+
+const FunctionDef kFunctions[] = {
+    {"UPPER", 1, fnUpper, kPure},
+    {"LOWER", 1, fnLower, kPure},
+    {"LIKE", 2, fnLike, kPure},
+    {"LIKE", 3, fnLike, kPure},
+    {"SYSDATE", 0, fnSysdate, kVolatile},
+    {"TO_DATE", 1, fnToDate, kPure},
+    {"TO_DATE", 2, fnToDate, kPure},
+    {"ORA_SUBSTR", 2, fnSubstr, kPure},
+    {"ORA_SUBSTR", 3, fnSubstr, kPure},
+    {"NEXTVAL", 1, fnNextval, kSession},
+    {"CURRVAL", 1, fnCurrval, kSession},
+    {"NORVA_SET_ROLE", 2, fnSetRole, kSession},
+    {"NORVA.SET_NLS_PARAMETERS", 0, fnSetNls, kSession},
+    {"NORVA.PKG_NORVA.SET_EMPRESA", 1, fnSetEmpresa, kSession},
+    {"NORVA.PKG_NORVA.GET_EMPRESA", 0, fnGetEmpresa, kSession},
+    {"NORVA.PKG_NORVA.SET_USUARIO", 1, fnSetUsuario, kSession},
+    {"NORVA.PKG_NORVA.GET_USUARIO", 0, fnGetUsuario, kSession},
+    {"NORVA.PKG_NORVA.GET_NO_INSERT", 0, fnNoInsert, kSession},
+    {"NORVA.PKG_NORVA.GET_NO_UPDATE", 0, fnNoUpdate, kSession},
+    {"NORVA.PKG_NORVA.GET_NO_DELETE", 0, fnNoDelete, kSession},
+    {"NORVA.PKG_ERRO.MENSAGEM_ERRO", 1, fnMensagemErro, kSession},
+    {"NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0, fnGravaInconsistencia,
+     kSession},
+    {"NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", 0, fnZeraInconsistencia,
+     kSession},
+};
+
+} // namespace
+
+bool SqliteHostFunctions::isRegistered(sqlite3* db) {
+    QMutexLocker lock(&registryMutex());
+    return registered().contains(db);
+}
+
+int SqliteHostFunctions::registerOn(sqlite3* db) {
+    if (!db)
+        return SQLITE_MISUSE;
+    {
+        QMutexLocker lock(&registryMutex());
+        if (registered().contains(db))
+            return SQLITE_OK;
+        registered().insert(db);
+    }
+    auto* s = new SqliteSession;
+    s->db = db;
+    // The holder function owns the session: SQLite frees it when the connection closes.
+    int rc = sqlite3_create_function_v2(db, "NORVA_HOST_SESSION", 0, kSession, s, fnSession,
+                                        nullptr, nullptr, destroySession);
+    if (rc != SQLITE_OK) {
+        // On failure SQLite has already called destroySession.
+        return rc;
+    }
+    for (const FunctionDef& f : kFunctions) {
+        rc = sqlite3_create_function_v2(db, f.name, f.args, f.flags, s, f.fn, nullptr, nullptr,
+                                        nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
+void SqliteHostFunctions::setRolePassword(const QString& role, const QString& password) {
+    QMutexLocker lock(&registryMutex());
+    if (password.isEmpty())
+        rolePasswords().remove(role.toUpper());
+    else
+        rolePasswords().insert(role.toUpper(), password.toUtf8());
+}
+
+void SqliteHostFunctions::setClockOffsetSeconds(qint64 seconds) {
+    g_clockOffset.store(seconds);
+}
+
+qint64 SqliteHostFunctions::clockOffsetSeconds() {
+    return g_clockOffset.load();
+}
+
+} // namespace hostapp

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "FieldClass.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace platform::db {
+
+// A forward-only result being read from the engine. Rows are pulled one at a time so that a
+// statement with a million rows costs nothing until its rows are asked for.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    // The declared class of the column; Unknown for an expression, which the caller then guesses
+    // from the values it reads.
+    virtual FieldClass columnClass(int column) const = 0;
+    // Reads the next row into `row` (resized to columnCount()); false at the end.
+    virtual bool fetch(QVector<QVariant>& row) = 0;
+};
+
+} // namespace platform::db

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "SqlEngine.h"
+
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <functional>
+
+struct sqlite3;
+
+namespace platform::db {
+
+class Query;
+
+// The connection component every query reaches through its alias. It either opens a connection
+// of its own from its parameter list (then runs its after-connect handler) or adopts a
+// connection that the host owns (then runs nothing, and never closes it).
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(QObject* parent = nullptr);
+    ~Database() override;
+
+    // Registers the component under `alias`; names compare without regard to case. An alias that
+    // another live component holds is refused.
+    void setAliasName(const QString& alias);
+    QString aliasName() const { return m_alias; }
+    static Database* findByAlias(const QString& alias);
+
+    void setDriverName(const QString& name) { m_driverName = name; }
+    QString driverName() const { return m_driverName; }
+    void setLoginPrompt(bool on) { m_loginPrompt = on; }
+    bool loginPrompt() const { return m_loginPrompt; }
+
+    // "NAME=value" lines. Replacing them is refused while a connection is held.
+    QStringList params() const { return m_params; }
+    void setParams(const QStringList& params);
+    QString paramValue(const QString& name) const;
+
+    // Own connection from the parameters ("SERVER NAME": "sqlite:<file>",
+    // "postgres://host[:port]/database" or an Oracle TNS name; "USER NAME"; "PASSWORD").
+    void open();
+    // Closes the datasets and an own connection; an adopted one is only released.
+    void close();
+    bool connected() const { return m_db.isValid() && m_db.isOpen(); }
+    bool adopted() const { return m_adoptedHandle != 0; }
+
+    void adoptHandle(quintptr handle);
+    quintptr handle() const { return m_adoptedHandle; }
+    void releaseHandle();
+
+    void closeDataSets();
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    void setAfterConnect(std::function<void(Database&)> handler) {
+        m_afterConnect = std::move(handler);
+    }
+    // Supplies "SERVER NAME", "USER NAME" and "PASSWORD" for an own connection when the
+    // parameter list leaves them empty; what it returns is used once and not kept.
+    void setConnectionSettings(std::function<QString(const QString& param)> source) {
+        m_settings = std::move(source);
+    }
+
+    // For the query layer.
+    Engine engine() const { return m_engine; }
+    QSqlDatabase qtDatabase() const { return m_db; }
+    sqlite3* sqliteHandle() const { return m_sqlite; }
+    // Throws SqlError when there is no usable connection.
+    void ensureConnected() const;
+    void attach(Query* q) { m_datasets.insert(q); }
+    void detach(Query* q) { m_datasets.remove(q); }
+
+    static Engine engineOf(const QSqlDatabase& db);
+
+private:
+    void bind(const QSqlDatabase& db);
+    void unbind();
+    void execControl(const char* sql);
+    QString connectionValue(const QString& param) const;
+
+    QString m_alias;
+    QString m_driverName;
+    bool m_loginPrompt = false;
+    QStringList m_params;
+    QSqlDatabase m_db;
+    QString m_ownConnectionName;
+    quintptr m_adoptedHandle = 0;
+    Engine m_engine = Engine::SQLite;
+    sqlite3* m_sqlite = nullptr;
+    bool m_inTransaction = false;
+    QSet<Query*> m_datasets;
+    std::function<void(Database&)> m_afterConnect;
+    std::function<QString(const QString&)> m_settings;
+};
+
+} // namespace platform::db

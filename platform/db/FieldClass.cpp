@@ -1,0 +1,45 @@
+#include "FieldClass.h"
+
+namespace platform::db {
+
+FieldClass fieldClassFromDeclaredType(const QString& declaredType) {
+    const QString t = declaredType.trimmed().toUpper();
+    if (t.isEmpty())
+        return FieldClass::Unknown;
+    if (t.contains(QLatin1String("INT")))
+        return FieldClass::Integer;
+    if (t.startsWith(QLatin1String("NUMBER")) || t.startsWith(QLatin1String("NUMERIC")) ||
+        t.startsWith(QLatin1String("DECIMAL")) || t.startsWith(QLatin1String("REAL")) ||
+        t.startsWith(QLatin1String("FLOAT")) || t.startsWith(QLatin1String("DOUBLE")))
+        return FieldClass::Float;
+    if (t.startsWith(QLatin1String("DATE")) || t.startsWith(QLatin1String("TIMESTAMP")))
+        return FieldClass::DateTime;
+    if (t.contains(QLatin1String("CLOB")) || t.startsWith(QLatin1String("LONG")))
+        return FieldClass::Memo;
+    if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("RAW")) ||
+        t == QLatin1String("BYTEA"))
+        return FieldClass::Blob;
+    return FieldClass::String;
+}
+
+QString fieldClassName(FieldClass c) {
+    switch (c) {
+    case FieldClass::String:
+        return QStringLiteral("string");
+    case FieldClass::Integer:
+        return QStringLiteral("integer");
+    case FieldClass::Float:
+        return QStringLiteral("float");
+    case FieldClass::DateTime:
+        return QStringLiteral("date-time");
+    case FieldClass::Memo:
+        return QStringLiteral("memo");
+    case FieldClass::Blob:
+        return QStringLiteral("blob");
+    case FieldClass::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
+} // namespace platform::db

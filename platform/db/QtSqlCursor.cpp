@@ -1,0 +1,105 @@
+#include "QtSqlCursor.h"
+
+#include "SqlError.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace platform::db {
+
+namespace {
+
+FieldClass classOfMetaType(int id) {
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Bool:
+        return FieldClass::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldClass::Float;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return FieldClass::DateTime;
+    case QMetaType::QByteArray:
+        return FieldClass::Blob;
+    case QMetaType::QString:
+        return FieldClass::String;
+    default:
+        return FieldClass::Unknown;
+    }
+}
+
+} // namespace
+
+QtSqlCursor::QtSqlCursor(const QSqlDatabase& db, const QString& sql, const QList<QVariant>& values,
+                         const QStringList& names)
+    : m_query(db)
+    , m_names(names) {
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        fail();
+    for (int i = 0; i < values.size(); ++i) {
+        if (!names.isEmpty())
+            m_query.bindValue(QLatin1Char(':') + names.value(i), values.at(i));
+        else
+            m_query.bindValue(i, values.at(i));
+    }
+}
+
+void QtSqlCursor::fail() const {
+    const QSqlError e = m_query.lastError();
+    QString msg = e.databaseText();
+    if (msg.isEmpty())
+        msg = e.text();
+    throw SqlError(msg);
+}
+
+int QtSqlCursor::columnCount() const {
+    return m_query.record().count();
+}
+
+QString QtSqlCursor::columnName(int column) const {
+    return m_query.record().fieldName(column);
+}
+
+FieldClass QtSqlCursor::columnClass(int column) const {
+    return m_classes.value(column, FieldClass::Unknown);
+}
+
+bool QtSqlCursor::fetch(QVector<QVariant>& row) {
+    if (!m_started) {
+        m_started = true;
+        if (!m_query.exec())
+            fail();
+        const QSqlRecord rec = m_query.record();
+        m_classes.resize(rec.count());
+        for (int c = 0; c < rec.count(); ++c)
+            m_classes[c] = classOfMetaType(rec.field(c).metaType().id());
+    }
+    if (!m_query.next()) {
+        if (m_query.lastError().isValid())
+            fail();
+        return false;
+    }
+    const int n = m_query.record().count();
+    row.resize(n);
+    for (int c = 0; c < n; ++c)
+        row[c] = m_query.value(c);
+    return true;
+}
+
+int QtSqlCursor::execute() {
+    m_started = true;
+    if (!m_query.exec())
+        fail();
+    return m_query.numRowsAffected();
+}
+
+} // namespace platform::db

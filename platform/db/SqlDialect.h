@@ -1,0 +1,51 @@
+#pragma once
+
+#include "SqlEngine.h"
+
+#include <QHash>
+#include <QString>
+
+namespace platform::db {
+
+// Everything in which an engine's SQL differs from Oracle's, as data. Templates take their
+// pieces through QString::arg: %1, %2, %3 as documented per member. Names handed to templates
+// are upper case (unquoted Oracle names) or exactly as quoted.
+struct SqlDialect {
+    enum class Marker { Named, Question, DollarNumber };
+
+    Engine engine;
+    Marker marker;
+    // Unquoted names are written upper case, as Oracle reads them (result column names then
+    // match the server's).
+    bool upperCaseIdentifiers;
+    // "DELETE t WHERE" needs "DELETE FROM t WHERE".
+    bool deleteNeedsFrom;
+    // "FROM (SELECT ...)" needs an alias after the parenthesis.
+    bool derivedTableNeedsAlias;
+    // Host schemas live in one database as tables named "SCHEMA.OBJECT": a schema table named
+    // without an alias gets its bare name as alias, and SCHEMA.TABLE.COLUMN becomes TABLE.COLUMN.
+    bool schemaObjectsAsQuotedNames;
+    // %1 schema, %2 object.
+    QString schemaObject;
+    // %1 schema, %2 package, %3 member.
+    QString packageRoutine;
+    // %1 schema, %2 routine.
+    QString schemaRoutine;
+    // %1 sequence name ("SCHEMA.NAME" or "NAME"), to be placed inside a string literal.
+    QString sequenceNextValue;
+    QString sequenceCurrentValue;
+    // Replaces the SYSDATE pseudo-column.
+    QString sysdate;
+    // %1 role, %2 password, both as string literals (the password may be NULL).
+    QString setRole;
+    // %1 a routine call taken out of a BEGIN ... END; block.
+    QString callStatement;
+    // Function renames, applied only to a name followed by "(".
+    QHash<QString, QString> functions;
+    // Keyword renames (set operators and the like).
+    QHash<QString, QString> keywords;
+
+    static const SqlDialect& forEngine(Engine engine);
+};
+
+} // namespace platform::db

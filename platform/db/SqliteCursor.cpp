@@ -1,0 +1,191 @@
+#include "SqliteCursor.h"
+
+#include "SqlError.h"
+
+#include <QDateTime>
+#include <sqlite3.h>
+
+namespace platform::db {
+
+namespace {
+
+QString engineMessage(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+QDateTime parseDateTime(const char* text, int size) {
+    const QString s = QString::fromUtf8(text, size).trimmed();
+    if (s.isEmpty())
+        return {};
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return dt;
+}
+
+} // namespace
+
+SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values)
+    : m_db(db) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    if (!m_stmt) // only comments or blanks
+        throw SqlError(QStringLiteral("Comando SQL vazio."));
+    const int markers = sqlite3_bind_parameter_count(m_stmt);
+    if (markers != values.size())
+        throw SqlError(QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.")
+                           .arg(markers)
+                           .arg(values.size()));
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(m_db, m_stmt, i + 1, values.at(i));
+    m_columns = sqlite3_column_count(m_stmt);
+    m_classes.resize(m_columns);
+    for (int c = 0; c < m_columns; ++c) {
+        const char* decl = sqlite3_column_decltype(m_stmt, c);
+        m_classes[c] =
+            decl ? fieldClassFromDeclaredType(QString::fromUtf8(decl)) : FieldClass::Unknown;
+    }
+}
+
+SqliteCursor::~SqliteCursor() {
+    sqlite3_finalize(m_stmt);
+}
+
+void SqliteCursor::fail(int rc) const {
+    QString msg = engineMessage(m_db);
+    if (msg.isEmpty())
+        msg = QString::fromUtf8(sqlite3_errstr(rc));
+    throw SqlError(msg);
+}
+
+QString SqliteCursor::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+FieldClass SqliteCursor::columnClass(int column) const {
+    return m_classes.value(column, FieldClass::Unknown);
+}
+
+QVariant SqliteCursor::columnValue(sqlite3_stmt* stmt, int column, FieldClass cls) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(stmt, column);
+        if (cls == FieldClass::Float)
+            return QVariant(double(v));
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, column);
+        if (cls == FieldClass::Integer && v == double(qint64(v)))
+            return QVariant(qint64(v));
+        return QVariant(v);
+    }
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(stmt, column);
+        const int n = sqlite3_column_bytes(stmt, column);
+        return QVariant(QByteArray(static_cast<const char*>(p), n));
+    }
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int n = sqlite3_column_bytes(stmt, column);
+        if (cls == FieldClass::DateTime) {
+            const QDateTime dt = parseDateTime(p, n);
+            if (dt.isValid())
+                return QVariant(dt);
+        }
+        if (cls == FieldClass::Blob)
+            return QVariant(QByteArray(p, n));
+        return QVariant(QString::fromUtf8(p, n));
+    }
+    }
+}
+
+void SqliteCursor::bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray t =
+                value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        case QMetaType::QDate: {
+            const QByteArray t =
+                value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw SqlError(engineMessage(db));
+}
+
+bool SqliteCursor::fetch(QVector<QVariant>& row) {
+    if (m_done)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_DONE) {
+        m_done = true;
+        return false;
+    }
+    if (rc != SQLITE_ROW) {
+        m_done = true;
+        fail(rc);
+    }
+    row.resize(m_columns);
+    for (int c = 0; c < m_columns; ++c)
+        row[c] = columnValue(m_stmt, c, m_classes[c]);
+    return true;
+}
+
+int SqliteCursor::execute() {
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+    }
+    m_done = true;
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    return sqlite3_changes(m_db);
+}
+
+} // namespace platform::db

@@ -1,0 +1,277 @@
+#include "TempDir.h"
+
+#include "db/Database.h"
+#include "db/HostHandle.h"
+#include "db/Query.h"
+#include "db/SqlError.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+// A host-owned connection published under a handle, as the host program does.
+struct HostConnection {
+    explicit HostConnection(const QString& file) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                       HostHandle::connectionName(handle()));
+        db.setDatabaseName(file);
+        EXPECT_TRUE(db.open());
+    }
+    ~HostConnection() {
+        const QString name = db.connectionName();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    quintptr handle() const { return quintptr(this); }
+    void exec(const QString& sql) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+    }
+    QSqlDatabase db;
+};
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = tmp.file(QStringLiteral("host.db"));
+        host = std::make_unique<HostConnection>(file);
+        host->exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, NOME VARCHAR2(40), "
+                                  "VALOR NUMBER(12,2), DATA DATE, FOTO BLOB)"));
+        host->exec(QStringLiteral("INSERT INTO T VALUES (1, 'São Paulo', 10.5, "
+                                  "'2024-03-05 13:14:15', x'00FF10')"));
+        host->exec(QStringLiteral("INSERT INTO T VALUES (2, NULL, 3, NULL, NULL)"));
+        db.setAliasName(QStringLiteral("Data_Base"));
+    }
+    testsupport::TempDir tmp;
+    QString file;
+    std::unique_ptr<HostConnection> host;
+    Database db;
+};
+
+TEST_F(DbTest, AliasIsFoundWithoutRegardToCase) {
+    EXPECT_EQ(Database::findByAlias(QStringLiteral("data_base")), &db);
+    EXPECT_EQ(Database::findByAlias(QStringLiteral("DATA_BASE")), &db);
+    Query q;
+    q.setDatabaseName(QStringLiteral("Outro"));
+    q.setSql({QStringLiteral("select 1 from dual")});
+    EXPECT_THROW(q.open(), SqlError);
+    Database other;
+    EXPECT_THROW(other.setAliasName(QStringLiteral("DATA_BASE")), SqlError);
+}
+
+TEST_F(DbTest, AdoptedHandleSeesHostWorkAndIsNeverClosed) {
+    int afterConnect = 0;
+    db.setAfterConnect([&](Database&) { ++afterConnect; });
+    host->exec(QStringLiteral("BEGIN"));
+    host->exec(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (3, 'pendente')"));
+    db.adoptHandle(host->handle());
+    EXPECT_TRUE(db.connected());
+    EXPECT_TRUE(db.inTransaction()); // the host's own, uncommitted
+    Query q;
+    q.setDatabaseName(QStringLiteral("data_base"));
+    q.setSql({QStringLiteral("SELECT NOME FROM T"), QStringLiteral(" WHERE ID = :id")});
+    q.paramByName(QStringLiteral("ID")).setAsInteger(3);
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("pendente"));
+    EXPECT_THROW(db.setParams({QStringLiteral("X=1")}), SqlError);
+    db.releaseHandle();
+    EXPECT_FALSE(q.active()); // released with the handle
+    EXPECT_TRUE(host->db.isOpen());
+    host->exec(QStringLiteral("ROLLBACK"));
+    db.setParams({QStringLiteral("LANGUAGE=2")});
+    db.adoptHandle(host->handle());
+    db.close();
+    EXPECT_TRUE(host->db.isOpen());
+    EXPECT_EQ(afterConnect, 0);
+}
+
+TEST_F(DbTest, ForeignOrClosedHandlesAreRefused) {
+    EXPECT_THROW(db.adoptHandle(0), SqlError);
+    EXPECT_THROW(db.adoptHandle(quintptr(0xdeadbeef)), SqlError);
+    host->db.close();
+    try {
+        db.adoptHandle(host->handle());
+        FAIL() << "closed handle adopted";
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("fechada")));
+    }
+    EXPECT_FALSE(db.connected());
+}
+
+TEST_F(DbTest, OwnConnectionRunsAfterConnectAndReportsBadFiles) {
+    int afterConnect = 0;
+    db.setAfterConnect([&](Database&) { ++afterConnect; });
+    db.setParams({QStringLiteral("SERVER NAME=sqlite:") + file});
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT COUNT(*) N FROM T")});
+    q.open(); // the first query opens the connection
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 2);
+    EXPECT_EQ(afterConnect, 1);
+    db.close();
+    EXPECT_FALSE(q.active());
+
+    db.setParams({QStringLiteral("SERVER NAME=sqlite:") + tmp.file(QStringLiteral("missing.db"))});
+    EXPECT_THROW(db.open(), SqlError);
+    EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("missing.db"))));
+
+    QFile junk(tmp.file(QStringLiteral("junk.db")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    db.setParams({QStringLiteral("SERVER NAME=sqlite:") + junk.fileName()});
+    EXPECT_THROW(db.open(), SqlError);
+    EXPECT_FALSE(db.connected());
+}
+
+TEST_F(DbTest, FieldsCarryClassesAndValues) {
+    db.adoptHandle(host->handle());
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT ID, NOME, VALOR, DATA, FOTO, 'x' || NOME AS EXPR FROM T"),
+              QStringLiteral("ORDER BY ID")});
+    q.open();
+    ASSERT_EQ(q.fieldCount(), 6);
+    EXPECT_EQ(q.field(0).fieldClass(), FieldClass::Integer);
+    EXPECT_EQ(q.field(1).fieldClass(), FieldClass::String);
+    EXPECT_EQ(q.field(2).fieldClass(), FieldClass::Float);
+    EXPECT_EQ(q.field(3).fieldClass(), FieldClass::DateTime);
+    EXPECT_EQ(q.field(4).fieldClass(), FieldClass::Blob);
+    EXPECT_EQ(q.field(5).fieldClass(), FieldClass::String); // guessed from the value
+    EXPECT_EQ(q.fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("São Paulo"));
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("VALOR")).asFloat(), 10.5);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA")).asDateTime(),
+              QDateTime(QDate(2024, 3, 5), QTime(13, 14, 15)));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("FOTO")).asBytes(), QByteArray("\x00\xff\x10", 3));
+    q.next();
+    EXPECT_FALSE(q.eof());
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("NOME")).isNull());
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("DATA")).isNull());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("VALOR")).value().metaType().id(), QMetaType::Double);
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_THROW(q.fieldByName(QStringLiteral("NAO_EXISTE")), SqlError);
+}
+
+TEST_F(DbTest, MillionRowStatementOpensLazily) {
+    db.adoptHandle(host->handle());
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                             "WHERE x < 1000000) SELECT x FROM c")});
+    q.open();
+    EXPECT_EQ(q.fetchedRowCount(), 1);
+    EXPECT_TRUE(q.canFetchMore());
+    EXPECT_EQ(q.fetchMore(50), 50);
+    EXPECT_EQ(q.valueAt(50, 0).toLongLong(), 51);
+    q.close();
+
+    q.setUniDirectional(true);
+    q.open();
+    qint64 sum = 0;
+    int rows = 0;
+    for (; !q.eof(); q.next()) {
+        sum += q.field(0).asInteger();
+        ++rows;
+    }
+    EXPECT_EQ(rows, 1000000);
+    EXPECT_EQ(sum, 500000500000LL);
+    EXPECT_EQ(q.fetchedRowCount(), 1);
+}
+
+TEST_F(DbTest, BadStatementsGiveClearErrorsAndLeaveConnectionUsable) {
+    db.adoptHandle(host->handle());
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT * FROM NAO_EXISTE")});
+    try {
+        q.open();
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table"))) << e.what();
+    }
+    EXPECT_FALSE(q.active());
+    q.setSql({QStringLiteral("SELECT * FROM T WHERE ID = :ID AND NOME = :nome")});
+    q.paramByName(QStringLiteral("id")).setAsInteger(1);
+    try {
+        q.open();
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nome"))) << e.what();
+    }
+    q.paramByName(QStringLiteral("NOME")).setAsString(QStringLiteral("São Paulo"));
+    q.open();
+    EXPECT_FALSE(q.isEmpty());
+    // Values survive a change of text for the names that remain.
+    q.setSql({QStringLiteral("SELECT NOME FROM T WHERE ID = :id")});
+    EXPECT_EQ(q.paramByName(QStringLiteral("ID")).value().toLongLong(), 1);
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("São Paulo"));
+}
+
+TEST_F(DbTest, LockedDatabaseIsAClearErrorAndPasses) {
+    host->db.close();
+    host->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+    ASSERT_TRUE(host->db.open());
+    db.adoptHandle(host->handle());
+    // Another workstation holds the file.
+    QSqlDatabase other =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(file);
+    ASSERT_TRUE(other.open());
+    {
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT COUNT(*) FROM T")});
+    try {
+        q.open();
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("locked"))) << e.what();
+    }
+    {
+        QSqlQuery unlock(other);
+        ASSERT_TRUE(unlock.exec(QStringLiteral("ROLLBACK")));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+}
+
+TEST_F(DbTest, TransactionsCommitAndRollBack) {
+    db.adoptHandle(host->handle());
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    db.startTransaction();
+    EXPECT_TRUE(db.inTransaction());
+    EXPECT_THROW(db.startTransaction(), SqlError);
+    q.setSql({QStringLiteral("DELETE FROM T WHERE ID = 2")});
+    q.execSql();
+    EXPECT_EQ(q.rowsAffected(), 1);
+    db.rollback();
+    EXPECT_FALSE(db.inTransaction());
+    q.setSql({QStringLiteral("SELECT COUNT(*) FROM T")});
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+    q.close();
+    db.startTransaction();
+    q.setSql({QStringLiteral("DELETE FROM T WHERE ID = 2")});
+    q.execSql();
+    db.commit();
+    QSqlQuery check(host->db);
+    ASSERT_TRUE(check.exec(QStringLiteral("SELECT COUNT(*) FROM T")) && check.next());
+    EXPECT_EQ(check.value(0).toInt(), 1);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "HostFixture.h"
+
+#include "ModuleGlobals.h"
+#include "ModuleLifecycle.h"
+#include "UDeDadosParaJSON.h"
+#include "data/TDataModule_Library.h"
+
+#include "db/SqlError.h"
+
+#include <gtest/gtest.h>
+
+using norva::host::DataModule_Library;
+using norva::host::ModuleLifecycle;
+
+namespace {
+
+class ModuleLifecycleTest : public ::testing::Test {
+protected:
+    void addSessionRow(const QString& name, const QString& value, int order) {
+        host.db->exec(QStringLiteral("insert into norva.norva_session (name, c_value, n_value) "
+                                     "values (:n, :c, :o)"),
+                      {name, value, order});
+    }
+    int language() const { return DataModule_Library->siLangDispatcher_Main->activeLanguage(); }
+    QStringList params() const { return DataModule_Library->Database1->params(); }
+
+    HostFixture host;
+    ModuleLifecycle module;
+};
+
+TEST_F(ModuleLifecycleTest, LoadCreatesDataModuleWithBuiltInParameters) {
+    ASSERT_TRUE(DataModule_Library);
+    EXPECT_EQ(DataModule_Library->objectName(), QStringLiteral("DataModule_Library"));
+    EXPECT_EQ(DataModule_Library->Database1->aliasName(), QStringLiteral("Data_Base"));
+    EXPECT_FALSE(DataModule_Library->Database1->connected());
+    EXPECT_EQ(params().size(), 21);
+    EXPECT_EQ(params().first(), QStringLiteral("SERVER NAME="));
+    EXPECT_EQ(params().last(), QStringLiteral("DEFAULT COMPANY=1"));
+    EXPECT_EQ(language(), 1);
+    ASSERT_NE(validation::MapaTitulo, nullptr); // the units' start-up code ran first
+}
+
+TEST(ModuleUnload, UnitsAreFinalizedWithTheModule) {
+    {
+        ModuleLifecycle module;
+        EXPECT_NE(validation::MapaConvenio, nullptr);
+        module.libExit();
+        EXPECT_NE(validation::MapaConvenio, nullptr); // LibExit leaves them to the unload
+    }
+    EXPECT_EQ(validation::MapaTitulo, nullptr);
+    EXPECT_EQ(validation::MapaConvenio, nullptr);
+    EXPECT_FALSE(DataModule_Library);
+}
+
+TEST_F(ModuleLifecycleTest, DbSyncConsumesSessionRowsAndSetsLanguage) {
+    host.db->writeSessionRows(2, 12);
+    module.dbSync(host.db->handle());
+    EXPECT_EQ(language(), 2);
+    EXPECT_TRUE(params().contains(QStringLiteral("LANGUAGE=2")));
+    EXPECT_TRUE(params().contains(QStringLiteral("DEFAULT COMPANY=12")));
+    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(),
+              0);
+    EXPECT_TRUE(DataModule_Library->Database1->adopted());
+
+    // The rows were consumed: a second call finds none.
+    module.dbSync(host.db->handle());
+    EXPECT_TRUE(params().isEmpty());
+    EXPECT_EQ(language(), 1);
+
+    module.libExit();
+    EXPECT_FALSE(DataModule_Library);
+    EXPECT_TRUE(host.db->connection().isOpen());
+}
+
+TEST_F(ModuleLifecycleTest, LanguageParameterCases) {
+    const struct {
+        const char* value; // null: no LANGUAGE row
+        int expected;
+    } cases[] = {{"3", 3},   {"2", 2}, {"1", 1},     {"abc", 1},
+                 {"2.5", 1}, {"", 1},  {nullptr, 1}, {"9", 1}};
+    for (const auto& c : cases) {
+        if (c.value)
+            addSessionRow(QStringLiteral("*BDE*LANGUAGE"), QString::fromUtf8(c.value), 1);
+        module.dbSync(host.db->handle());
+        EXPECT_EQ(language(), c.expected) << (c.value ? c.value : "(absent)");
+    }
+}
+
+TEST_F(ModuleLifecycleTest, SessionRowsInOrderWithEveryMarkerRemoved) {
+    addSessionRow(QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("12"), 2);
+    addSessionRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
+    addSessionRow(QStringLiteral("*BDE*X*BDE*Y"), QStringLiteral("z"), 3);
+    addSessionRow(QStringLiteral("OUTRO"), QStringLiteral("fica"), 0);
+    DataModule_Library->Database1->adoptHandle(host.db->handle());
+    const QString text = DataModule_Library->CarregaParametrosSessao();
+    EXPECT_EQ(text, QStringLiteral("LANGUAGE=3\r\nDEFAULT COMPANY=12\r\nXY=z"));
+    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(),
+              1);
+    EXPECT_EQ(DataModule_Library->CarregaParametrosSessao(), QString());
+}
+
+TEST_F(ModuleLifecycleTest, DbSyncRunsInTheHostsUncommittedSession) {
+    ASSERT_TRUE(host.exec(QStringLiteral("BEGIN")));
+    addSessionRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
+    module.dbSync(host.db->handle());
+    EXPECT_EQ(language(), 3); // read the host's uncommitted row
+    ASSERT_TRUE(host.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(),
+              0);
+}
+
+TEST_F(ModuleLifecycleTest, ForeignHandleFailsAndModuleStaysUsable) {
+    EXPECT_THROW(module.dbSync(quintptr(0x1234)), platform::db::SqlError);
+    host.db->writeSessionRows(3, 1);
+    module.dbSync(host.db->handle());
+    EXPECT_EQ(language(), 3);
+}
+
+} // namespace
