@@ -4,6 +4,7 @@
 #include "ModuleGlobals.h"
 
 #include "UDeDadosParaJSON.h"
+#include "services/ServicesRegistration.h"
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TDataModule_Library.h"
@@ -37,11 +38,13 @@ QObject* ModuleLifecycle::root() const {
 
 void ModuleLifecycle::unitsStartUp() {
     // Service contracts first, then the column maps, as the units are ordered.
+    services_RegisterAll();
     validation::UDeDadosParaJSON_Initialization();
 }
 
 void ModuleLifecycle::unitsFinalize() {
     validation::UDeDadosParaJSON_Finalization();
+    services_UnregisterAll();
 }
 
 void ModuleLifecycle::mainBlock() {

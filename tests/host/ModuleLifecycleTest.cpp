@@ -3,6 +3,7 @@
 #include "ModuleGlobals.h"
 #include "ModuleLifecycle.h"
 #include "UDeDadosParaJSON.h"
+#include "services/ServicesRegistration.h"
 #include "data/TDataModule_Library.h"
 
 #include "db/SqlError.h"
@@ -37,7 +38,9 @@ TEST_F(ModuleLifecycleTest, LoadCreatesDataModuleWithBuiltInParameters) {
     EXPECT_EQ(params().first(), QStringLiteral("SERVER NAME="));
     EXPECT_EQ(params().last(), QStringLiteral("DEFAULT COMPANY=1"));
     EXPECT_EQ(language(), 1);
-    ASSERT_NE(validation::MapaTitulo, nullptr); // the units' start-up code ran first
+    // The units' start-up code ran first.
+    EXPECT_TRUE(services_IsRegistered());
+    ASSERT_NE(validation::MapaTitulo, nullptr);
 }
 
 TEST(ModuleUnload, UnitsAreFinalizedWithTheModule) {
@@ -49,6 +52,7 @@ TEST(ModuleUnload, UnitsAreFinalizedWithTheModule) {
     }
     EXPECT_EQ(validation::MapaTitulo, nullptr);
     EXPECT_EQ(validation::MapaConvenio, nullptr);
+    EXPECT_FALSE(services_IsRegistered());
     EXPECT_FALSE(DataModule_Library);
 }
 
