@@ -4,10 +4,10 @@
 #include "ModuleGlobals.h"
 
 #include "UDeDadosParaJSON.h"
-#include "services/ServicesRegistration.h"
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TDataModule_Library.h"
+#include "services/ServicesRegistration.h"
 
 #include "errors/TF_Erro.h"
 #include "platform/ui/Application.h"
