@@ -592,6 +592,8 @@ void Query::bufferRemove(int at) {
 }
 
 void Query::insertRow(int at, const Row& values) {
+    if (!quiet())
+        Q_EMIT rowAboutToBeInserted(at);
     bufferInsert(at, values);
     m_cache.shiftForInsert(at);
     if (!quiet())
@@ -599,6 +601,8 @@ void Query::insertRow(int at, const Row& values) {
 }
 
 void Query::removeRow(int at, bool shiftCache) {
+    if (!quiet())
+        Q_EMIT rowAboutToBeRemoved(at);
     bufferRemove(at);
     if (shiftCache)
         m_cache.shiftForRemove(at);

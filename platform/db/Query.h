@@ -178,7 +178,9 @@ Q_SIGNALS:
     void currentChanged();        // another row became current
     void fieldChanged(int index); // a field of the current row was assigned
     void rowChanged(int row);     // a buffered row's values changed
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowsFetched(); // more rows were read into the buffer
     void rowsReset();   // the buffer changed as a whole

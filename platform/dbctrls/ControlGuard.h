@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace platform::dbctrls {
+
+// Exceptions never cross Qt's event loop: whatever a data control runs from an event (writing a
+// field, an exit or key handler) runs inside run(), and an exception escaping it goes to the
+// handler installed here, called inside the catch block (std::current_exception() is the error).
+// The module installs the application's exception handler at load; until then the text is only
+// logged.
+class ControlGuard {
+public:
+    using ExceptionHandler = std::function<void(QObject* sender)>;
+
+    static void setExceptionHandler(ExceptionHandler handler);
+
+    template <typename F> static bool run(QObject* sender, F&& f) noexcept {
+        try {
+            f();
+            return true;
+        } catch (...) {
+            handleCurrentException(sender);
+            return false;
+        }
+    }
+
+    // To be called from inside a catch block.
+    static void handleCurrentException(QObject* sender) noexcept;
+};
+
+} // namespace platform::dbctrls
