@@ -20,6 +20,14 @@ struct DBGridColumn {
     QString checkedValue = QStringLiteral("1");
     QString uncheckedValue = QStringLiteral("0");
     QString name; // the column's own name, for code that finds it
+
+    static DBGridColumn of(const QString& field, const QString& title = {}, int width = -1) {
+        DBGridColumn c;
+        c.fieldName = field;
+        c.title = title;
+        c.width = width;
+        return c;
+    }
 };
 
 } // namespace platform::dbctrls

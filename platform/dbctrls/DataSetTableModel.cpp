@@ -49,6 +49,7 @@ void DataSetTableModel::attach() {
     connect(q, &db::Query::rowAboutToBeInserted, this, [this](int row) {
         if (row > m_rows)
             return;
+        ++m_changing;
         beginInsertRows({}, row, row);
         m_pendingInsert = true;
     });
@@ -58,10 +59,12 @@ void DataSetTableModel::attach() {
         m_pendingInsert = false;
         ++m_rows;
         endInsertRows();
+        --m_changing;
     });
     connect(q, &db::Query::rowAboutToBeRemoved, this, [this](int row) {
         if (row >= m_rows)
             return;
+        ++m_changing;
         beginRemoveRows({}, row, row);
         m_pendingRemove = true;
     });
@@ -71,6 +74,7 @@ void DataSetTableModel::attach() {
         m_pendingRemove = false;
         --m_rows;
         endRemoveRows();
+        --m_changing;
     });
     connect(q, &db::Query::rowChanged, this, [this](int row) {
         if (row >= 0 && row < m_rows && !m_columns.isEmpty())
@@ -85,16 +89,20 @@ void DataSetTableModel::attach() {
 }
 
 void DataSetTableModel::setColumns(const QVector<DBGridColumn>& columns) {
+    ++m_changing;
     beginResetModel();
     m_columns = columns;
     recompute();
     endResetModel();
+    --m_changing;
 }
 
 void DataSetTableModel::resetAll() {
+    ++m_changing;
     beginResetModel();
     recompute();
     endResetModel();
+    --m_changing;
 }
 
 void DataSetTableModel::recompute() {
@@ -111,10 +119,14 @@ void DataSetTableModel::recompute() {
 void DataSetTableModel::syncFetched() {
     const db::Query* q = dataSet();
     const int n = q && q->active() ? q->fetchedRowCount() : 0;
+    if (m_changing > 0)
+        return; // picked up when the change under way ends
     if (n > m_rows) {
+        ++m_changing;
         beginInsertRows({}, m_rows, n - 1);
         m_rows = n;
         endInsertRows();
+        --m_changing;
     } else if (n < m_rows) {
         resetAll();
     }
@@ -255,7 +267,9 @@ bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value,
 
 bool DataSetTableModel::canFetchMore(const QModelIndex& parent) const {
     const db::Query* q = dataSet();
-    return !parent.isValid() && q && q->active() && q->canFetchMore();
+    // Whoever reacts to a change sees the model as the change left it: no rows are fetched
+    // meanwhile (a view asks again later).
+    return !parent.isValid() && m_changing == 0 && q && q->active() && q->canFetchMore();
 }
 
 void DataSetTableModel::fetchMore(const QModelIndex& parent) {

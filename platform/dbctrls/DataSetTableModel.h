@@ -64,6 +64,7 @@ private:
     bool m_readOnly = false;
     bool m_pendingInsert = false;
     bool m_pendingRemove = false;
+    int m_changing = 0; // a change is being announced
 };
 
 } // namespace platform::dbctrls
