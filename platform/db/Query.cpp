@@ -189,8 +189,11 @@ FieldClass guessClass(const QVariant& v) {
 
 void Query::runStatements(Database& db, const Translation& t, bool lastReturnsRows) {
     const qsizetype n = t.statements.size();
+    m_rowsAffected = 0;
+    if (n == 0 && !lastReturnsRows)
+        return; // a block that does nothing
     if (n == 0)
-        throw SqlError(QStringLiteral("Comando SQL vazio."));
+        throw SqlError(QStringLiteral("O comando não retorna linhas."));
     const qsizetype leading = lastReturnsRows ? n - 1 : n;
     BlockGuard block(db, leading > 1);
     m_rowsAffected = 0;
@@ -304,7 +307,10 @@ void Query::close() {
 bool Query::fetchOne() {
     if (!m_cursor)
         return false;
-    Row row;
+    // A read-once query reuses its one row; the cursor leaves it untouched at the end.
+    const bool reuse = m_uniDirectional && !m_rows.isEmpty();
+    Row fresh;
+    Row& row = reuse ? m_rows.first() : fresh;
     bool got = false;
     try {
         got = m_cursor->fetch(row);
@@ -317,12 +323,10 @@ bool Query::fetchOne() {
         m_cursor.reset();
         return false;
     }
-    if (m_uniDirectional && !m_rows.isEmpty()) {
-        m_rows.first() = std::move(row);
+    if (reuse)
         ++m_rowBase;
-    } else {
-        m_rows.append(std::move(row));
-    }
+    else
+        m_rows.append(std::move(fresh));
     return true;
 }
 

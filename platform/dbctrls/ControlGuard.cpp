@@ -1,7 +1,8 @@
 #include "ControlGuard.h"
 
-#include <QDebug>
-#include <exception>
+#include "platform/ui/Application.h"
+
+#include <QWidget>
 
 namespace platform::dbctrls {
 
@@ -17,16 +18,14 @@ void ControlGuard::setExceptionHandler(ExceptionHandler handler) {
 }
 
 void ControlGuard::handleCurrentException(QObject* sender) noexcept {
+    if (!handlerSlot()) {
+        ui::Application::handleCurrentException(sender);
+        return;
+    }
     try {
-        if (handlerSlot()) {
-            handlerSlot()(sender);
-            return;
-        }
-        throw;
-    } catch (const std::exception& e) {
-        qWarning("%s", e.what());
+        handlerSlot()(sender);
     } catch (...) {
-        qWarning("erro desconhecido num controle de dados");
+        ui::Application::handleCurrentException(sender);
     }
 }
 

@@ -8,9 +8,8 @@ namespace platform::dbctrls {
 
 // Exceptions never cross Qt's event loop: whatever a data control runs from an event (writing a
 // field, an exit or key handler) runs inside run(), and an exception escaping it goes to the
-// handler installed here, called inside the catch block (std::current_exception() is the error).
-// The module installs the application's exception handler at load; until then the text is only
-// logged.
+// application's exception handler (a silent abort is dropped there), or to the handler installed
+// here instead, called inside the catch block (std::current_exception() is the error).
 class ControlGuard {
 public:
     using ExceptionHandler = std::function<void(QObject* sender)>;
