@@ -45,10 +45,12 @@ SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant
         bindValue(m_db, m_stmt, i + 1, values.at(i));
     m_columns = sqlite3_column_count(m_stmt);
     m_classes.resize(m_columns);
+    m_sizes.resize(m_columns);
     for (int c = 0; c < m_columns; ++c) {
         const char* decl = sqlite3_column_decltype(m_stmt, c);
-        m_classes[c] =
-            decl ? fieldClassFromDeclaredType(QString::fromUtf8(decl)) : FieldClass::Unknown;
+        const QString declared = decl ? QString::fromUtf8(decl) : QString();
+        m_classes[c] = decl ? fieldClassFromDeclaredType(declared) : FieldClass::Unknown;
+        m_sizes[c] = decl ? fieldSizeFromDeclaredType(declared) : 0;
     }
 }
 
@@ -69,6 +71,10 @@ QString SqliteCursor::columnName(int column) const {
 
 FieldClass SqliteCursor::columnClass(int column) const {
     return m_classes.value(column, FieldClass::Unknown);
+}
+
+int SqliteCursor::columnSize(int column) const {
+    return m_sizes.value(column, 0);
 }
 
 QVariant SqliteCursor::columnValue(sqlite3_stmt* stmt, int column, FieldClass cls) {
