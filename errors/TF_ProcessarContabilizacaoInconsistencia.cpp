@@ -112,7 +112,9 @@ void TF_ProcessarContabilizacaoInconsistencia::refresh() {
     int total = 0;
     if (Q_Inconsistencia->active()) {
         // The whole list is read to count it; it holds one accounting error's findings.
-        const int rows = Q_Inconsistencia->recordCount();
+        while (Q_Inconsistencia->fetchMore(1024) > 0) {
+        }
+        const int rows = Q_Inconsistencia->fetchedRowCount();
         platform::db::Field* codigo = Q_Inconsistencia->findField(QStringLiteral("CODIGO_EMPRESA"));
         for (int r = 0; codigo && r < rows; ++r) {
             if (!Q_Inconsistencia->valueAt(r, codigo->index()).isNull())
