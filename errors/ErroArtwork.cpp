@@ -1,5 +1,7 @@
 #include "errors/ErroArtwork.h"
 
+#include "platform/ui/Fonts.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -30,7 +32,7 @@ QPixmap ErroArtwork::background(QSize size, const QString& title, int footerTop)
     p.fillRect(0, band, w, 2, QColor(200, 40, 40));
 
     QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setFamilies(platform::ui::Fonts::families({"DejaVu Sans", "Sans Serif"}));
     font.setPixelSize(13);
     font.setBold(true);
     p.setFont(font);

@@ -4,10 +4,18 @@
 
 namespace platform::ui {
 
+QStringList Fonts::families(std::initializer_list<const char*> names) {
+    // Qt's font cache outlives the module, which the host may unload: the names must live on the
+    // heap, not in the module's constant data.
+    QStringList list;
+    for (const char* name : names)
+        list.append(QString::fromLatin1(name));
+    return list;
+}
+
 QFont Fonts::msSansSerif() {
     QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"),
-                   QStringLiteral("Sans Serif")});
+    f.setFamilies(families({"MS Sans Serif", "DejaVu Sans", "Sans Serif"}));
     f.setPixelSize(11);
     return f;
 }
