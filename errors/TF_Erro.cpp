@@ -48,8 +48,6 @@ TF_Erro::TF_Erro(QWidget* parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kWidth, kHeight);
-    Image1->setPixmap(
-        ErroArtwork::background(QSize(kWidth, kHeight), QStringLiteral("Mensagem"), kFooterTop));
 
     SpeedButton1 = new SpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("&OK"), this);
     SpeedButton1->setGeometry(kWidth - 100 - 18, kFooterTop + 13, 100, 25);
@@ -64,7 +62,6 @@ TF_Erro::TF_Erro(QWidget* parent)
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(28, 50, 53, 57);
-    Image2->setPixmap(ErroArtwork::icon(QSize(53, 57)));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -178,6 +175,20 @@ QString TF_Erro::technicalInformation() const {
 
 void TF_Erro::Copiarinformaestcnicas1Click(QObject*) {
     QGuiApplication::clipboard()->setText(technicalInformation());
+}
+
+void TF_Erro::ensureArtwork() {
+    if (m_artworkReady)
+        return;
+    m_artworkReady = true;
+    Image1->setPixmap(
+        ErroArtwork::background(QSize(kWidth, kHeight), QStringLiteral("Mensagem"), kFooterTop));
+    Image2->setPixmap(ErroArtwork::icon(QSize(53, 57)));
+}
+
+void TF_Erro::showEvent(QShowEvent* event) {
+    ensureArtwork();
+    Form::showEvent(event);
 }
 
 } // namespace norva::errors

@@ -39,7 +39,13 @@ public:
     // What the clipboard receives: the message shown and the technical text, headed.
     QString technicalInformation() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The pictures are painted when the dialog is first shown, not when the module loads.
+    void ensureArtwork();
+    bool m_artworkReady = false;
     QString userMessage(const QString& errorText) const;
     void showInconsistencies();
 };
