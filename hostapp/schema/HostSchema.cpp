@@ -5,6 +5,8 @@
 
 #include "platform/db/SqlError.h"
 
+#include <QFile>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
@@ -181,6 +183,22 @@ void HostSchema::loadRolePasswordFromEnvironment() {
     const QString password = qEnvironmentVariable("NORVA_ROLE_PASSWORD");
     if (!password.isEmpty())
         setRolePassword(QStringLiteral("NORVA_USER"), password);
+}
+
+bool HostSchema::loadRolePasswordFromSettings(const QString& iniPath) {
+    QFile file(iniPath);
+    if (!file.exists())
+        return false;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (file.permissions() & others)
+        return false;
+    const QSettings settings(iniPath, QSettings::IniFormat);
+    const QString password = settings.value(QStringLiteral("database/role_password")).toString();
+    if (password.isEmpty())
+        return false;
+    setRolePassword(QStringLiteral("NORVA_USER"), password);
+    return true;
 }
 
 void HostSchema::setServerClockOffset(qint64 seconds) {

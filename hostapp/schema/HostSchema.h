@@ -37,6 +37,9 @@ public:
     static void setRolePassword(const QString& role, const QString& password);
     // Reads NORVA_ROLE_PASSWORD (role NORVA_USER) from the environment, when set.
     static void loadRolePasswordFromEnvironment();
+    // Reads "database/role_password" (role NORVA_USER) from an INI settings file. The file must
+    // be readable by its owner only; otherwise it is refused (returns false) and nothing is read.
+    static bool loadRolePasswordFromSettings(const QString& iniPath);
 
     // Moves the server clock (SYSDATE) away from the workstation's, in seconds.
     static void setServerClockOffset(qint64 seconds);

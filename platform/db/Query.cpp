@@ -186,8 +186,11 @@ FieldClass guessClass(const QVariant& v) {
 
 void Query::runStatements(Database& db, const Translation& t, bool lastReturnsRows) {
     const qsizetype n = t.statements.size();
+    m_rowsAffected = 0;
+    if (n == 0 && !lastReturnsRows)
+        return; // a block that does nothing
     if (n == 0)
-        throw SqlError(QStringLiteral("Comando SQL vazio."));
+        throw SqlError(QStringLiteral("O comando não retorna linhas."));
     const qsizetype leading = lastReturnsRows ? n - 1 : n;
     BlockGuard block(db, leading > 1);
     m_rowsAffected = 0;

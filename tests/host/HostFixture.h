@@ -3,14 +3,25 @@
 #include "HostDatabase.h"
 #include "TempDir.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QVariant>
 #include <memory>
 
-// A seeded host database in a fresh SQLite file, as the host program creates it.
+// A seeded host database in a fresh SQLite file, as the host program creates it. The first
+// fixture of a test program seeds a template; later ones start from a copy of it.
 struct HostFixture {
     HostFixture() {
-        db = std::make_unique<HostDatabase>(tmp.file(QStringLiteral("host.db")));
+        static testsupport::TempDir templateDir;
+        static const QString templateFile = [] {
+            const QString f = templateDir.file(QStringLiteral("template.db"));
+            HostDatabase seed(f);
+            seed.prepare(QString());
+            return f;
+        }();
+        const QString file = tmp.file(QStringLiteral("host.db"));
+        QFile::copy(templateFile, file);
+        db = std::make_unique<HostDatabase>(file);
         db->prepare(QString());
     }
     QVariant scalar(const QString& sql) const {

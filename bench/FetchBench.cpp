@@ -1,0 +1,65 @@
+// Reading every row of a 1,000,000-row result through the query layer, against stepping the
+// same statement with the bare SQLite API.
+#include "BenchTimer.h"
+
+#include "db/Database.h"
+#include "db/HostHandle.h"
+#include "db/Query.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const quintptr handle = 0x5eed;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                    platform::db::HostHandle::connectionName(handle));
+        db.setDatabaseName(dir.filePath(QStringLiteral("bench.db")));
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("CREATE TABLE T (ID NUMBER(10), NOME VARCHAR2(60), VALOR NUMBER(12,2))"));
+        q.exec(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
+                              "x < 1000000) INSERT INTO T SELECT x, 'Local de entrega ' || x, x * 1.5 FROM c"));
+    }
+    platform::db::Database database;
+    database.setAliasName(QStringLiteral("Data_Base"));
+    database.adoptHandle(handle);
+    const char* sql = "SELECT ID, NOME, VALOR FROM T";
+
+    double sink = 0;
+    const double bare = medianSeconds(5, [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(database.sqliteHandle(), sql, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sink += double(sqlite3_column_int64(st, 0));
+            sink += double(sqlite3_column_bytes(st, 1));
+            (void)sqlite3_column_text(st, 1);
+            sink += sqlite3_column_double(st, 2);
+        }
+        sqlite3_finalize(st);
+    });
+    const double ours = medianSeconds(5, [&] {
+        platform::db::Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setUniDirectional(true);
+        q.setSql({QString::fromLatin1(sql)});
+        q.open();
+        platform::db::Field& id = q.field(0);
+        platform::db::Field& nome = q.field(1);
+        platform::db::Field& valor = q.field(2);
+        for (; !q.eof(); q.next()) {
+            sink += double(id.value().toLongLong());
+            sink += double(nome.value().toString().size());
+            sink += valor.value().toDouble();
+        }
+    });
+    std::printf("ratio fetch_vs_engine %.2f\n", ours / bare);
+    std::fflush(stdout);
+    return sink == 0 ? 1 : 0;
+}

@@ -1,0 +1,1 @@
+SELECT validar_cnpj_cpf FROM NORVA.CONFIG_NORVA

@@ -1,0 +1,1 @@
+SELECT Descricao FROM NORVA_FIN.CIDADE WHERE Codigo = :1

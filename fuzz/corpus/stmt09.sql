@@ -1,0 +1,1 @@
+select norva.pkg_erro.mensagem_erro(:1) mensagem from dual

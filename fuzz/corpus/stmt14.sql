@@ -1,0 +1,1 @@
+SELECT * FROM ( SELECT * FROM NORVA_MAT.V_LOCAL_ENTREGA) X where ( "CIDADE" like '%Paulo%' )/* Clausula ORDER BY */ order by "DESCRICAO_LOCAL" desc

@@ -1,0 +1,2 @@
+SELECT * FROM NORVA_MAT.Local_Entrega
+WHERE Local_Default=1 AND SEQUENCIAL_LOCAL_ENTREGA <> :sequencial

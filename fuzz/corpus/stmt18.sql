@@ -1,0 +1,3 @@
+select uf  
+  from norva_fin.cidade 
+ where id_cidade  = :codigo_cidade

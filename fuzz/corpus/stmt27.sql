@@ -1,0 +1,2 @@
+select x::int, :a, ':b' /* :c */ -- :d
+ from dual

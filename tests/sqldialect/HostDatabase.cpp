@@ -1,0 +1,147 @@
+#include "HostDatabase.h"
+
+#include "HostSchema.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/SqlParams.h"
+#include "platform/db/SqlTranslator.h"
+
+#include <QUuid>
+
+#include <sqlite3.h>
+
+namespace testsupport {
+
+using platform::db::SqlError;
+
+HostDatabase::HostDatabase()
+    : m_path(m_dir.file(QStringLiteral("host.db")))
+    , m_connection(QUuid::createUuid().toString()) {
+    hostapp::HostSchema::installSqliteFunctions();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(m_path);
+    if (!db.open())
+        throw SqlError(QStringLiteral("cannot open test database"));
+    hostapp::HostSchema::ensure(db);
+    m_handle = hostapp::HostSchema::handleOf(db);
+    hostapp::HostSchema::seedDemoData(m_handle);
+}
+
+HostDatabase::~HostDatabase() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+namespace {
+
+void bind(sqlite3_stmt* stmt, int index, const QVariant& v) {
+    if (v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant column(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, i);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                          sqlite3_column_bytes(stmt, i));
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+Rows HostDatabase::run(const QString& oracleSql, const QVariantMap& params) {
+    const QStringList names = platform::db::parseParamNames(oracleSql);
+    const platform::db::Translation t =
+        platform::db::translate(oracleSql, names, platform::db::Engine::SQLite);
+    Rows rows;
+    for (const platform::db::TranslatedStatement& s : t.statements) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = s.sql.toUtf8();
+        if (sqlite3_prepare_v2(m_handle, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            throw SqlError(QString::fromUtf8(sqlite3_errmsg(m_handle)) + QStringLiteral(" in ") +
+                           s.sql);
+        if (sqlite3_bind_parameter_count(stmt) != s.paramSlots.size()) {
+            sqlite3_finalize(stmt);
+            throw SqlError(QStringLiteral("marker count differs from slots in ") + s.sql);
+        }
+        for (int i = 0; i < s.paramSlots.size(); ++i) {
+            const QString& name = names[s.paramSlots[i]];
+            QVariant value;
+            for (auto it = params.cbegin(); it != params.cend(); ++it) {
+                if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                    value = it.value();
+            }
+            bind(stmt, i + 1, value);
+        }
+        rows.clear();
+        m_columns.clear();
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            m_columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<QVariant> row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                row.push_back(column(stmt, c));
+            rows.push_back(std::move(row));
+        }
+        const QString error = QString::fromUtf8(sqlite3_errmsg(m_handle));
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            throw SqlError(error);
+    }
+    return rows;
+}
+
+Rows HostDatabase::sqlite(const QString& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_handle, utf8.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    Rows rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            row.push_back(column(stmt, c));
+        rows.push_back(std::move(row));
+    }
+    const QString error = QString::fromUtf8(sqlite3_errmsg(m_handle));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw SqlError(error);
+    return rows;
+}
+
+} // namespace testsupport
