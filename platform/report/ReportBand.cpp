@@ -72,9 +72,14 @@ int ReportBand::nextItemLeft() const {
 
 int ReportBand::printHeight(const RenderContext& ctx) const {
     int h = m_height;
-    for (const ReportItem* item : items())
-        if (item->enabled())
-            h = std::max(h, item->top() + item->neededHeight(ctx));
+    for (const ReportItem* item : items()) {
+        if (!item->enabled())
+            continue;
+        const int needed = item->neededHeight(ctx);
+        if (needed > item->height()) // a stretching item keeps its designed gap below
+            h = std::max(h, item->top() + needed +
+                                std::max(0, m_height - item->top() - item->height()));
+    }
     return h;
 }
 
