@@ -29,6 +29,9 @@ void paintOn(Report& report, QPrinter* printer) {
         QMessageBox::critical(nullptr, QStringLiteral("Erro"),
                               QStringLiteral("Não foi possível montar o relatório.\n%1")
                                   .arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        QMessageBox::critical(nullptr, QStringLiteral("Erro"),
+                              QStringLiteral("Não foi possível montar o relatório."));
     }
 }
 
