@@ -18,14 +18,16 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const quintptr handle = 0x5eed;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    platform::db::HostHandle::connectionName(handle));
+        QSqlDatabase db = QSqlDatabase::addDatabase(
+            QStringLiteral("QSQLITE"), platform::db::HostHandle::connectionName(handle));
         db.setDatabaseName(dir.filePath(QStringLiteral("bench.db")));
         db.open();
         QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE T (ID NUMBER(10), NOME VARCHAR2(60), VALOR NUMBER(12,2))"));
-        q.exec(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
-                              "x < 1000000) INSERT INTO T SELECT x, 'Local de entrega ' || x, x * 1.5 FROM c"));
+        q.exec(QStringLiteral(
+            "CREATE TABLE T (ID NUMBER(10), NOME VARCHAR2(60), VALOR NUMBER(12,2))"));
+        q.exec(QStringLiteral(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
+            "x < 1000000) INSERT INTO T SELECT x, 'Local de entrega ' || x, x * 1.5 FROM c"));
     }
     platform::db::Database database;
     database.setAliasName(QStringLiteral("Data_Base"));

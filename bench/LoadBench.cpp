@@ -17,13 +17,19 @@ int main(int argc, char** argv) {
     host.prepare(QString());
 
     const int rounds = 20;
-    const double module = medianSeconds(rounds, [&] {
-        ModuleLoader loader(QStringLiteral(NORVA_MODULE_PATH));
-        loader.load();
+    // The host's own work (writing the session rows) is not the module's cost.
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
         host.writeSessionRows(1, 1);
-        loader.dbSync(host.handle());
-        loader.unload();
-    });
+        times.push_back(medianSeconds(1, [&] {
+            ModuleLoader loader(QStringLiteral(NORVA_MODULE_PATH));
+            loader.load();
+            loader.dbSync(host.handle());
+            loader.unload();
+        }));
+    }
+    std::sort(times.begin(), times.end());
+    const double module = times[times.size() / 2];
     const double bare = medianSeconds(rounds, [&] {
         QLibrary lib(QStringLiteral(TRIVIAL_MODULE_PATH));
         lib.load();

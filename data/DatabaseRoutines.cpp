@@ -41,7 +41,8 @@ double GetProximoSequencial(const QString& sequenceName) {
         requireName(QStringLiteral("sequence"), name);
         Query q;
         dataBaseQuery(q);
-        q.setSql({QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")});
+        q.setSql(
+            {QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")});
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
     } catch (const std::exception&) {

@@ -25,7 +25,8 @@ void DBSync(std::uint32_t, std::uintptr_t hostDatabase, std::uint32_t) {
 }
 
 void ex_local_entrega(std::uint32_t, unsigned char modal) {
-    forwardErrors([&] { norva::host::ModuleLifecycle::instance().openDeliveryLocations(modal != 0); });
+    forwardErrors(
+        [&] { norva::host::ModuleLifecycle::instance().openDeliveryLocations(modal != 0); });
 }
 
 void LibExit() {

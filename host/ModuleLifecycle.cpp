@@ -3,6 +3,7 @@
 #include "LocalEntregaModule.h"
 #include "ModuleGlobals.h"
 
+#include "UDeDadosParaJSON.h"
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TDataModule_Library.h"
@@ -29,14 +30,17 @@ ModuleLifecycle::~ModuleLifecycle() {
 
 void ModuleLifecycle::unitsStartUp() {
     // Service contracts first, then the column maps, as the units are ordered.
+    validation::UDeDadosParaJSON_Initialization();
 }
 
-void ModuleLifecycle::unitsFinalize() {}
+void ModuleLifecycle::unitsFinalize() {
+    validation::UDeDadosParaJSON_Finalization();
+}
 
 void ModuleLifecycle::mainBlock() {
     // The grid suite needs no start-up of its own here.
-    DataModule_Library = new norva::data::TDataModule_Library(
-        m_root.get(), [](const std::exception& e) {
+    DataModule_Library =
+        new norva::data::TDataModule_Library(m_root.get(), [](const std::exception& e) {
             // No error dialog yet at load: the plain error box.
             if (qobject_cast<QApplication*>(QCoreApplication::instance()))
                 QMessageBox::critical(nullptr, QStringLiteral("Erro"), QString::fromUtf8(e.what()));

@@ -62,8 +62,9 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
         // Cities keep the order of the file; CODIGO numbers them, ID_CIDADE is the IBGE code.
         platform::db::Query city;
         city.setDatabaseName(QStringLiteral("NorvaHost"));
-        city.setSql({QStringLiteral("INSERT INTO NORVA_FIN.CIDADE (CODIGO, DESCRICAO, UF, ID_CIDADE)"),
-                     QStringLiteral("VALUES (:codigo, :descricao, :uf, :id)")});
+        city.setSql(
+            {QStringLiteral("INSERT INTO NORVA_FIN.CIDADE (CODIGO, DESCRICAO, UF, ID_CIDADE)"),
+             QStringLiteral("VALUES (:codigo, :descricao, :uf, :id)")});
         QHash<QString, int> codeOfIbge;
         int code = 0;
         for (const QStringList& r : readCsv(file(QStringLiteral("municipios.csv")))) {
@@ -105,11 +106,13 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
                 continue;
             local.paramByName(QStringLiteral("descricao")).setAsString(r.at(0));
             local.paramByName(QStringLiteral("endereco"))
-                .setAsString(r.at(2).isEmpty() ? r.at(1) : r.at(1) + QStringLiteral(", ") + r.at(2));
+                .setAsString(r.at(2).isEmpty() ? r.at(1)
+                                               : r.at(1) + QStringLiteral(", ") + r.at(2));
             local.paramByName(QStringLiteral("bairro")).setAsString(r.at(3));
             local.paramByName(QStringLiteral("cep")).setAsString(r.at(4));
-            local.paramByName(QStringLiteral("cidade")).setValue(
-                codeOfIbge.contains(r.at(5)) ? QVariant(codeOfIbge.value(r.at(5))) : QVariant());
+            local.paramByName(QStringLiteral("cidade"))
+                .setValue(codeOfIbge.contains(r.at(5)) ? QVariant(codeOfIbge.value(r.at(5)))
+                                                       : QVariant());
             QString message;
             if (!r.at(7).isEmpty())
                 message = QStringLiteral("Contato: ") + r.at(7);
@@ -118,7 +121,8 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
                            QStringLiteral("Telefone: ") + r.at(8);
             local.paramByName(QStringLiteral("mensagem"))
                 .setValue(message.isEmpty() ? QVariant() : QVariant(message));
-            local.paramByName(QStringLiteral("padrao")).setAsInteger(r.at(9).trimmed() == QLatin1String("1"));
+            local.paramByName(QStringLiteral("padrao"))
+                .setAsInteger(r.at(9).trimmed() == QLatin1String("1"));
             local.paramByName(QStringLiteral("cgc"))
                 .setValue(r.at(6).isEmpty() ? QVariant() : QVariant(r.at(6)));
             local.execSql();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 #include <stdexcept>
 
@@ -46,7 +47,14 @@ HostDatabase::HostDatabase(const QString& location)
         const QString msg = m_db.lastError().text();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        fail(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(location, msg));
+        fail(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
+                 .arg(location, msg));
+    }
+    if (m_db.driverName() == QLatin1String("QSQLITE")) {
+        // Readers never wait for the writer, and a commit needs no flush of its own.
+        QSqlQuery pragma(m_db);
+        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
     m_host = std::make_unique<platform::db::Database>();
     m_host->setAliasName(QStringLiteral("NorvaHost"));
@@ -91,6 +99,21 @@ void HostDatabase::prepare(const QString& seedDirectory) {
 }
 
 void HostDatabase::writeSessionRows(int language, int company) {
+    const bool own = !m_host->inTransaction();
+    if (own)
+        m_host->startTransaction();
+    try {
+        replaceSessionRows(language, company);
+        if (own)
+            m_host->commit();
+    } catch (...) {
+        if (own)
+            m_host->rollback();
+        throw;
+    }
+}
+
+void HostDatabase::replaceSessionRows(int language, int company) {
     exec(QStringLiteral("delete norva.norva_session where name like '*BDE*%'"));
     const QString server = m_db.driverName() == QLatin1String("QSQLITE")
                                ? QStringLiteral("sqlite:") + m_db.databaseName()
@@ -113,8 +136,9 @@ void HostDatabase::writeSessionRows(int language, int company) {
 
 void HostDatabase::setUserRights(const QString& user, bool noInsert, bool noUpdate, bool noDelete) {
     exec(QStringLiteral("delete norva.usuario_direito where usuario = :usuario"), {user});
-    exec(QStringLiteral("insert into norva.usuario_direito (usuario, no_insert, no_update, no_delete) "
-                        "values (:usuario, :ni, :nu, :nd)"),
+    exec(QStringLiteral(
+             "insert into norva.usuario_direito (usuario, no_insert, no_update, no_delete) "
+             "values (:usuario, :ni, :nu, :nd)"),
          {user, int(noInsert), int(noUpdate), int(noDelete)});
 }
 

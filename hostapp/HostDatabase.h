@@ -33,6 +33,8 @@ public:
     void exec(const QString& sql, const QVariantList& params = {});
 
 private:
+    void replaceSessionRows(int language, int company);
+
     QString m_location;
     QSqlDatabase m_db;
     std::unique_ptr<platform::db::Database> m_host;

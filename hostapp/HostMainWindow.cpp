@@ -64,8 +64,8 @@ void HostMainWindow::buildMenus() {
                                         [this] { openDeliveryLocations(true); });
     modal->setObjectName(QStringLiteral("actLocalEntregaModal"));
     modal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    QAction* modeless = modules->addAction(QStringLiteral("Locais de Entrega (&janela livre)"), this,
-                                           [this] { openDeliveryLocations(false); });
+    QAction* modeless = modules->addAction(QStringLiteral("Locais de Entrega (&janela livre)"),
+                                           this, [this] { openDeliveryLocations(false); });
     modeless->setObjectName(QStringLiteral("actLocalEntregaNaoModal"));
 
     QMenu* session = menuBar()->addMenu(QStringLiteral("&Sessão"));
@@ -125,7 +125,8 @@ void HostMainWindow::buildCentralWidget() {
     auto* title = new QLabel(QStringLiteral("Norva ERP"), central);
     title->setObjectName(QStringLiteral("Titulo"));
     auto* subtitle = new QLabel(
-        QStringLiteral("Módulo de Materiais — cadastro dos locais de entrega da empresa."), central);
+        QStringLiteral("Módulo de Materiais — cadastro dos locais de entrega da empresa."),
+        central);
     subtitle->setObjectName(QStringLiteral("Subtitulo"));
     layout->addWidget(title);
     layout->addWidget(subtitle);

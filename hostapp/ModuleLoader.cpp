@@ -23,11 +23,10 @@ QString ModuleLoader::defaultPath() {
 }
 
 void ModuleLoader::load() {
-    // The module's symbols stay private to it.
-    m_lib.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!m_lib.load())
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível carregar o módulo: %1").arg(m_lib.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível carregar o módulo: %1")
+                                     .arg(m_lib.errorString())
+                                     .toStdString());
     m_dbSync = reinterpret_cast<DBSyncFn>(m_lib.resolve("DBSync"));
     m_open = reinterpret_cast<ExLocalEntregaFn>(m_lib.resolve("ex_local_entrega"));
     m_exit = reinterpret_cast<LibExitFn>(m_lib.resolve("LibExit"));

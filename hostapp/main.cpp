@@ -23,7 +23,9 @@ void scheduleScreenshot(const QString& path, int delayMs) {
         if (!top)
             top = QApplication::activeWindow();
         // Offscreen platforms have no screen contents; fall back to the window itself.
-        if ((shot.isNull() || qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen")) && top)
+        if ((shot.isNull() ||
+             qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen")) &&
+            top)
             shot = top->grab();
         QDir().mkpath(QFileInfo(path).absolutePath());
         const bool saved = shot.save(path, "PNG");
@@ -42,29 +44,38 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Norva"));
 
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Norva ERP — host de demonstração do módulo de locais de entrega"));
+    cli.setApplicationDescription(
+        QStringLiteral("Norva ERP — host de demonstração do módulo de locais de entrega"));
     cli.addHelpOption();
-    const QString defaultDb =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/norva-demo.db");
-    QCommandLineOption database(QStringLiteral("database"),
-                                QStringLiteral("Banco do ERP: arquivo SQLite ou postgres://host:porta/banco."),
-                                QStringLiteral("local"), defaultDb);
-    QCommandLineOption language(QStringLiteral("language"), QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."),
+    const QString defaultDb = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                              QStringLiteral("/norva-demo.db");
+    QCommandLineOption database(
+        QStringLiteral("database"),
+        QStringLiteral("Banco do ERP: arquivo SQLite ou postgres://host:porta/banco."),
+        QStringLiteral("local"), defaultDb);
+    QCommandLineOption language(QStringLiteral("language"),
+                                QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."),
                                 QStringLiteral("n"), QStringLiteral("1"));
     QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Empresa da sessão."),
                                QStringLiteral("codigo"), QStringLiteral("1"));
-    QCommandLineOption noInsert(QStringLiteral("no-insert"), QStringLiteral("Usuário sem direito de inclusão."));
-    QCommandLineOption noUpdate(QStringLiteral("no-update"), QStringLiteral("Usuário sem direito de alteração."));
-    QCommandLineOption noDelete(QStringLiteral("no-delete"), QStringLiteral("Usuário sem direito de exclusão."));
-    QCommandLineOption open(QStringLiteral("open"),
-                            QStringLiteral("Abre a tela de locais de entrega ao iniciar: modal, nonmodal ou none."),
-                            QStringLiteral("modo"), QStringLiteral("none"));
+    QCommandLineOption noInsert(QStringLiteral("no-insert"),
+                                QStringLiteral("Usuário sem direito de inclusão."));
+    QCommandLineOption noUpdate(QStringLiteral("no-update"),
+                                QStringLiteral("Usuário sem direito de alteração."));
+    QCommandLineOption noDelete(QStringLiteral("no-delete"),
+                                QStringLiteral("Usuário sem direito de exclusão."));
+    QCommandLineOption open(
+        QStringLiteral("open"),
+        QStringLiteral("Abre a tela de locais de entrega ao iniciar: modal, nonmodal ou none."),
+        QStringLiteral("modo"), QStringLiteral("none"));
     QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Caminho do módulo."),
                               QStringLiteral("arquivo"), ModuleLoader::defaultPath());
-    QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                  QStringLiteral("Salva a imagem da tela neste arquivo PNG e encerra."),
-                                  QStringLiteral("arquivo"));
-    cli.addOptions({database, language, company, noInsert, noUpdate, noDelete, open, module, screenshot});
+    QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Salva a imagem da tela neste arquivo PNG e encerra."),
+        QStringLiteral("arquivo"));
+    cli.addOptions(
+        {database, language, company, noInsert, noUpdate, noDelete, open, module, screenshot});
     cli.process(app);
 
     try {
@@ -100,7 +111,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "norva-host: %s\n", e.what());
         if (cli.value(screenshot).isEmpty())
-            QMessageBox::critical(nullptr, QStringLiteral("Norva ERP"), QString::fromUtf8(e.what()));
+            QMessageBox::critical(nullptr, QStringLiteral("Norva ERP"),
+                                  QString::fromUtf8(e.what()));
         return 1;
     }
 }

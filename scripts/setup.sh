@@ -9,11 +9,14 @@ kind=${1:-debug}
 packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-tools-dev qt6-l10n-tools
           qt6-translations-l10n libsqlite3-dev libgtest-dev libbenchmark-dev cmake g++ ninja-build
           postgresql-15 xvfb xauth poppler-utils fonts-dejavu-core clang libclang-rt-14-dev
-          clang-format fonts-liberation2)
+          clang-format nodejs fonts-liberation2)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Some Node.js builds carry npm inside and conflict with the separate package: ask for it only
+# when no npm is there.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"

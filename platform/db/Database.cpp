@@ -43,7 +43,8 @@ void Database::setAliasName(const QString& alias) {
     const QString key = aliasKey(alias);
     Database* other = aliases().value(key);
     if (other && other != this)
-        throw SqlError(QStringLiteral("O alias de banco de dados \"%1\" já está em uso.").arg(alias));
+        throw SqlError(
+            QStringLiteral("O alias de banco de dados \"%1\" já está em uso.").arg(alias));
     if (!m_alias.isEmpty() && aliases().value(aliasKey(m_alias)) == this)
         aliases().remove(aliasKey(m_alias));
     m_alias = alias;
@@ -239,7 +240,8 @@ void Database::startTransaction() {
         open();
     ensureConnected();
     if (inTransaction())
-        throw SqlError(QStringLiteral("Já existe uma transação ativa na conexão \"%1\".").arg(m_alias));
+        throw SqlError(
+            QStringLiteral("Já existe uma transação ativa na conexão \"%1\".").arg(m_alias));
     if (m_engine == Engine::Oracle) {
         // Oracle starts a transaction with the first change; the driver only needs to stop
         // committing each statement.

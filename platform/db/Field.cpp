@@ -82,7 +82,8 @@ QDateTime Field::asDateTime() const {
             dt = QDateTime(d, QTime(0, 0));
     }
     if (!dt.isValid())
-        throw SqlError(QStringLiteral("\"%1\" não é uma data válida para o campo %2.").arg(s, m_name));
+        throw SqlError(
+            QStringLiteral("\"%1\" não é uma data válida para o campo %2.").arg(s, m_name));
     return dt;
 }
 

@@ -27,7 +27,8 @@ void Query::setDatabaseName(const QString& alias) {
 Database& Query::database() const {
     Database* db = Database::findByAlias(m_alias);
     if (!db)
-        throw SqlError(QStringLiteral("Alias de banco de dados desconhecido: \"%1\".").arg(m_alias));
+        throw SqlError(
+            QStringLiteral("Alias de banco de dados desconhecido: \"%1\".").arg(m_alias));
     return *db;
 }
 
@@ -269,7 +270,10 @@ void Query::close() {
 bool Query::fetchOne() {
     if (!m_cursor)
         return false;
-    Row row;
+    // A read-once query reuses its one row; the cursor leaves it untouched at the end.
+    const bool reuse = m_uniDirectional && !m_rows.isEmpty();
+    Row fresh;
+    Row& row = reuse ? m_rows.first() : fresh;
     bool got = false;
     try {
         got = m_cursor->fetch(row);
@@ -282,12 +286,10 @@ bool Query::fetchOne() {
         m_cursor.reset();
         return false;
     }
-    if (m_uniDirectional && !m_rows.isEmpty()) {
-        m_rows.first() = std::move(row);
+    if (reuse)
         ++m_rowBase;
-    } else {
-        m_rows.append(std::move(row));
-    }
+    else
+        m_rows.append(std::move(fresh));
     return true;
 }
 
@@ -309,7 +311,8 @@ void Query::setCurrent(int row) {
 void Query::first() {
     requireActive();
     if (m_uniDirectional && m_rowBase > 0)
-        throw SqlError(QStringLiteral("Um conjunto de dados unidirecional não pode voltar ao início."));
+        throw SqlError(
+            QStringLiteral("Um conjunto de dados unidirecional não pode voltar ao início."));
     m_bof = true;
     m_eof = m_rows.isEmpty();
     m_current = m_rows.isEmpty() ? -1 : 0;

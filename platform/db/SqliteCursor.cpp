@@ -47,7 +47,8 @@ SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant
     m_classes.resize(m_columns);
     for (int c = 0; c < m_columns; ++c) {
         const char* decl = sqlite3_column_decltype(m_stmt, c);
-        m_classes[c] = decl ? fieldClassFromDeclaredType(QString::fromUtf8(decl)) : FieldClass::Unknown;
+        m_classes[c] =
+            decl ? fieldClassFromDeclaredType(QString::fromUtf8(decl)) : FieldClass::Unknown;
     }
 }
 

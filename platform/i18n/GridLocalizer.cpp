@@ -20,9 +20,10 @@ QString unquote(QString v) {
 void GridLocalizer::loadFromFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo de tradução \"%1\": %2")
-                                     .arg(path, f.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível ler o arquivo de tradução \"%1\": %2")
+                .arg(path, f.errorString())
+                .toStdString());
     const QByteArray raw = f.readAll();
     // Written by Windows tools: UTF-8 when it says so, else the ANSI code page.
     QString text;
@@ -53,9 +54,10 @@ void GridLocalizer::loadFromFile(const QString& path) {
                 if (!m_order.contains(locale))
                     m_order.append(locale);
             } else {
-                kind = name.compare(QLatin1String("Custom Resource Strings"), Qt::CaseInsensitive) == 0
-                           ? Custom
-                           : None;
+                kind =
+                    name.compare(QLatin1String("Custom Resource Strings"), Qt::CaseInsensitive) == 0
+                        ? Custom
+                        : None;
             }
             continue;
         }

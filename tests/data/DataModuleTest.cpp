@@ -45,7 +45,8 @@ TEST_F(OwnConnectionTest, AfterConnectSetsRoleAndCompany) {
         TDataModule_Library dm;
         connectWith(dm, c.company);
         EXPECT_FALSE(dm.Database1->adopted());
-        EXPECT_EQ(norva::data::GetEmpresaAtual().toLongLong(), c.expected) << c.company.toStdString();
+        EXPECT_EQ(norva::data::GetEmpresaAtual().toLongLong(), c.expected)
+            << c.company.toStdString();
     }
 }
 
@@ -81,8 +82,8 @@ protected:
 
 TEST_F(LocalizerTest, NoFileKeepsBuiltInTexts) {
     std::vector<std::string> errors;
-    TDataModule_Library dm(nullptr, [&](const std::exception& e) { errors.push_back(e.what()); },
-                           tmp.path());
+    TDataModule_Library dm(
+        nullptr, [&](const std::exception& e) { errors.push_back(e.what()); }, tmp.path());
     EXPECT_FALSE(dm.cxLocalizer.active());
     EXPECT_TRUE(errors.empty());
 }
@@ -94,7 +95,8 @@ TEST_F(LocalizerTest, SecondLanguageOfTheFileIsSelected) {
         QString text;
     } cases[] = {
         {"[Custom Resource Strings]\nX=\"y\"\n[3082]\nscxGridNoDataInfoText=\"Sin datos\"\n"
-         "[1046]\nscxGridNoDataInfoText=\"<Sem dados>\"\n[1033]\nscxGridNoDataInfoText=\"<No data>\"\n",
+         "[1046]\nscxGridNoDataInfoText=\"<Sem dados>\"\n[1033]\nscxGridNoDataInfoText=\"<No "
+         "data>\"\n",
          1046, QStringLiteral("<Sem dados>")},
         {"[1046]\nscxGridNoDataInfoText=\"<Nada>\"\n", 1046, QStringLiteral("<Nada>")},
         {"[Custom Resource Strings]\n", 0, QStringLiteral("fallback")},
@@ -103,7 +105,8 @@ TEST_F(LocalizerTest, SecondLanguageOfTheFileIsSelected) {
         write(c.content);
         TDataModule_Library dm(nullptr, {}, tmp.path());
         EXPECT_EQ(dm.cxLocalizer.activeLocale(), c.locale);
-        EXPECT_EQ(dm.cxLocalizer.text(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("fallback")),
+        EXPECT_EQ(dm.cxLocalizer.text(QStringLiteral("scxGridNoDataInfoText"),
+                                      QStringLiteral("fallback")),
                   c.text);
     }
 }
@@ -112,8 +115,8 @@ TEST_F(LocalizerTest, UnreadableFileIsReportedAndModuleLoads) {
     // A directory under the file's name exists but cannot be read as a file.
     ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("traducaodevexpress.ini")));
     std::vector<std::string> errors;
-    TDataModule_Library dm(nullptr, [&](const std::exception& e) { errors.push_back(e.what()); },
-                           tmp.path());
+    TDataModule_Library dm(
+        nullptr, [&](const std::exception& e) { errors.push_back(e.what()); }, tmp.path());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_FALSE(dm.cxLocalizer.active());
     EXPECT_EQ(dm.Database1->aliasName(), QStringLiteral("Data_Base"));

@@ -43,23 +43,25 @@ TEST(ClockCheck, ThreeHourBoundaries) {
     const struct {
         qint64 localOffsetSecs;
         bool differs;
-    } cases[] = {{0, false},          {3 * 3600, false}, {-3 * 3600, false},
+    } cases[] = {{0, false},           {3 * 3600, false},     {-3 * 3600, false},
                  {3 * 3600 + 1, true}, {-3 * 3600 - 1, true}, {86400, true}};
     for (const auto& c : cases)
-        EXPECT_EQ(clocksDiffer(server, server.addSecs(c.localOffsetSecs)), c.differs) << c.localOffsetSecs;
+        EXPECT_EQ(clocksDiffer(server, server.addSecs(c.localOffsetSecs)), c.differs)
+            << c.localOffsetSecs;
 }
 
 TEST_F(RoutinesTest, SequenceValuesAndMissingSequence) {
     const double a = GetProximoSequencial(QStringLiteral("  NORVA_MAT.SQ_LOCAL_ENTREGA "));
     const double b = GetProximoSequencial(QStringLiteral("NORVA_MAT.SQ_LOCAL_ENTREGA"));
     EXPECT_EQ(b, a + 1);
-    for (const QString& name : {QStringLiteral("  NORVA_MAT.SQ_NAO_EXISTE  "), QStringLiteral("x; drop")}) {
+    for (const QString& name :
+         {QStringLiteral("  NORVA_MAT.SQ_NAO_EXISTE  "), QStringLiteral("x; drop")}) {
         try {
             GetProximoSequencial(name);
             FAIL() << name.toStdString();
         } catch (const std::exception& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()),
-                      QStringLiteral("Sequence ") + name.trimmed() + QStringLiteral(" não existe!"));
+            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Sequence ") + name.trimmed() +
+                                                       QStringLiteral(" não existe!"));
         }
     }
 }
@@ -69,8 +71,8 @@ TEST_F(RoutinesTest, CompanyNameAndCurrentCompany) {
     EXPECT_EQ(GetNomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(GetNomeEmpresa(-1), QStringLiteral("<Todas>"));
     EXPECT_EQ(GetNomeEmpresa(999), QString());
-    ASSERT_TRUE(host.exec(QStringLiteral(
-        "UPDATE \"NORVA_FIS.EMPRESA\" SET RAZAO_SOCIAL = 'Comércio São João ltda' WHERE CODIGO_EMPRESA = 2")));
+    ASSERT_TRUE(host.exec(QStringLiteral("UPDATE \"NORVA_FIS.EMPRESA\" SET RAZAO_SOCIAL = "
+                                         "'Comércio São João ltda' WHERE CODIGO_EMPRESA = 2")));
     EXPECT_EQ(GetNomeEmpresa(2), QStringLiteral("COMéRCIO SãO JOãO LTDA"));
     norva::host::DataModule_Library->SetEmpresa(2);
     EXPECT_EQ(GetEmpresaAtual().toLongLong(), 2);
@@ -80,7 +82,8 @@ TEST_F(RoutinesTest, LogoIsReadOrNone) {
     std::unique_ptr<QImage> logo = GetLogotipoEmpresa();
     ASSERT_TRUE(logo);
     EXPECT_GT(logo->width(), 0);
-    ASSERT_TRUE(host.exec(QStringLiteral("UPDATE \"NORVA_FIS.EMPRESA\" SET LOGOTIPO = x'0102' WHERE CODIGO_EMPRESA = 1")));
+    ASSERT_TRUE(host.exec(QStringLiteral(
+        "UPDATE \"NORVA_FIS.EMPRESA\" SET LOGOTIPO = x'0102' WHERE CODIGO_EMPRESA = 1")));
     EXPECT_FALSE(GetLogotipoEmpresa());
     norva::host::DataModule_Library->SetEmpresa(2); // no logo
     EXPECT_FALSE(GetLogotipoEmpresa());
@@ -89,7 +92,8 @@ TEST_F(RoutinesTest, LogoIsReadOrNone) {
 }
 
 TEST_F(RoutinesTest, ConfigurationValues) {
-    ASSERT_TRUE(host.exec(QStringLiteral("UPDATE \"NORVA.CONFIG_NORVA\" SET VALIDAR_CNPJ_CPF = 1")));
+    ASSERT_TRUE(
+        host.exec(QStringLiteral("UPDATE \"NORVA.CONFIG_NORVA\" SET VALIDAR_CNPJ_CPF = 1")));
     EXPECT_EQ(GetConfiguracao(QStringLiteral("validar_cnpj_cpf")).toInt(), 1);
     EXPECT_THROW(GetConfiguracao(QStringLiteral("NAO_EXISTE")), platform::db::SqlError);
     EXPECT_THROW(GetConfiguracao(QStringLiteral("1 FROM DUAL --")), platform::db::SqlError);
@@ -99,14 +103,16 @@ TEST_F(RoutinesTest, ConfigurationValues) {
 }
 
 TEST_F(RoutinesTest, SingleValueLookups) {
-    const QVariant sp = GetValorCampo(QStringLiteral("NORVA_FIN.CIDADE"), QStringLiteral("Descricao"),
-                                      QStringLiteral("ID_CIDADE"), QString(), 3550308);
+    const QVariant sp =
+        GetValorCampo(QStringLiteral("NORVA_FIN.CIDADE"), QStringLiteral("Descricao"),
+                      QStringLiteral("ID_CIDADE"), QString(), 3550308);
     EXPECT_EQ(sp.toString(), QStringLiteral("São Paulo"));
     EXPECT_TRUE(GetValorCampo(QStringLiteral("NORVA_FIN.CIDADE"), QStringLiteral("Descricao"),
                               QStringLiteral("ID_CIDADE"), QStringLiteral("UF = 'RJ'"), 3550308.0)
                     .isNull());
     EXPECT_EQ(GetValorCampo(QStringLiteral("NORVA_FIN.CIDADE"), QStringLiteral("UF"),
-                            QStringLiteral("ID_CIDADE"), QStringLiteral("UF = 'SP'"), QStringLiteral("3550308"))
+                            QStringLiteral("ID_CIDADE"), QStringLiteral("UF = 'SP'"),
+                            QStringLiteral("3550308"))
                   .toString(),
               QStringLiteral("SP"));
     EXPECT_TRUE(GetValorCampo(QStringLiteral("NORVA_FIN.CIDADE"), QStringLiteral("Descricao"),

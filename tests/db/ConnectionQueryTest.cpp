@@ -17,7 +17,8 @@ namespace {
 // A host-owned connection published under a handle, as the host program does.
 struct HostConnection {
     explicit HostConnection(const QString& file) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), HostHandle::connectionName(handle()));
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                       HostHandle::connectionName(handle()));
         db.setDatabaseName(file);
         EXPECT_TRUE(db.open());
     }
@@ -212,6 +213,40 @@ TEST_F(DbTest, BadStatementsGiveClearErrorsAndLeaveConnectionUsable) {
     EXPECT_EQ(q.paramByName(QStringLiteral("ID")).value().toLongLong(), 1);
     q.open();
     EXPECT_EQ(q.field(0).asString(), QStringLiteral("São Paulo"));
+}
+
+TEST_F(DbTest, LockedDatabaseIsAClearErrorAndPasses) {
+    host->db.close();
+    host->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+    ASSERT_TRUE(host->db.open());
+    db.adoptHandle(host->handle());
+    // Another workstation holds the file.
+    QSqlDatabase other =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(file);
+    ASSERT_TRUE(other.open());
+    {
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT COUNT(*) FROM T")});
+    try {
+        q.open();
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("locked"))) << e.what();
+    }
+    {
+        QSqlQuery unlock(other);
+        ASSERT_TRUE(unlock.exec(QStringLiteral("ROLLBACK")));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
 }
 
 TEST_F(DbTest, TransactionsCommitAndRollBack) {

@@ -10,13 +10,16 @@ const QString kModule = QStringLiteral(NORVA_MODULE_PATH);
 
 TEST(ModuleLibrary, ExportsExactlyItsThreeEntryPoints) {
     QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), kModule});
+    nm.start(QStringLiteral("nm"),
+             {QStringLiteral("-D"), QStringLiteral("--defined-only"), kModule});
     ASSERT_TRUE(nm.waitForFinished(30000));
     QStringList functions;
-    for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString& line :
+         QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (parts.size() == 3 && (parts.at(1) == QLatin1String("T") || parts.at(1) == QLatin1String("W") ||
-                                  parts.at(1) == QLatin1String("i")))
+        if (parts.size() == 3 &&
+            (parts.at(1) == QLatin1String("T") || parts.at(1) == QLatin1String("W") ||
+             parts.at(1) == QLatin1String("i")))
             functions.append(parts.at(2));
     }
     functions.sort();
@@ -32,7 +35,8 @@ TEST(ModuleLibrary, ErrorsReachTheHostAsThePublicType) {
         loader.dbSync(std::uintptr_t(0xdead));
         FAIL() << "a foreign handle was accepted";
     } catch (const norva::ModuleError& e) {
-        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("desconhecido")), -1) << e.what();
+        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("desconhecido")), -1)
+            << e.what();
     }
     loader.unload();
 }
@@ -44,10 +48,12 @@ TEST(ModuleLibrary, LoadSyncExitUnloadTwiceKeepsTheHostConnection) {
         loader.load();
         host.db->writeSessionRows(2, 1);
         loader.dbSync(host.db->handle());
-        EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(), 0);
+        EXPECT_EQ(
+            host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(), 0);
         loader.unload();
         EXPECT_TRUE(host.db->connection().isOpen());
-        EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_FIS.EMPRESA\"")).toInt(), 2);
+        EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_FIS.EMPRESA\"")).toInt(),
+                  2);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ModuleGlobals.h"
 #include "ModuleLifecycle.h"
+#include "UDeDadosParaJSON.h"
 #include "data/TDataModule_Library.h"
 
 #include "db/SqlError.h"
@@ -36,6 +37,19 @@ TEST_F(ModuleLifecycleTest, LoadCreatesDataModuleWithBuiltInParameters) {
     EXPECT_EQ(params().first(), QStringLiteral("SERVER NAME="));
     EXPECT_EQ(params().last(), QStringLiteral("DEFAULT COMPANY=1"));
     EXPECT_EQ(language(), 1);
+    ASSERT_NE(validation::MapaTitulo, nullptr); // the units' start-up code ran first
+}
+
+TEST(ModuleUnload, UnitsAreFinalizedWithTheModule) {
+    {
+        ModuleLifecycle module;
+        EXPECT_NE(validation::MapaConvenio, nullptr);
+        module.libExit();
+        EXPECT_NE(validation::MapaConvenio, nullptr); // LibExit leaves them to the unload
+    }
+    EXPECT_EQ(validation::MapaTitulo, nullptr);
+    EXPECT_EQ(validation::MapaConvenio, nullptr);
+    EXPECT_FALSE(DataModule_Library);
 }
 
 TEST_F(ModuleLifecycleTest, DbSyncConsumesSessionRowsAndSetsLanguage) {
@@ -44,7 +58,8 @@ TEST_F(ModuleLifecycleTest, DbSyncConsumesSessionRowsAndSetsLanguage) {
     EXPECT_EQ(language(), 2);
     EXPECT_TRUE(params().contains(QStringLiteral("LANGUAGE=2")));
     EXPECT_TRUE(params().contains(QStringLiteral("DEFAULT COMPANY=12")));
-    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(), 0);
+    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(),
+              0);
     EXPECT_TRUE(DataModule_Library->Database1->adopted());
 
     // The rows were consumed: a second call finds none.
@@ -61,7 +76,8 @@ TEST_F(ModuleLifecycleTest, LanguageParameterCases) {
     const struct {
         const char* value; // null: no LANGUAGE row
         int expected;
-    } cases[] = {{"3", 3}, {"2", 2}, {"1", 1}, {"abc", 1}, {"2.5", 1}, {"", 1}, {nullptr, 1}, {"9", 1}};
+    } cases[] = {{"3", 3},   {"2", 2}, {"1", 1},     {"abc", 1},
+                 {"2.5", 1}, {"", 1},  {nullptr, 1}, {"9", 1}};
     for (const auto& c : cases) {
         if (c.value)
             addSessionRow(QStringLiteral("*BDE*LANGUAGE"), QString::fromUtf8(c.value), 1);
@@ -78,7 +94,8 @@ TEST_F(ModuleLifecycleTest, SessionRowsInOrderWithEveryMarkerRemoved) {
     DataModule_Library->Database1->adoptHandle(host.db->handle());
     const QString text = DataModule_Library->CarregaParametrosSessao();
     EXPECT_EQ(text, QStringLiteral("LANGUAGE=3\r\nDEFAULT COMPANY=12\r\nXY=z"));
-    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(), 1);
+    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(),
+              1);
     EXPECT_EQ(DataModule_Library->CarregaParametrosSessao(), QString());
 }
 
@@ -88,7 +105,8 @@ TEST_F(ModuleLifecycleTest, DbSyncRunsInTheHostsUncommittedSession) {
     module.dbSync(host.db->handle());
     EXPECT_EQ(language(), 3); // read the host's uncommitted row
     ASSERT_TRUE(host.exec(QStringLiteral("ROLLBACK")));
-    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(), 0);
+    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(),
+              0);
 }
 
 TEST_F(ModuleLifecycleTest, ForeignHandleFailsAndModuleStaysUsable) {

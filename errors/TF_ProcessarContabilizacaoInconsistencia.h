@@ -1,0 +1,50 @@
+#pragma once
+
+#include "framework/TF_Single_Form5.h"
+
+class QLabel;
+class QTableView;
+
+namespace platform::db {
+class Query;
+}
+
+namespace norva::errors {
+
+class QueryTableModel;
+
+// The inconsistencies the online accounting found, listed for the user when an accounting error
+// ends an operation.
+class TF_ProcessarContabilizacaoInconsistencia : public norva::framework::TF_Single_Form5 {
+    Q_OBJECT
+
+public:
+    // Opens Q_Inconsistencia; a failure to open it is thrown from here.
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
+    ~TF_ProcessarContabilizacaoInconsistencia() override;
+
+    QTableView* cxGrid1;
+    platform::db::Query* Q_Inconsistencia;
+    QueryTableModel* DS_Inconsistencia;
+    QWidget* ToolButton1;
+    platform::ui::SpeedButton* B_Imprime;
+    // The grid's footer: the row count under the company column.
+    QLabel* FooterTotal;
+
+    // What the report header prints.
+    QString sEmpresaContabil;
+    QString sPeriodoContabil;
+
+    void FormCreate(QObject* Sender) override;
+    void FormShow(QObject* Sender) override;
+    // Prints the list; the printed report comes with the listings.
+    virtual void B_ImprimeClick(QObject* Sender);
+
+    // Shows the rows of Q_Inconsistencia as they are now; call after reopening it.
+    void refresh();
+
+private:
+    void placeFooter();
+};
+
+} // namespace norva::errors

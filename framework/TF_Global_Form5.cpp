@@ -1,0 +1,56 @@
+#include "framework/TF_Global_Form5.h"
+
+#include "platform/ui/Fonts.h"
+
+#include <QVBoxLayout>
+
+namespace norva::framework {
+
+using namespace platform::ui;
+
+TF_Global_Form5::TF_Global_Form5(QWidget* parent)
+    : Form(parent) {
+    setObjectName(QStringLiteral("F_Global_Form5"));
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setPosition(Position::ScreenCenter);
+    setColor(Fonts::buttonFace());
+    setFont(Fonts::msSansSerif());
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    setPalette(p);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel_ToolBar = new Panel(QStringLiteral("Panel_ToolBar"), this);
+    Panel_ToolBar->setFixedHeight(37);
+    auto* strip = new QVBoxLayout(Panel_ToolBar);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(0);
+
+    Panel_TopToolBar = new Panel(QStringLiteral("Panel_TopToolBar"), Panel_ToolBar);
+    Panel_TopToolBar->setFixedHeight(5);
+    strip->addWidget(Panel_TopToolBar);
+
+    ToolBar1 = new ToolBar(QStringLiteral("ToolBar1"), Panel_ToolBar, QSize(70, 26));
+    ToolBar1->setFixedHeight(30);
+    strip->addWidget(ToolBar1);
+    strip->addStretch(1);
+
+    Panel_Separator_1 = new Panel(QStringLiteral("Panel_Separator_1"), ToolBar1);
+    Panel_Separator_1->setFixedSize(1, 26);
+    ToolBar1->addControl(Panel_Separator_1);
+
+    Bevel_Panel = new Bevel(QStringLiteral("Bevel_Panel"), Panel_ToolBar, 3);
+
+    layout->addWidget(Panel_ToolBar);
+    m_clientArea = new QWidget(this);
+    m_clientArea->setObjectName(QStringLiteral("ClientArea"));
+    layout->addWidget(m_clientArea, 1);
+
+    setBorderStyle(BorderStyle::Single);
+    setClientSize(398, 210);
+}
+
+} // namespace norva::framework

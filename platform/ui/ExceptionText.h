@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+namespace platform::ui {
+
+// The text an error carries, for showing to the user. Errors of this system keep UTF-8 in what().
+QString exceptionText(const std::exception& e);
+
+} // namespace platform::ui

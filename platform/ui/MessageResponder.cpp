@@ -1,0 +1,7 @@
+#include "platform/ui/MessageResponder.h"
+
+namespace platform::ui {
+
+MessageResponder::~MessageResponder() = default;
+
+} // namespace platform::ui

@@ -1,0 +1,11 @@
+#include "TDeDadosParaJSON.h"
+
+namespace validation {
+
+TDeDadosParaJSON::TDeDadosParaJSON(QString ANomeColunaDataSet, QString ANomeColunaAPI,
+                                   TJSONTipoCampo ATipoDoCampoJSon)
+    : FNomeColunaDataSet(std::move(ANomeColunaDataSet))
+    , FNomeColunaAPI(std::move(ANomeColunaAPI))
+    , FTipoDoCampoJSON(ATipoDoCampoJSon) {}
+
+} // namespace validation
