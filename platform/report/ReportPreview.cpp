@@ -2,11 +2,11 @@
 
 #include "Report.h"
 #include "ReportRenderer.h"
+#include "platform/ui/Guard.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -19,36 +19,28 @@ namespace platform::report {
 
 namespace {
 
-void paintOn(Report& report, QPrinter* printer) {
-    try {
+void paintOn(Report& report, QPrinter* printer, QObject* sender) {
+    // The preview's own paint request: a failure goes to the application's error handling
+    // instead of Qt's event loop.
+    platform::ui::guarded(sender, [&] {
         ReportRenderer renderer(report);
         if (renderer.begin())
             renderer.paint(*printer);
-    } catch (const std::exception& e) {
-        // The preview's own paint request: nothing above it could report the failure.
-        QMessageBox::critical(nullptr, QStringLiteral("Erro"),
-                              QStringLiteral("Não foi possível montar o relatório.\n%1")
-                                  .arg(QString::fromUtf8(e.what())));
-    } catch (...) {
-        QMessageBox::critical(nullptr, QStringLiteral("Erro"),
-                              QStringLiteral("Não foi possível montar o relatório."));
-    }
+    });
 }
 
 void saveAsPdf(Report& report, QWidget* parent) {
-    QString path = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Salvar como PDF"),
-        QDir::home().filePath(ReportPreview::suggestedFileName(report)),
-        QStringLiteral("Arquivos PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
-    try {
+    platform::ui::guarded(parent, [&] {
+        QString path = QFileDialog::getSaveFileName(
+            parent, QStringLiteral("Salvar como PDF"),
+            QDir::home().filePath(ReportPreview::suggestedFileName(report)),
+            QStringLiteral("Arquivos PDF (*.pdf)"));
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+            path += QStringLiteral(".pdf");
         report.exportToPdf(path);
-    } catch (const std::exception& e) {
-        QMessageBox::critical(parent, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 } // namespace
@@ -68,7 +60,7 @@ QPrintPreviewDialog* ReportPreview::create(Report& report, QPrinter& printer, QW
     dialog->setWindowTitle(report.documentTitle().isEmpty() ? QStringLiteral("Visualização")
                                                             : report.documentTitle());
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                     [&report](QPrinter* p) { paintOn(report, p); });
+                     [&report, dialog](QPrinter* p) { paintOn(report, p, dialog); });
     if (auto* view = dialog->findChild<QPrintPreviewWidget*>())
         view->fitInView();
     if (auto* bar = dialog->findChild<QToolBar*>()) {

@@ -2,10 +2,17 @@
 #include "ReportDb.h"
 
 #include "ModuleLifecycle.h"
+#include "ScriptedMessages.h"
 #include "db/Query.h"
+#include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/report/ImpressaoRelatorio.h"
 #include "framework/report/RelatorioInconsistencia.h"
 #include "platform/report/ReportLabel.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SpeedButton.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 using namespace norva::framework;
@@ -81,6 +88,52 @@ TEST_F(InconsistenciaReportTest, HeaderShowsDashesUntilFilled) {
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Empresa: +-\\n"))));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Período: +-\\n"))));
+}
+
+TEST_F(InconsistenciaReportTest, PrintButtonWithoutPrinterOffersThePdfWithTheListsHeader) {
+    if (platform::report::ReportPrinter::printerAvailable())
+        GTEST_SKIP() << "this machine has a printer";
+    using platform::ui::MessageResult;
+    using platform::ui::MessageType;
+    add(7, QStringLiteral("NFE"), QStringLiteral("Histórico não cadastrado"));
+    const QString pdf = host.tmp.file(QStringLiteral("impresso.pdf"));
+    QString proposed;
+    ImpressaoRelatorio::setEscolhaArquivo([&](QWidget*, const QString& sugestao) {
+        proposed = sugestao;
+        return pdf.chopped(4); // the extension is added
+    });
+    auto* list =
+        platform::ui::createForm<norva::errors::TF_ProcessarContabilizacaoInconsistencia>();
+    {
+        testsupport::ScriptedMessages script;
+        script
+            .expect(MessageType::Confirmation,
+                    QStringLiteral("Nenhuma impressora está instalada neste computador.\n"
+                                   "Deseja salvar o relatório em um arquivo PDF?"),
+                    MessageResult::Yes)
+            .expectContaining(MessageType::Information, QStringLiteral("impresso.pdf"));
+        list->B_Imprime->click();
+    }
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QRegularExpression(
+        QStringLiteral("Empresa: +%1").arg(QRegularExpression::escape(list->sEmpresaContabil)))))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Período: ") + list->sPeriodoContabil) ||
+        text.contains(QRegularExpression(QStringLiteral("Período: +") + list->sPeriodoContabil)));
+    EXPECT_TRUE(text.contains(QStringLiteral("Histórico não cadastrado")));
+    {
+        // Declining saves nothing.
+        testsupport::ScriptedMessages script;
+        script.expectContaining(MessageType::Confirmation, QStringLiteral("Nenhuma impressora"),
+                                MessageResult::No);
+        QFile::remove(pdf);
+        list->B_Imprime->click();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    ImpressaoRelatorio::setEscolhaArquivo({});
+    EXPECT_EQ(proposed, QStringLiteral("Relação Inconsistências Contabilização.pdf"));
+    platform::ui::destroyForm(list);
 }
 
 } // namespace
