@@ -2,7 +2,9 @@
 #include "ReportDb.h"
 
 #include "ModuleLifecycle.h"
+#include "ScriptedMessages.h"
 #include "db/Query.h"
+#include "framework/report/ImpressaoRelatorio.h"
 #include "framework/report/TF_Listagem.h"
 #include "framework/report/TF_Listagem5.h"
 #include "platform/report/ReportDBText.h"
@@ -316,6 +318,13 @@ TEST_F(ListingTest, EmptyGridPrintsNothingOnTheFirstLayoutAndAPageOnTheSecond) {
     const QString pdf = host.tmp.file(QStringLiteral("vazio.pdf"));
     EXPECT_EQ(first.exportToPdf(pdf), 0);
     EXPECT_FALSE(QFile::exists(pdf));
+    {
+        // The preview says so instead of opening an empty window.
+        testsupport::ScriptedMessages script;
+        script.expect(platform::ui::MessageType::Information,
+                      QStringLiteral("Não há dados para imprimir."));
+        ImpressaoRelatorio::Visualiza(first);
+    }
 
     TF_Listagem5 second;
     second.CriaRelatorio(source(ListingSource::Kind::TableView, {60, 200}));
