@@ -107,6 +107,26 @@ QVariant GetConfiguracao(const QString& column) {
     return q.fieldByName(column).value();
 }
 
+bool RegistroAlterado(Query* dataSet) {
+    if (!dataSet || !dataSet->active() || dataSet->recNo() < 0)
+        return false;
+    const platform::db::DataSetState state = dataSet->state();
+    for (int i = 0; i < dataSet->fieldCount(); ++i) {
+        const platform::db::Field& f = dataSet->field(i);
+        if (f.isBlob()) {
+            if (f.modified())
+                return true;
+            continue;
+        }
+        if (state == platform::db::DataSetState::Edit &&
+            platform::db::Field::textOf(f.newValue()) != platform::db::Field::textOf(f.oldValue()))
+            return true;
+        if (state == platform::db::DataSetState::Insert && !f.isNull())
+            return true;
+    }
+    return false;
+}
+
 QString valueToText(const QVariant& v) {
     if (v.isNull())
         return {};

@@ -6,6 +6,10 @@
 #include <QVariant>
 #include <memory>
 
+namespace platform::db {
+class Query;
+}
+
 // Small recurring questions to the database. Each routine runs one statement on its own query
 // through the alias "Data_Base" and keeps nothing between calls.
 namespace norva::data {
@@ -34,6 +38,12 @@ QVariant GetConfiguracao(const QString& column);
 // limited by `condition` when it is not empty; null when there is no such row.
 QVariant GetValorCampo(const QString& table, const QString& column, const QString& keyColumn,
                        const QString& condition, const QVariant& keyValue);
+
+// Whether the user changed the current record of `dataSet`: false without an open dataset or a
+// current record; true at the first field that counts as changed: a large object whose contents
+// were assigned since it was read, or (in edit state) a field whose text differs from the text of
+// its value as read, or (in insert state) a field that is not null.
+bool RegistroAlterado(platform::db::Query* dataSet);
 
 // The text form a key value is bound with.
 QString valueToText(const QVariant& v);

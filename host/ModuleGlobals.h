@@ -5,10 +5,14 @@
 namespace norva::data {
 class TDataModule_Library;
 }
+namespace norva::errors {
+class TF_Erro;
+}
 
 // The module-wide instances, under the names the screens use to find one another.
 namespace norva::host {
 
+extern QPointer<norva::errors::TF_Erro> F_Erro;
 extern QPointer<norva::data::TDataModule_Library> DataModule_Library;
 
 } // namespace norva::host

@@ -7,50 +7,71 @@
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TDataModule_Library.h"
+#include "services/ServicesRegistration.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "errors/TF_Erro.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Messages.h"
 
 namespace norva::host {
 
+QPointer<norva::errors::TF_Erro> F_Erro;
 QPointer<norva::data::TDataModule_Library> DataModule_Library;
 
-ModuleLifecycle::ModuleLifecycle()
-    : m_root(std::make_unique<QObject>()) {
-    m_root->setObjectName(QStringLiteral("Application"));
+using platform::ui::Application;
+
+ModuleLifecycle::ModuleLifecycle() {
+    Application::init();
     unitsStartUp();
     mainBlock();
 }
 
 ModuleLifecycle::~ModuleLifecycle() {
     // Whatever LibExit did not free goes with the application object.
-    m_root.reset();
+    Application::finalize();
     unitsFinalize();
+}
+
+QObject* ModuleLifecycle::root() const {
+    return Application::instance();
 }
 
 void ModuleLifecycle::unitsStartUp() {
     // Service contracts first, then the column maps, as the units are ordered.
+    services_RegisterAll();
     validation::UDeDadosParaJSON_Initialization();
 }
 
 void ModuleLifecycle::unitsFinalize() {
     validation::UDeDadosParaJSON_Finalization();
+    services_UnregisterAll();
 }
 
 void ModuleLifecycle::mainBlock() {
-    // The grid suite needs no start-up of its own here.
-    DataModule_Library =
-        new norva::data::TDataModule_Library(m_root.get(), [](const std::exception& e) {
-            // No error dialog yet at load: the plain error box.
-            if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-                QMessageBox::critical(nullptr, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
-        });
+    // The grid suite needs no start-up of its own here. The lookup dialogs take their places
+    // before the error dialog as they arrive.
+    Application* app = Application::instance();
+    F_Erro = platform::ui::createForm<norva::errors::TF_Erro>();
+    F_Erro->setObjectName(QStringLiteral("F_Erro"));
+    app->own(F_Erro);
+    // No error dialog yet while loading: the plain error box.
+    DataModule_Library = new norva::data::TDataModule_Library(
+        nullptr, [](const std::exception& e) { Application::showException(e); });
+    app->own(DataModule_Library);
     norva::data::FormatSettings::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 }
 
 void ModuleLifecycle::dbSync(std::uintptr_t hostDatabase) {
     if (!DataModule_Library)
         throw ModuleError("O módulo já foi finalizado (LibExit).");
+    Application* app = Application::instance();
+    app->ensureMainWindow();
+    app->setExceptionHandler([](QObject* sender, const std::exception& e) {
+        if (F_Erro)
+            F_Erro->Translate(sender, e);
+        else
+            Application::showException(e);
+    });
     platform::db::Database* db = DataModule_Library->Database1;
     db->closeDataSets();
     db->close();
@@ -74,18 +95,23 @@ void ModuleLifecycle::openDeliveryLocations(bool modal) {
     const QDateTime server = norva::data::GetDataServidor();
     const QDateTime local = QDateTime::currentDateTime();
     if (norva::data::clocksDiffer(server, local)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Aviso"),
-                             QStringLiteral("Data/hora do servidor é muito diferente do "
-                                            "computador local."),
-                             QMessageBox::Ok);
+        platform::ui::Messages::warning(
+            QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         return;
     }
     throw ModuleError("A tela de locais de entrega ainda não está disponível nesta versão.");
 }
 
 void ModuleLifecycle::libExit() {
-    delete DataModule_Library.data();
-    DataModule_Library = nullptr;
+    // Each global is cleared before its object goes.
+    if (norva::errors::TF_Erro* erro = F_Erro.data()) {
+        F_Erro = nullptr;
+        platform::ui::destroyForm(erro);
+    }
+    if (norva::data::TDataModule_Library* dm = DataModule_Library.data()) {
+        DataModule_Library = nullptr;
+        delete dm;
+    }
 }
 
 } // namespace norva::host

@@ -16,7 +16,7 @@ public:
 
     static ModuleLifecycle& instance();
     // Owner of every form and shared object of the module.
-    QObject* root() const { return m_root.get(); }
+    QObject* root() const;
 
     void dbSync(std::uintptr_t hostDatabase);
     void openDeliveryLocations(bool modal);
@@ -26,8 +26,6 @@ private:
     void unitsStartUp();
     void mainBlock();
     void unitsFinalize();
-
-    std::unique_ptr<QObject> m_root;
 };
 
 } // namespace norva::host

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the whole suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
+# UndefinedBehaviorSanitizer, and the fuzz targets for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$root/scripts/setup.sh" asan | tail -n 1)
@@ -10,8 +10,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:dete
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
-
+# The fuzz targets first, so that the test runner's summary is the last thing printed.
 if [ -x "$root/fuzz/run.sh" ]; then
-    "$root/fuzz/run.sh" "${NORVA_FUZZ_SECONDS:-30}"
+    "$root/fuzz/run.sh" "${NORVA_FUZZ_SECONDS:-30}" 2>&1 | tail -n 15
 fi
+
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -18,6 +18,12 @@ public:
     // The declared class of the column; Unknown for an expression, which the caller then guesses
     // from the values it reads.
     virtual FieldClass columnClass(int column) const = 0;
+    // The declared size of a text column in characters ("VARCHAR2(60)" gives 60); 0 when the
+    // engine does not tell.
+    virtual int columnSize(int column) const {
+        (void)column;
+        return 0;
+    }
     // Reads the next row into `row` (resized to columnCount()); false at the end.
     virtual bool fetch(QVector<QVariant>& row) = 0;
 };

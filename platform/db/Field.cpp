@@ -3,10 +3,161 @@
 #include "Query.h"
 #include "SqlError.h"
 
+#include <cmath>
+
 namespace platform::db {
+
+namespace {
+
+// Numbers as people type them here: "1234,5", "1.234,56" or "1234.5".
+bool parseNumber(const QString& text, double* out) {
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(' '));
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    *out = d;
+    return true;
+}
+
+QDateTime parseDateTime(const QString& text) {
+    static const char* const formats[] = {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm",
+                                          "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss"};
+    for (const char* f : formats) {
+        const QDateTime dt = QDateTime::fromString(text, QLatin1String(f));
+        if (dt.isValid())
+            return dt;
+    }
+    for (const char* f : {"dd/MM/yyyy", "dd/MM/yy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(text, QLatin1String(f));
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    return {};
+}
+
+qsizetype characterCount(const QString& s) {
+    return s.toUcs4().size();
+}
+
+} // namespace
 
 QVariant Field::value() const {
     return m_query->fieldValue(m_index);
+}
+
+void Field::setValue(const QVariant& v) {
+    m_query->setFieldValue(m_index, v);
+}
+
+QVariant Field::oldValue() const {
+    return m_query->fieldOldValue(m_index);
+}
+
+bool Field::modified() const {
+    return m_query->fieldModified(m_index);
+}
+
+QString Field::displayTextOf(const QVariant& v) const {
+    if (v.isNull())
+        return {};
+    if (!m_mask.isEmpty() && (m_class == FieldClass::String || m_class == FieldClass::Unknown))
+        return m_mask.format(textOf(v));
+    return textOf(v);
+}
+
+QVariant Field::coerce(const QVariant& v) const {
+    if (v.isNull())
+        return {};
+    const int type = v.metaType().id();
+    const bool text = type == QMetaType::QString || type == QMetaType::QChar;
+    const QString trimmed = text ? v.toString().trimmed() : QString();
+    switch (m_class) {
+    case FieldClass::String:
+    case FieldClass::Memo: {
+        const QString s =
+            type == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : textOf(v);
+        if (s.isEmpty())
+            return {};
+        if (m_class == FieldClass::String && m_size > 0 && s.size() > m_size &&
+            characterCount(s) > m_size)
+            throw SqlError(QStringLiteral("O valor informado para o campo %1 tem %2 caracteres; o "
+                                          "máximo é %3.")
+                               .arg(m_name)
+                               .arg(characterCount(s))
+                               .arg(m_size));
+        return s;
+    }
+    case FieldClass::Integer: {
+        if (text) {
+            if (trimmed.isEmpty())
+                return {};
+            bool ok = false;
+            const qint64 i = trimmed.toLongLong(&ok);
+            if (ok)
+                return i;
+            double d = 0;
+            if (parseNumber(trimmed, &d) && d == std::floor(d) && std::fabs(d) < 9.0e18)
+                return qint64(d);
+            throw SqlError(QStringLiteral("\"%1\" não é um valor inteiro válido para o campo %2.")
+                               .arg(v.toString(), m_name));
+        }
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok || !std::isfinite(d) || std::fabs(d) >= 9.0e18)
+            throw SqlError(QStringLiteral("\"%1\" não é um valor inteiro válido para o campo %2.")
+                               .arg(v.toString(), m_name));
+        return qint64(std::llround(d));
+    }
+    case FieldClass::Float: {
+        double d = 0;
+        if (text) {
+            if (trimmed.isEmpty())
+                return {};
+            if (!parseNumber(trimmed, &d))
+                throw SqlError(QStringLiteral("\"%1\" não é um número válido para o campo %2.")
+                                   .arg(v.toString(), m_name));
+            return d;
+        }
+        bool ok = false;
+        d = v.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            throw SqlError(QStringLiteral("\"%1\" não é um número válido para o campo %2.")
+                               .arg(v.toString(), m_name));
+        return d;
+    }
+    case FieldClass::DateTime: {
+        if (type == QMetaType::QDateTime)
+            return v.toDateTime();
+        if (type == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        const QString s = text ? trimmed : v.toString().trimmed();
+        if (s.isEmpty())
+            return {};
+        const QDateTime dt = parseDateTime(s);
+        if (!dt.isValid())
+            throw SqlError(
+                QStringLiteral("\"%1\" não é uma data válida para o campo %2.").arg(s, m_name));
+        return dt;
+    }
+    case FieldClass::Blob: {
+        const QByteArray b =
+            type == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+        if (b.isEmpty())
+            return {};
+        return b;
+    }
+    case FieldClass::Unknown:
+        break;
+    }
+    if (text && v.toString().isEmpty())
+        return {};
+    return v;
 }
 
 QString Field::textOf(const QVariant& v) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditMask.h"
 #include "FieldClass.h"
 
 #include <QDateTime>
@@ -11,7 +12,8 @@ namespace platform::db {
 class Query;
 
 // A column of a query's result as seen at the current row. Values are variants: null, integer,
-// floating point, string, date-time or bytes.
+// floating point, string, date-time or bytes. Assigning a value needs the query in edit or insert
+// state; the value is converted to the field's class first, and an empty text is stored as null.
 class Field {
 public:
     Field(Query* query, int index, const QString& name, FieldClass cls)
@@ -36,6 +38,36 @@ public:
     QDateTime asDateTime() const;
     QByteArray asBytes() const;
 
+    void setValue(const QVariant& v);
+    void setAsString(const QString& v) { setValue(v); }
+    void setAsInteger(qint64 v) { setValue(v); }
+    void setAsFloat(double v) { setValue(v); }
+    void setAsDateTime(const QDateTime& v) { setValue(v); }
+    void setAsBytes(const QByteArray& v) { setValue(v); }
+    void clear() { setValue(QVariant()); }
+
+    // The value as read from the database (null on a new row), and the value now.
+    QVariant oldValue() const;
+    QVariant newValue() const { return value(); }
+    // For a large-object field: its contents were assigned since the row was read.
+    bool modified() const;
+
+    // The declared size of a text column in characters; 0 when unknown or not text.
+    int size() const { return m_size; }
+    void setSize(int size) { m_size = size; }
+
+    // Edit mask in the screens' syntax ("00000\\-000;1;_"); empty for none.
+    QString editMask() const { return m_mask.source(); }
+    void setEditMask(const QString& mask) { m_mask = EditMask(mask); }
+    const EditMask& mask() const { return m_mask; }
+
+    // The value as a grid or label shows it (through the edit mask, if any).
+    QString displayText() const { return displayTextOf(value()); }
+    QString displayTextOf(const QVariant& v) const;
+
+    // `v` converted to what this field holds; throws SqlError with the reason when it cannot be.
+    QVariant coerce(const QVariant& v) const;
+
     // Text form of any value, as the screens show it (empty for null).
     static QString textOf(const QVariant& v);
 
@@ -44,6 +76,8 @@ private:
     int m_index;
     QString m_name;
     FieldClass m_class;
+    int m_size = 0;
+    EditMask m_mask;
 };
 
 } // namespace platform::db

@@ -22,6 +22,23 @@ FieldClass fieldClassFromDeclaredType(const QString& declaredType) {
     return FieldClass::String;
 }
 
+int fieldSizeFromDeclaredType(const QString& declaredType) {
+    if (fieldClassFromDeclaredType(declaredType) != FieldClass::String)
+        return 0;
+    const qsizetype open = declaredType.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return 0;
+    qsizetype i = open + 1;
+    while (i < declaredType.size() && declaredType.at(i).isSpace())
+        ++i;
+    qsizetype end = i;
+    while (end < declaredType.size() && declaredType.at(end).isDigit())
+        ++end;
+    bool ok = false;
+    const int size = declaredType.mid(i, end - i).toInt(&ok);
+    return ok && size > 0 ? size : 0;
+}
+
 QString fieldClassName(FieldClass c) {
     switch (c) {
     case FieldClass::String:

@@ -10,6 +10,10 @@ enum class FieldClass { Unknown, String, Integer, Float, DateTime, Memo, Blob };
 // Guesses the class from a column's declared type ("VARCHAR2(60)", "NUMBER(10,2)", "DATE"...).
 FieldClass fieldClassFromDeclaredType(const QString& declaredType);
 
+// The size in characters of a declared text type ("VARCHAR2(60)", "CHAR(9 CHAR)"); 0 for any
+// other type or when no size is declared.
+int fieldSizeFromDeclaredType(const QString& declaredType);
+
 QString fieldClassName(FieldClass c);
 
 } // namespace platform::db

@@ -73,6 +73,13 @@ FieldClass QtSqlCursor::columnClass(int column) const {
     return m_classes.value(column, FieldClass::Unknown);
 }
 
+int QtSqlCursor::columnSize(int column) const {
+    if (columnClass(column) != FieldClass::String)
+        return 0;
+    const int length = m_query.record().field(column).length();
+    return length > 0 ? length : 0;
+}
+
 bool QtSqlCursor::fetch(QVector<QVariant>& row) {
     if (!m_started) {
         m_started = true;

@@ -19,6 +19,7 @@ public:
     int columnCount() const override;
     QString columnName(int column) const override;
     FieldClass columnClass(int column) const override;
+    int columnSize(int column) const override;
     bool fetch(QVector<QVariant>& row) override;
 
     // Runs a statement that returns no rows; the number of rows it changed.

@@ -1,10 +1,12 @@
 #include "Query.h"
 
+#include "ApplyGuard.h"
 #include "Database.h"
 #include "QtSqlCursor.h"
 #include "SqlError.h"
 #include "SqlParams.h"
 #include "SqliteCursor.h"
+#include "UpdateSql.h"
 
 #include <sqlite3.h>
 
@@ -222,20 +224,48 @@ void Query::open() {
     m_rowBase = 0;
     m_active = true;
     try {
-        const bool any = fetchOne();
+        // The first row is read before the fields are made (a server cursor knows its columns
+        // only once it runs), and the cursor is kept until then even when there is no row, so
+        // that an empty result still has its fields.
+        Row firstRow;
+        bool any = false;
+        if (m_cursor) {
+            try {
+                any = m_cursor->fetch(firstRow);
+            } catch (...) {
+                m_cursor.reset();
+                throw;
+            }
+        }
         m_fields.clear();
         const int columns = m_cursor ? m_cursor->columnCount() : 0;
         for (int c = 0; c < columns; ++c) {
             FieldClass cls = m_cursor->columnClass(c);
             if (cls == FieldClass::Unknown)
-                cls = any ? guessClass(m_rows.first().at(c)) : FieldClass::String;
+                cls = any ? guessClass(firstRow.at(c)) : FieldClass::String;
             m_fields.push_back(std::make_unique<Field>(this, c, m_cursor->columnName(c), cls));
+            m_fields.back()->setSize(m_cursor->columnSize(c));
         }
+        if (any)
+            m_rows.append(std::move(firstRow));
+        else
+            m_cursor.reset();
         m_current = any ? 0 : -1;
         m_bof = true;
         m_eof = !any;
     } catch (...) {
         close();
+        throw;
+    }
+    m_state = DataSetState::Browse;
+    m_cache.clear();
+    m_blobModified = QVector<bool>(fieldCount(), false);
+    resetEditState();
+    try {
+        if (m_afterOpenHandler)
+            m_afterOpenHandler(*this);
+    } catch (...) {
+        Q_EMIT afterOpen();
         throw;
     }
     Q_EMIT afterOpen();
@@ -254,6 +284,13 @@ void Query::execSql() {
 void Query::close() {
     if (!m_active)
         return;
+    m_state = DataSetState::Browse;
+    resetEditState();
+    m_cache.clear();
+    for (const std::weak_ptr<int>& w : m_bookmarks)
+        if (const std::shared_ptr<int> b = w.lock())
+            *b = -1;
+    m_bookmarks.clear();
     m_cursor.reset();
     m_rows.clear();
     m_rowBase = 0;
@@ -297,7 +334,19 @@ int Query::fetchMore(int count) {
     int got = 0;
     while (got < count && fetchOne())
         ++got;
+    if (got > 0 && !quiet())
+        Q_EMIT rowsFetched();
     return got;
+}
+
+void Query::notifyCurrent() {
+    if (!quiet())
+        Q_EMIT currentChanged();
+}
+
+void Query::notifyFetched(int before) {
+    if (int(m_rows.size()) != before && !quiet())
+        Q_EMIT rowsFetched();
 }
 
 bool Query::isEmpty() const {
@@ -310,18 +359,22 @@ void Query::setCurrent(int row) {
 
 void Query::first() {
     requireActive();
+    checkBrowseMode();
     if (m_uniDirectional && m_rowBase > 0)
         throw SqlError(
             QStringLiteral("Um conjunto de dados unidirecional não pode voltar ao início."));
     m_bof = true;
     m_eof = m_rows.isEmpty();
     m_current = m_rows.isEmpty() ? -1 : 0;
+    notifyCurrent();
 }
 
 void Query::next() {
     requireActive();
+    checkBrowseMode();
     if (m_eof)
         return;
+    const int before = int(m_rows.size());
     if (m_uniDirectional) {
         if (fetchOne()) {
             m_current = 0;
@@ -337,10 +390,13 @@ void Query::next() {
     }
     ++m_current;
     m_bof = false;
+    notifyFetched(before);
+    notifyCurrent();
 }
 
 void Query::prior() {
     requireActive();
+    checkBrowseMode();
     if (m_uniDirectional)
         throw SqlError(QStringLiteral("Um conjunto de dados unidirecional não pode voltar."));
     m_eof = false;
@@ -349,36 +405,85 @@ void Query::prior() {
         return;
     }
     --m_current;
+    notifyCurrent();
 }
 
 void Query::last() {
     requireActive();
+    checkBrowseMode();
+    const int before = int(m_rows.size());
     while (fetchOne()) {
     }
     m_eof = true;
     m_bof = m_rows.isEmpty();
     m_current = m_uniDirectional ? (m_rows.isEmpty() ? -1 : 0) : int(m_rows.size()) - 1;
+    notifyFetched(before);
+    notifyCurrent();
 }
 
 bool Query::moveTo(int row) {
     requireActive();
     if (row < 0)
         return false;
+    if (editing() && row != m_current) {
+        // Leaving an untouched new row drops it, and the rows after it move up.
+        const bool dropsRow = m_state == DataSetState::Insert && !m_modified;
+        const int insertedAt = m_current;
+        checkBrowseMode();
+        if (dropsRow && row > insertedAt)
+            --row;
+    } else if (editing()) {
+        return true;
+    }
+    const int before = int(m_rows.size());
     while (row >= m_rows.size() && fetchOne()) {
     }
+    notifyFetched(before);
     if (row >= m_rows.size())
         return false;
+    const bool moved = row != m_current;
     m_current = row;
     m_bof = row == 0;
     m_eof = false;
+    if (moved)
+        notifyCurrent();
     return true;
 }
 
 int Query::recordCount() {
     requireActive();
+    if (m_cursor && !m_uniDirectional && m_cache.isEmpty()) {
+        const int counted = countOnServer();
+        if (counted >= 0)
+            return std::max(counted + (m_state == DataSetState::Insert ? 1 : 0),
+                            int(m_rows.size()));
+    }
+    const int before = int(m_rows.size());
     while (fetchOne()) {
     }
+    notifyFetched(before);
     return m_rowBase + int(m_rows.size());
+}
+
+int Query::countOnServer() {
+    if (!m_db)
+        return -1;
+    const Translation& t = translation(m_db->engine());
+    if (t.statements.size() != 1)
+        return -1;
+    const TranslatedStatement& st = t.statements.first();
+    TranslatedStatement counting{QStringLiteral("SELECT COUNT(*) FROM (") + st.sql +
+                                     QStringLiteral("\n) norva_count"),
+                                 st.paramSlots};
+    try {
+        std::unique_ptr<Cursor> c = openCursor(*m_db, counting);
+        Row r;
+        if (c->fetch(r))
+            return r.value(0).toInt();
+    } catch (const SqlError&) {
+        // A statement that cannot be wrapped is counted by reading it.
+    }
+    return -1;
 }
 
 Field& Query::field(int i) {
@@ -418,6 +523,354 @@ QVariant Query::fieldValue(int index) const {
     if (m_current < 0 || m_current >= m_rows.size())
         return {};
     return m_rows.at(m_current).value(index);
+}
+
+// --- Editing -----------------------------------------------------------------------------
+
+DataSetState Query::state() const {
+    return m_active ? m_state : DataSetState::Inactive;
+}
+
+bool Query::canModify() const {
+    return m_active && !m_uniDirectional && (m_cachedUpdates || m_updateObject);
+}
+
+void Query::setUpdateObject(UpdateSql* update) {
+    m_updateObject = update;
+}
+
+UpdateSql* Query::updateObject() const {
+    return m_updateObject.data();
+}
+
+void Query::requireEditable() const {
+    requireActive();
+    if (!canModify())
+        throw SqlError(
+            QStringLiteral("Não é possível modificar um conjunto de dados somente leitura."));
+}
+
+void Query::requireEditing() const {
+    requireActive();
+    if (!editing())
+        throw SqlError(
+            QStringLiteral("O conjunto de dados não está em modo de edição ou inclusão."));
+}
+
+void Query::setState(DataSetState s) {
+    if (m_state == s)
+        return;
+    m_state = s;
+    if (!quiet())
+        Q_EMIT stateChanged();
+}
+
+void Query::resetEditState() {
+    m_modified = false;
+    m_editSaved.clear();
+    m_blobModified.fill(false);
+}
+
+void Query::setCachedUpdates(bool on) {
+    if (!on && updatesPending())
+        throw SqlError(QStringLiteral("Há alterações pendentes no conjunto de dados; grave-as ou "
+                                      "cancele-as antes de desligar a atualização em memória."));
+    m_cachedUpdates = on;
+}
+
+void Query::bufferInsert(int at, const Row& values) {
+    m_rows.insert(at, values);
+    for (const std::weak_ptr<int>& w : m_bookmarks)
+        if (const std::shared_ptr<int> b = w.lock(); b && *b >= at)
+            ++*b;
+}
+
+void Query::bufferRemove(int at) {
+    m_rows.remove(at);
+    for (const std::weak_ptr<int>& w : m_bookmarks) {
+        const std::shared_ptr<int> b = w.lock();
+        if (!b || *b < at)
+            continue;
+        *b = *b == at ? -1 : *b - 1;
+    }
+}
+
+void Query::insertRow(int at, const Row& values) {
+    if (!quiet())
+        Q_EMIT rowAboutToBeInserted(at);
+    bufferInsert(at, values);
+    m_cache.shiftForInsert(at);
+    if (!quiet())
+        Q_EMIT rowInserted(at);
+}
+
+void Query::removeRow(int at, bool shiftCache) {
+    if (!quiet())
+        Q_EMIT rowAboutToBeRemoved(at);
+    bufferRemove(at);
+    if (shiftCache)
+        m_cache.shiftForRemove(at);
+    if (!quiet())
+        Q_EMIT rowRemoved(at);
+}
+
+void Query::placeAfterRemoval(int at) {
+    const int before = int(m_rows.size());
+    if (at >= m_rows.size())
+        fetchOne();
+    notifyFetched(before);
+    if (at < m_rows.size()) {
+        m_current = at;
+    } else {
+        m_current = int(m_rows.size()) - 1;
+    }
+    m_bof = m_current <= 0;
+    m_eof = m_rows.isEmpty();
+}
+
+void Query::edit() {
+    requireEditable();
+    if (editing())
+        return;
+    if (m_rows.isEmpty() || m_current < 0) {
+        insert();
+        return;
+    }
+    resetEditState();
+    m_editSaved = m_rows.at(m_current);
+    setState(DataSetState::Edit);
+}
+
+void Query::insert() {
+    requireEditable();
+    checkBrowseMode();
+    const int at = m_current < 0 ? 0 : m_current;
+    insertRow(at, Row(fieldCount()));
+    m_current = at;
+    m_bof = m_eof = false;
+    resetEditState();
+    setState(DataSetState::Insert);
+    notifyCurrent();
+    if (m_afterInsert)
+        m_afterInsert(*this);
+}
+
+void Query::post() {
+    if (!m_active || !editing())
+        return;
+    updateRecord();
+    if (m_beforePost)
+        m_beforePost(*this);
+    const int row = m_current;
+    const bool inserted = m_state == DataSetState::Insert;
+    if (m_cachedUpdates) {
+        m_cache.recordPost(row, inserted, inserted ? Row() : m_editSaved);
+    } else {
+        const Row original = inserted ? Row(fieldCount()) : m_editSaved;
+        applyOne(inserted ? UpdateKind::Insert : UpdateKind::Modify, m_rows.at(row), original);
+    }
+    resetEditState();
+    setState(DataSetState::Browse);
+    if (!quiet())
+        Q_EMIT rowChanged(row);
+    if (m_afterPost)
+        m_afterPost(*this);
+}
+
+void Query::cancel() {
+    if (!m_active || !editing())
+        return;
+    const int row = m_current;
+    if (m_state == DataSetState::Insert) {
+        removeRow(row, true);
+        placeAfterRemoval(row);
+    } else {
+        m_rows[row] = m_editSaved;
+        if (!quiet())
+            Q_EMIT rowChanged(row);
+    }
+    resetEditState();
+    setState(DataSetState::Browse);
+    notifyCurrent();
+}
+
+void Query::deleteRecord() {
+    requireEditable();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    if (m_current < 0 || m_current >= m_rows.size())
+        throw SqlError(QStringLiteral("Não há registro para excluir."));
+    if (m_beforeDelete)
+        m_beforeDelete(*this);
+    const int at = m_current;
+    const Row values = m_rows.at(at);
+    if (m_cachedUpdates) {
+        m_cache.recordDelete(at, values);
+        removeRow(at, false);
+    } else {
+        applyOne(UpdateKind::Delete, values, values);
+        removeRow(at, true);
+    }
+    placeAfterRemoval(at);
+    notifyCurrent();
+}
+
+void Query::checkBrowseMode() {
+    if (!m_active || !editing())
+        return;
+    updateRecord();
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void Query::setFieldValue(int index, const QVariant& value) {
+    requireEditing();
+    Field& f = field(index);
+    const QVariant v = f.coerce(value);
+    m_rows[m_current][index] = v;
+    m_modified = true;
+    if (f.isBlob() && index < m_blobModified.size())
+        m_blobModified[index] = true;
+    if (!quiet()) {
+        Q_EMIT fieldChanged(index);
+        Q_EMIT rowChanged(m_current);
+    }
+}
+
+QVariant Query::fieldOldValue(int index) const {
+    if (!m_active || m_current < 0 || m_current >= m_rows.size())
+        return {};
+    if (m_state == DataSetState::Insert)
+        return {};
+    if (const RecordCache::Entry* e = m_cache.find(m_current))
+        return e->kind == UpdateKind::Insert ? QVariant() : e->original.value(index);
+    if (m_state == DataSetState::Edit)
+        return m_editSaved.value(index);
+    return m_rows.at(m_current).value(index);
+}
+
+bool Query::fieldModified(int index) const {
+    return m_blobModified.value(index, false);
+}
+
+void Query::applyOne(UpdateKind kind, const Row& values, const Row& original) {
+    if (!m_updateObject)
+        throw SqlError(QStringLiteral("O conjunto de dados não tem objeto de atualização para "
+                                      "gravar as alterações."));
+    ApplyGuard guard(database());
+    m_updateObject->apply(kind, *this, values, original);
+    guard.done();
+}
+
+void Query::applyUpdates() {
+    requireActive();
+    checkBrowseMode();
+    if (m_cache.isEmpty())
+        return;
+    if (!m_updateObject)
+        throw SqlError(QStringLiteral("O conjunto de dados não tem objeto de atualização para "
+                                      "gravar as alterações."));
+    ApplyGuard guard(database());
+    for (const RecordCache::Entry& e : m_cache.entries()) {
+        const Row& values = e.row >= 0 ? m_rows.at(e.row) : e.original;
+        const Row original = e.kind == UpdateKind::Insert ? Row(fieldCount()) : e.original;
+        m_updateObject->apply(e.kind, *this, values, original);
+    }
+    guard.done();
+}
+
+void Query::commitUpdates() {
+    m_cache.clear();
+}
+
+void Query::cancelUpdates() {
+    if (!m_active) {
+        m_cache.clear();
+        return;
+    }
+    cancel();
+    const Bookmark here = bookmark();
+    const std::vector<RecordCache::Step> steps = m_cache.steps();
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        switch (it->kind) {
+        case UpdateKind::Insert:
+            bufferRemove(it->row);
+            break;
+        case UpdateKind::Modify:
+            m_rows[it->row] = it->before;
+            break;
+        case UpdateKind::Delete:
+            bufferInsert(it->row, it->before);
+            break;
+        }
+    }
+    m_cache.clear();
+    if (bookmarkValid(here))
+        m_current = *here.m_row;
+    else
+        m_current = std::min(std::max(m_current, 0), int(m_rows.size()) - 1);
+    m_bof = m_current <= 0;
+    m_eof = m_rows.isEmpty();
+    if (!quiet())
+        Q_EMIT rowsReset();
+    notifyCurrent();
+}
+
+Bookmark Query::bookmark() {
+    if (!m_active || m_current < 0)
+        return {};
+    std::erase_if(m_bookmarks, [](const std::weak_ptr<int>& w) { return w.expired(); });
+    auto row = std::make_shared<int>(m_current);
+    m_bookmarks.push_back(row);
+    return Bookmark(row);
+}
+
+bool Query::bookmarkValid(const Bookmark& b) const {
+    return m_active && b.m_row && *b.m_row >= 0 && *b.m_row < m_rows.size();
+}
+
+void Query::gotoBookmark(const Bookmark& b) {
+    requireActive();
+    checkBrowseMode();
+    if (!bookmarkValid(b))
+        throw SqlError(QStringLiteral("Registro não encontrado: o marcador não é mais válido."));
+    m_current = *b.m_row;
+    m_bof = m_current == 0;
+    m_eof = false;
+    notifyCurrent();
+}
+
+int Query::addUpdateRecordHook(std::function<void()> hook) {
+    const int id = m_nextHookId++;
+    m_updateHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Query::removeUpdateRecordHook(int id) {
+    std::erase_if(m_updateHooks, [id](const auto& h) { return h.first == id; });
+}
+
+void Query::updateRecord() {
+    const auto hooks = m_updateHooks;
+    for (const auto& h : hooks)
+        h.second();
+}
+
+void Query::disableControls() {
+    ++m_disableCount;
+}
+
+void Query::enableControls() {
+    if (m_disableCount == 0 || --m_disableCount > 0)
+        return;
+    Q_EMIT rowsReset();
+    Q_EMIT stateChanged();
+    Q_EMIT currentChanged();
 }
 
 } // namespace platform::db

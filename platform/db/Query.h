@@ -1,13 +1,17 @@
 #pragma once
 
+#include "Bookmark.h"
+#include "DataSetState.h"
 #include "Field.h"
 #include "Param.h"
+#include "RecordCache.h"
 #include "SqlTranslator.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,14 +19,21 @@ namespace platform::db {
 
 class Cursor;
 class Database;
+class UpdateSql;
 
 // A statement on a database alias: its text is a list of lines, its parameters are parsed from
 // the text, and its rows are read lazily from a forward-only cursor into a buffer of our own, so
 // opening a statement with a million rows reads only the rows that are asked for.
+//
+// Rows can be edited (edit, insert, post, cancel, delete) when the query has cached updates or
+// an update object. With cached updates, posted changes stay in memory with the values as read
+// until applyUpdates() runs the update object's statements and commitUpdates() forgets them;
+// cancelUpdates() gives the rows back as read. Without, each post or delete is applied at once.
 class Query : public QObject {
     Q_OBJECT
 public:
     using Row = QVector<QVariant>;
+    using Handler = std::function<void(Query&)>;
 
     explicit Query(QObject* owner = nullptr);
     ~Query() override;
@@ -68,7 +79,8 @@ public:
     int recNo() const { return m_current; }
     // Moves to a row of the buffer, reading up to it when needed; false when there is no such row.
     bool moveTo(int row);
-    // Reads every row to count them.
+    // The number of rows. Asks the engine to count the rows not read yet instead of reading
+    // them, when the statement allows it.
     int recordCount();
 
     int fieldCount() const { return int(m_fields.size()); }
@@ -83,19 +95,116 @@ public:
     int fetchMore(int count);
     QVariant valueAt(int row, int column) const;
 
-    // The value of a field at the current row; editing datasets override it to show the row
-    // being edited.
+    // The value of a field at the current row.
     virtual QVariant fieldValue(int index) const;
+
+    // --- Editing ---
+    DataSetState state() const;
+    bool editing() const {
+        return m_state == DataSetState::Edit || m_state == DataSetState::Insert;
+    }
+    // Something was assigned to a field since edit or insert started.
+    bool modified() const { return m_modified; }
+    bool canModify() const;
+
+    // Edit state on the current row; on a dataset without rows, insert state instead.
+    void edit();
+    // A new, empty row before the current one (the first row of an empty dataset), in insert
+    // state; then the after-insert handler runs.
+    void insert();
+    // Runs the before-post handler (an exception from it cancels the post and leaves the row in
+    // edit or insert state), then keeps the row. Does nothing in browse state.
+    void post();
+    // Drops the changes of the current edit or insert.
+    void cancel();
+    // Deletes the current row (in insert state: cancels the new row).
+    void deleteRecord();
+    // Posts a modified row and cancels an untouched one; what moving to another row does.
+    void checkBrowseMode();
+
+    // Assigns a value to a field of the current row, converted to the field's class; throws
+    // SqlError outside edit and insert state or for a value the field cannot hold.
+    void setFieldValue(int index, const QVariant& value);
+    // The value as read from the database (null for a new row).
+    QVariant fieldOldValue(int index) const;
+    // A large-object field was assigned since the row was read.
+    bool fieldModified(int index) const;
+
+    void setCachedUpdates(bool on);
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    void setUpdateObject(UpdateSql* update);
+    UpdateSql* updateObject() const;
+    bool updatesPending() const { return !m_cache.isEmpty(); }
+    // Runs the update object's statement for every cached change, in the order the rows were
+    // changed, as one unit inside the caller's transaction. On failure nothing of it stays in
+    // the database and the cache is as it was, so the caller can roll back and try again.
+    void applyUpdates();
+    // Forgets the cached changes: the rows as they are now count as read.
+    void commitUpdates();
+    // Drops every cached change and gives the rows back as read.
+    void cancelUpdates();
+
+    Bookmark bookmark();
+    bool bookmarkValid(const Bookmark& b) const;
+    // Moves to the marked row; throws SqlError when the row is gone.
+    void gotoBookmark(const Bookmark& b);
+
+    // Handlers in the manner of the screens' dataset events. An exception from a handler
+    // reaches the caller of the operation.
+    void setAfterOpen(Handler h) { m_afterOpenHandler = std::move(h); }
+    void setAfterInsert(Handler h) { m_afterInsert = std::move(h); }
+    void setBeforePost(Handler h) { m_beforePost = std::move(h); }
+    void setAfterPost(Handler h) { m_afterPost = std::move(h); }
+    void setBeforeDelete(Handler h) { m_beforeDelete = std::move(h); }
+    Handler afterInsertHandler() const { return m_afterInsert; }
+    Handler beforePostHandler() const { return m_beforePost; }
+
+    // Controls that show the row write what is being typed into their fields before a post;
+    // they register here. A hook that throws cancels the post.
+    int addUpdateRecordHook(std::function<void()> hook);
+    void removeUpdateRecordHook(int id);
+    void updateRecord();
+
+    // While disabled, the signals for the controls stay quiet; enabling sends one reset.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
 
 Q_SIGNALS:
     void afterOpen();
     void afterClose();
+    // For the controls that show the dataset.
+    void stateChanged();
+    void currentChanged();        // another row became current
+    void fieldChanged(int index); // a field of the current row was assigned
+    void rowChanged(int row);     // a buffered row's values changed
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    void rowsFetched(); // more rows were read into the buffer
+    void rowsReset();   // the buffer changed as a whole
 
 protected:
     QVector<Row>& rows() { return m_rows; }
     void setCurrent(int row);
 
 private:
+    void requireEditable() const;
+    void requireEditing() const;
+    void setState(DataSetState s);
+    void insertRow(int at, const Row& values);
+    void placeAfterRemoval(int at);
+    void removeRow(int at, bool shiftCache);
+    void bufferInsert(int at, const Row& values);
+    void bufferRemove(int at);
+    bool quiet() const { return m_disableCount > 0; }
+    void applyOne(UpdateKind kind, const Row& values, const Row& original);
+    void resetEditState();
+    int countOnServer();
+    void notifyCurrent();
+    void notifyFetched(int before);
+
     void reparseParams();
     const Translation& translation(Engine engine);
     QList<QVariant> bindValues(const TranslatedStatement& st) const;
@@ -124,6 +233,19 @@ private:
     bool m_active = false;
     bool m_uniDirectional = false;
     int m_rowsAffected = 0;
+
+    DataSetState m_state = DataSetState::Browse;
+    bool m_modified = false;
+    Row m_editSaved; // the row as it was when edit started
+    QVector<bool> m_blobModified;
+    bool m_cachedUpdates = false;
+    QPointer<UpdateSql> m_updateObject;
+    RecordCache m_cache;
+    std::vector<std::weak_ptr<int>> m_bookmarks;
+    Handler m_afterOpenHandler, m_afterInsert, m_beforePost, m_afterPost, m_beforeDelete;
+    std::vector<std::pair<int, std::function<void()>>> m_updateHooks;
+    int m_nextHookId = 1;
+    int m_disableCount = 0;
 };
 
 } // namespace platform::db

@@ -45,10 +45,12 @@ SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant
         bindValue(m_db, m_stmt, i + 1, values.at(i));
     m_columns = sqlite3_column_count(m_stmt);
     m_classes.resize(m_columns);
+    m_sizes.resize(m_columns);
     for (int c = 0; c < m_columns; ++c) {
         const char* decl = sqlite3_column_decltype(m_stmt, c);
-        m_classes[c] =
-            decl ? fieldClassFromDeclaredType(QString::fromUtf8(decl)) : FieldClass::Unknown;
+        const QString declared = decl ? QString::fromUtf8(decl) : QString();
+        m_classes[c] = decl ? fieldClassFromDeclaredType(declared) : FieldClass::Unknown;
+        m_sizes[c] = decl ? fieldSizeFromDeclaredType(declared) : 0;
     }
 }
 
@@ -69,6 +71,10 @@ QString SqliteCursor::columnName(int column) const {
 
 FieldClass SqliteCursor::columnClass(int column) const {
     return m_classes.value(column, FieldClass::Unknown);
+}
+
+int SqliteCursor::columnSize(int column) const {
+    return m_sizes.value(column, 0);
 }
 
 QVariant SqliteCursor::columnValue(sqlite3_stmt* stmt, int column, FieldClass cls) {
@@ -173,8 +179,28 @@ bool SqliteCursor::fetch(QVector<QVariant>& row) {
         fail(rc);
     }
     row.resize(m_columns);
-    for (int c = 0; c < m_columns; ++c)
-        row[c] = columnValue(m_stmt, c, m_classes[c]);
+    for (int c = 0; c < m_columns; ++c) {
+        QVariant& slot = row[c];
+        // A row being reused keeps its text buffers: plain ASCII text is copied into them.
+        if (m_classes[c] != FieldClass::DateTime && m_classes[c] != FieldClass::Blob &&
+            slot.metaType().id() == QMetaType::QString &&
+            sqlite3_column_type(m_stmt, c) == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+            const int n = sqlite3_column_bytes(m_stmt, c);
+            bool ascii = true;
+            for (int i = 0; i < n && ascii; ++i)
+                ascii = static_cast<unsigned char>(p[i]) < 0x80;
+            if (ascii) {
+                auto* text = static_cast<QString*>(slot.data());
+                text->resize(n);
+                QChar* d = text->data();
+                for (int i = 0; i < n; ++i)
+                    d[i] = QLatin1Char(p[i]);
+                continue;
+            }
+        }
+        slot = columnValue(m_stmt, c, m_classes[c]);
+    }
     return true;
 }
 

@@ -23,6 +23,7 @@ public:
     int columnCount() const override { return m_columns; }
     QString columnName(int column) const override;
     FieldClass columnClass(int column) const override;
+    int columnSize(int column) const override;
     bool fetch(QVector<QVariant>& row) override;
 
     // Runs the statement to its end; the number of rows it changed.
@@ -38,6 +39,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_columns = 0;
     QVector<FieldClass> m_classes;
+    QVector<int> m_sizes;
     bool m_done = false;
 };
 

@@ -185,6 +185,29 @@ TEST_F(DbTest, MillionRowStatementOpensLazily) {
     EXPECT_EQ(q.fetchedRowCount(), 1);
 }
 
+TEST_F(DbTest, ReadOnceQueryReusingItsRowKeepsEveryValue) {
+    host->exec(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (3, 'abcdefghij'), (4, 'x'), "
+                              "(5, 'Jundiaí'), (6, NULL), (7, 'fim')"));
+    db.adoptHandle(host->handle());
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setUniDirectional(true);
+    q.setSql({QStringLiteral("SELECT NOME FROM T ORDER BY ID")});
+    q.open();
+    QStringList seen;
+    QString held; // a value the caller keeps must not change under it
+    for (; !q.eof(); q.next()) {
+        seen << (q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString());
+        if (held.isEmpty())
+            held = q.field(0).asString();
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("São Paulo"), QStringLiteral("<null>"),
+                                 QStringLiteral("abcdefghij"), QStringLiteral("x"),
+                                 QStringLiteral("Jundiaí"), QStringLiteral("<null>"),
+                                 QStringLiteral("fim")}));
+    EXPECT_EQ(held, QStringLiteral("São Paulo"));
+}
+
 TEST_F(DbTest, BadStatementsGiveClearErrorsAndLeaveConnectionUsable) {
     db.adoptHandle(host->handle());
     Query q;

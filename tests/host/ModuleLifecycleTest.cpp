@@ -1,9 +1,22 @@
 #include "HostFixture.h"
 
+#include "LocalEntregaModule.h"
 #include "ModuleGlobals.h"
 #include "ModuleLifecycle.h"
+#include "ScriptedMessages.h"
 #include "UDeDadosParaJSON.h"
+#include "WhenModal.h"
 #include "data/TDataModule_Library.h"
+#include "errors/TF_Erro.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Guard.h"
+#include "schema/HostSchema.h"
+#include "services/ServicesRegistration.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 #include "db/SqlError.h"
 
@@ -37,7 +50,9 @@ TEST_F(ModuleLifecycleTest, LoadCreatesDataModuleWithBuiltInParameters) {
     EXPECT_EQ(params().first(), QStringLiteral("SERVER NAME="));
     EXPECT_EQ(params().last(), QStringLiteral("DEFAULT COMPANY=1"));
     EXPECT_EQ(language(), 1);
-    ASSERT_NE(validation::MapaTitulo, nullptr); // the units' start-up code ran first
+    // The units' start-up code ran first.
+    EXPECT_TRUE(services_IsRegistered());
+    ASSERT_NE(validation::MapaTitulo, nullptr);
 }
 
 TEST(ModuleUnload, UnitsAreFinalizedWithTheModule) {
@@ -49,6 +64,7 @@ TEST(ModuleUnload, UnitsAreFinalizedWithTheModule) {
     }
     EXPECT_EQ(validation::MapaTitulo, nullptr);
     EXPECT_EQ(validation::MapaConvenio, nullptr);
+    EXPECT_FALSE(services_IsRegistered());
     EXPECT_FALSE(DataModule_Library);
 }
 
@@ -114,6 +130,55 @@ TEST_F(ModuleLifecycleTest, ForeignHandleFailsAndModuleStaysUsable) {
     host.db->writeSessionRows(3, 1);
     module.dbSync(host.db->handle());
     EXPECT_EQ(language(), 3);
+}
+
+TEST_F(ModuleLifecycleTest, ModalCallRefusesWhenClocksDifferByMoreThanThreeHours) {
+    host.db->writeSessionRows(1, 1);
+    module.dbSync(host.db->handle());
+    for (qint64 offset : {3 * 3600 + 60, -(3 * 3600 + 60)}) {
+        hostapp::HostSchema::setServerClockOffset(offset);
+        testsupport::ScriptedMessages messages;
+        messages.expect(
+            platform::ui::MessageType::Warning,
+            QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        module.openDeliveryLocations(true);
+    }
+    hostapp::HostSchema::setServerClockOffset(0);
+}
+
+TEST_F(ModuleLifecycleTest, ErrorsOfHandlersReachTheErrorDialogAfterDbSync) {
+    host.db->writeSessionRows(1, 1);
+    module.dbSync(host.db->handle());
+    ASSERT_TRUE(platform::ui::Application::instance()->mainWindow());
+    ASSERT_TRUE(platform::ui::Application::instance()->hasExceptionHandler());
+    QString shown;
+    testsupport::WhenModal closeDialog([&](QWidget* w) {
+        if (auto* erro = qobject_cast<norva::errors::TF_Erro*>(w)) {
+            shown = erro->Memo1->toPlainText();
+            erro->close();
+        }
+    });
+    QTimer trigger;
+    platform::ui::connect(&trigger, &QTimer::timeout, &trigger, [] {
+        throw std::runtime_error("UNIQUE constraint failed: NORVA_FIN.CEP.CEP");
+    });
+    trigger.setSingleShot(true);
+    trigger.start(0);
+    for (int i = 0; i < 50 && shown.isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(shown, QStringLiteral("Registro já cadastrado."));
+    EXPECT_EQ(norva::host::F_Erro->sMensagemTecnica,
+              QStringLiteral("UNIQUE constraint failed: NORVA_FIN.CEP.CEP"));
+}
+
+TEST_F(ModuleLifecycleTest, LibExitFreesTheSharedInstancesInOrder) {
+    QPointer<norva::errors::TF_Erro> erro = norva::host::F_Erro;
+    ASSERT_TRUE(erro);
+    module.libExit();
+    EXPECT_FALSE(erro);
+    EXPECT_FALSE(norva::host::F_Erro);
+    EXPECT_FALSE(DataModule_Library);
+    EXPECT_THROW(module.dbSync(host.db->handle()), norva::ModuleError);
 }
 
 } // namespace

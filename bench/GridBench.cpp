@@ -1,0 +1,160 @@
+// The grid over a million-row query against the same over a hundred rows: the time to show the
+// first screen, and the peak memory with it shown (each size in a process of its own).
+#include "db/Database.h"
+#include "db/HostHandle.h"
+#include "db/Query.h"
+#include "dbctrls/DBGrid.h"
+#include "dbctrls/DataSource.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+
+constexpr quintptr kHandle = 0x5eed;
+
+void createTables(const QString& file) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gen"));
+    db.setDatabaseName(file);
+    db.open();
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        for (const auto& [name, rows] : {std::pair{"BIG", 1000000}, std::pair{"SMALL", 100}}) {
+            q.exec(
+                QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, DESCRICAO VARCHAR2(60), "
+                               "CIDADE VARCHAR2(40), CEP VARCHAR2(9), VALOR NUMBER(12,2))")
+                    .arg(QLatin1String(name)));
+            q.exec(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < %2) INSERT INTO %1 SELECT i, 'Local de entrega ' || i, "
+                       "'Cidade ' || (i % 5000), printf('%05d-%03d', i % 100000, i % 1000), "
+                       "i * 1.5 FROM n")
+                       .arg(QLatin1String(name))
+                       .arg(rows));
+        }
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("gen"));
+}
+
+// A host connection adopted under Data_Base, as the module runs.
+struct Session {
+    explicit Session(const QString& file) {
+        QSqlDatabase host = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                      db::HostHandle::connectionName(kHandle));
+        host.setDatabaseName(file);
+        host.open();
+        database.setAliasName(QStringLiteral("Data_Base"));
+        database.adoptHandle(kHandle);
+    }
+    ~Session() {
+        database.releaseHandle();
+        QSqlDatabase::database(db::HostHandle::connectionName(kHandle)).close();
+        QSqlDatabase::removeDatabase(db::HostHandle::connectionName(kHandle));
+    }
+    db::Database database;
+};
+
+// Opens the table in a grid and paints its first screen; milliseconds.
+double showFirstScreen(const char* table) {
+    QElapsedTimer t;
+    t.start();
+    db::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)),
+              QStringLiteral("ORDER BY ID")});
+    dbctrls::DataSource source;
+    source.setDataSet(&q);
+    dbctrls::DBGrid grid;
+    grid.setDataSource(&source);
+    grid.resize(800, 600);
+    grid.show();
+    q.open();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    grid.viewport()->repaint();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+qint64 peakRssKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+qint64 childPeak(const QString& self, const QString& file, const char* table) {
+    QProcess p;
+    p.start(self, {QStringLiteral("--memory"), file, QLatin1String(table)});
+    p.waitForFinished(120000);
+    return p.readAllStandardOutput().trimmed().toLongLong();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == QLatin1String("--memory")) {
+        Session s(args.at(2));
+        showFirstScreen(args.at(3).toLatin1().constData());
+        std::printf("%lld\n", static_cast<long long>(peakRssKb()));
+        return 0;
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("grid.db"));
+    createTables(file);
+
+    {
+        Session s(file);
+        showFirstScreen("SMALL"); // warm up fonts, styles and the file cache
+        showFirstScreen("BIG");
+        std::vector<double> big, small, ratios;
+        for (int i = 0; i < 31; ++i) {
+            // Alternate which size goes first, so that neither always follows the other.
+            if (i % 2) {
+                small.push_back(showFirstScreen("SMALL"));
+                big.push_back(showFirstScreen("BIG"));
+            } else {
+                big.push_back(showFirstScreen("BIG"));
+                small.push_back(showFirstScreen("SMALL"));
+            }
+            // Runs side by side share the machine's load: compare each pair.
+            ratios.push_back(big.back() / small.back());
+        }
+        std::printf("figure grid_open_100 %.2f ms\n", median(small));
+        std::printf("figure grid_open_1m %.2f ms\n", median(big));
+        std::printf("ratio grid_open_1m_vs_100 %.3f\n", median(ratios));
+    }
+
+    const QString self = QApplication::applicationFilePath();
+    const qint64 small = childPeak(self, file, "SMALL");
+    const qint64 big = childPeak(self, file, "BIG");
+    std::printf("figure grid_mem_100 %lld kB\n", static_cast<long long>(small));
+    std::printf("figure grid_mem_1m %lld kB\n", static_cast<long long>(big));
+    std::printf("ratio grid_mem_1m_vs_100 %.3f\n", small > 0 ? double(big) / double(small) : -1.0);
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace platform::db {
+
+class Database;
+
+// Makes a run of statements all-or-nothing on the connection without touching the caller's
+// transaction: inside one it sets a savepoint and goes back to it on failure; outside one it
+// runs its own transaction. Not done() when it goes out of scope means failure.
+class ApplyGuard {
+public:
+    explicit ApplyGuard(Database& db);
+    ~ApplyGuard();
+    ApplyGuard(const ApplyGuard&) = delete;
+    ApplyGuard& operator=(const ApplyGuard&) = delete;
+
+    void done();
+
+private:
+    enum class Mode { Savepoint, OwnTransaction };
+    void control(const char* sql);
+
+    Database& m_db;
+    Mode m_mode;
+    bool m_finished = false;
+};
+
+} // namespace platform::db

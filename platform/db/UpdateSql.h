@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DataSetState.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace platform::db {
+
+class Query;
+
+// The update object of a dataset with cached updates: one statement to insert, one to modify
+// and one to delete a row. Their parameters name the dataset's fields: `:NAME` (or `:NEW_NAME`)
+// takes the row's value, `:OLD_NAME` its value as read from the database.
+class UpdateSql : public QObject {
+    Q_OBJECT
+public:
+    explicit UpdateSql(QObject* owner = nullptr);
+    ~UpdateSql() override;
+
+    QStringList sql(UpdateKind kind) const;
+    void setSql(UpdateKind kind, const QStringList& lines);
+
+    QStringList insertSql() const { return sql(UpdateKind::Insert); }
+    QStringList modifySql() const { return sql(UpdateKind::Modify); }
+    QStringList deleteSql() const { return sql(UpdateKind::Delete); }
+    void setInsertSql(const QStringList& lines) { setSql(UpdateKind::Insert, lines); }
+    void setModifySql(const QStringList& lines) { setSql(UpdateKind::Modify, lines); }
+    void setDeleteSql(const QStringList& lines) { setSql(UpdateKind::Delete, lines); }
+
+    // Runs the statement for one change of `dataSet`'s row on the dataset's database. Throws
+    // SqlError when the statement is missing, a parameter names no field, the engine refuses it,
+    // or it changed no row (the row was changed or removed meanwhile).
+    void apply(UpdateKind kind, Query& dataSet, const QVector<QVariant>& values,
+               const QVector<QVariant>& original);
+
+private:
+    Query& statement(UpdateKind kind);
+
+    Query* m_statements[3];
+};
+
+} // namespace platform::db

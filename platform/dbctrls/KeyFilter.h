@@ -1,0 +1,13 @@
+#pragma once
+
+class QKeyEvent;
+
+namespace platform::dbctrls {
+
+// Which keys would change the text of an edit control.
+class KeyFilter {
+public:
+    static bool changesText(const QKeyEvent* event);
+};
+
+} // namespace platform::dbctrls

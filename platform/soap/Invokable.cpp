@@ -1,0 +1,7 @@
+#include "Invokable.h"
+
+namespace platform::soap {
+
+Invokable::~Invokable() = default;
+
+} // namespace platform::soap

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace platform::soap {
+
+// Base of every service interface: a port's operations are pure virtual functions of a class
+// derived from this one, and a proxy implements them.
+class Invokable {
+public:
+    Invokable() = default;
+    Invokable(const Invokable&) = delete;
+    Invokable& operator=(const Invokable&) = delete;
+    virtual ~Invokable();
+};
+
+} // namespace platform::soap

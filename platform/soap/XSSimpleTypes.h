@@ -1,0 +1,26 @@
+#pragma once
+
+#include "TypeInfo.h"
+
+namespace platform::soap {
+
+// XML Schema simple types that lists of scalars hold; their xsName is the default item element.
+struct XSSimpleTypes {
+    static constexpr TypeInfo string{"string", "", TypeKind::Simple, nullptr, nullptr, nullptr,
+                                     nullptr,  0,  "string"};
+    static constexpr TypeInfo int32{
+        "int", "", TypeKind::Simple, nullptr, nullptr, nullptr, nullptr, 0, "int"};
+    static constexpr TypeInfo int64{
+        "long", "", TypeKind::Simple, nullptr, nullptr, nullptr, nullptr, 0, "long"};
+    static constexpr TypeInfo anyType{"anyType", "", TypeKind::Simple, nullptr, nullptr, nullptr,
+                                      nullptr,   0,  "anyType"};
+    static constexpr TypeInfo unsignedByte{"unsignedByte", "",      TypeKind::Simple,
+                                           nullptr,        nullptr, nullptr,
+                                           nullptr,        0,       "unsignedByte"};
+    static constexpr TypeInfo decimal{"decimal", "", TypeKind::Simple, nullptr, nullptr, nullptr,
+                                      nullptr,   0,  "decimal"};
+    static constexpr TypeInfo dateTime{"dateTime", "", TypeKind::Simple, nullptr, nullptr, nullptr,
+                                       nullptr,    0,  "dateTime"};
+};
+
+} // namespace platform::soap
