@@ -8,6 +8,9 @@
 namespace platform::db {
 class Query;
 }
+namespace platform::dbctrls {
+class DBGrid;
+}
 
 namespace norva::framework {
 
@@ -32,6 +35,10 @@ struct ListingSource {
     Kind kind = Kind::DataGrid;
     platform::db::Query* dataSet = nullptr;
     QVector<ListingColumn> columns;
+
+    // A data grid's dataset and columns as the grid shows them: widths on the screen, the
+    // alignment each column's cells have.
+    static ListingSource fromGrid(const platform::dbctrls::DBGrid& grid);
 };
 
 } // namespace norva::framework

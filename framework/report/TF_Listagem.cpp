@@ -45,4 +45,9 @@ void TF_Listagem::CriaRelatorio(const ListingSource& Grid) {
     }
 }
 
+void TF_Listagem::CriaRelatorio(const platform::dbctrls::DBGrid* Grid) {
+    if (Grid)
+        CriaRelatorio(ListingSource::fromGrid(*Grid));
+}
+
 } // namespace norva::framework

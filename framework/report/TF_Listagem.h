@@ -17,6 +17,7 @@ public:
 
     // Builds the listing from the grid's visible columns, with each column's own alignments.
     void CriaRelatorio(const ListingSource& Grid);
+    void CriaRelatorio(const platform::dbctrls::DBGrid* Grid);
 };
 
 } // namespace norva::framework

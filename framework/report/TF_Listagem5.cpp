@@ -50,4 +50,9 @@ void TF_Listagem5::CriaRelatorio(const ListingSource& Grid) {
     }
 }
 
+void TF_Listagem5::CriaRelatorio(const platform::dbctrls::DBGrid* Grid) {
+    if (Grid)
+        CriaRelatorio(ListingSource::fromGrid(*Grid));
+}
+
 } // namespace norva::framework

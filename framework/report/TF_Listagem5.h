@@ -18,6 +18,7 @@ public:
     // A data grid or a table view prints all its columns, hidden ones included; a banded table
     // view only its visible ones.
     void CriaRelatorio(const ListingSource& Grid);
+    void CriaRelatorio(const platform::dbctrls::DBGrid* Grid);
 
     // Right-justified field classes: numbers for a data grid; numbers, texts and dates for the
     // grid suite's views.

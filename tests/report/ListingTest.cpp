@@ -4,6 +4,8 @@
 #include "ModuleLifecycle.h"
 #include "ScriptedMessages.h"
 #include "db/Query.h"
+#include "dbctrls/DBGrid.h"
+#include "dbctrls/DataSource.h"
 #include "framework/report/ImpressaoRelatorio.h"
 #include "framework/report/TF_Listagem.h"
 #include "framework/report/TF_Listagem5.h"
@@ -336,6 +338,58 @@ TEST_F(ListingTest, EmptyGridPrintsNothingOnTheFirstLayoutAndAPageOnTheSecond) {
     EXPECT_TRUE(text.contains(QStringLiteral("Listagem Vazia")));
     EXPECT_TRUE(text.contains(QStringLiteral("Coluna 2")));
     EXPECT_TRUE(text.contains(QStringLiteral("NORVA - Sistemas Corporativos")));
+}
+
+TEST_F(ListingTest, ADataGridPrintsItsColumnsAsItShowsThem) {
+    using platform::dbctrls::DBGridColumn;
+    fill(3);
+    query.open();
+    platform::dbctrls::DataSource ds;
+    ds.setDataSet(&query);
+    platform::dbctrls::DBGrid grid;
+    grid.setDataSource(&ds);
+    DBGridColumn codigo = DBGridColumn::of(QStringLiteral("CODIGO"), QStringLiteral("Código"), 60);
+    DBGridColumn nome = DBGridColumn::of(QStringLiteral("NOME"), QStringLiteral("Local"), 200);
+    nome.titleAlignment = Qt::AlignHCenter;
+    DBGridColumn cidade = DBGridColumn::of(QStringLiteral("CIDADE"), {}, 90);
+    cidade.visible = false;
+    DBGridColumn valor = DBGridColumn::of(QStringLiteral("VALOR"), QStringLiteral("Valor"), 80);
+    grid.setColumns({codigo, nome, cidade, valor});
+    grid.resize(600, 300);
+    grid.show();
+
+    TF_Listagem first;
+    first.CriaRelatorio(&grid);
+    EXPECT_EQ(
+        captions(first.ColumnHeaderBand1),
+        (QStringList{QStringLiteral("Código"), QStringLiteral("Local"), QStringLiteral("Valor")}));
+    EXPECT_EQ(lefts(first.DetailBand1), (QList<int>{1, 71, 281}));
+    const QList<ReportItem*> titles = first.ColumnHeaderBand1->items();
+    const QList<ReportItem*> fields = first.DetailBand1->items();
+    EXPECT_EQ(titles.at(1)->alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(fields.at(0)->alignment(), Qt::AlignRight); // numbers, as the grid shows them
+    EXPECT_EQ(fields.at(1)->alignment(), Qt::AlignLeft);
+    EXPECT_EQ(fields.at(2)->width(), 80);
+
+    TF_Listagem5 second; // this one prints the hidden column too
+    second.CriaRelatorio(&grid);
+    EXPECT_EQ(captions(second.ColumnHeaderBand1),
+              (QStringList{QStringLiteral("Código"), QStringLiteral("Local"),
+                           QStringLiteral("CIDADE"), QStringLiteral("Valor")}));
+    EXPECT_EQ(second.DetailBand1->items().at(2)->width(), 90);
+
+    const QString pdf = host.tmp.file(QStringLiteral("grade.pdf"));
+    first.QRLabel1->setCaption(QStringLiteral("Listagem Locais"));
+    ASSERT_EQ(first.exportToPdf(pdf), 1);
+    EXPECT_TRUE(pdfText(pdf).contains(
+        QRegularExpression(QStringLiteral("\\n *2 +Local de entrega 2 +3\\n"))))
+        << pdfText(pdf).toStdString();
+    // Printing did not move the grid's row.
+    EXPECT_EQ(query.recNo(), 0);
+
+    TF_Listagem none;
+    none.CriaRelatorio(static_cast<const platform::dbctrls::DBGrid*>(nullptr));
+    EXPECT_TRUE(none.DetailBand1->items().isEmpty());
 }
 
 } // namespace
