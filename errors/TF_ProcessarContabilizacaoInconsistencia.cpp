@@ -5,6 +5,9 @@
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "db/Query.h"
+#include "framework/report/ImpressaoRelatorio.h"
+#include "framework/report/RelatorioInconsistencia.h"
+#include "platform/report/ReportLabel.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 
@@ -97,6 +100,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     QObject::connect(cxGrid1->horizontalHeader(), &QHeaderView::geometriesChanged, this,
                      [this] { placeFooter(); });
 
+    Relatorio = new norva::framework::RelatorioInconsistencia(Q_Inconsistencia, this);
+    Relatorio->beforePrint = [this] { RelatorioBeforePrint(Relatorio); };
+
     platform::ui::connect(B_Imprime, &QToolButton::clicked, this,
                           [this] { B_ImprimeClick(B_Imprime); });
 
@@ -147,6 +153,13 @@ void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender) {
     TF_Single_Form5::FormShow(Sender);
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {}
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
+    norva::framework::ImpressaoRelatorio::Imprime(*Relatorio, this);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(QObject*) {
+    Relatorio->pplbEmpresa->setCaption(sEmpresaContabil);
+    Relatorio->pplbPeriodo->setCaption(sPeriodoContabil);
+}
 
 } // namespace norva::errors

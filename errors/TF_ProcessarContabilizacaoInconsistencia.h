@@ -9,6 +9,10 @@ namespace platform::db {
 class Query;
 }
 
+namespace norva::framework {
+class RelatorioInconsistencia;
+}
+
 namespace norva::errors {
 
 class QueryTableModel;
@@ -30,6 +34,8 @@ public:
     platform::ui::SpeedButton* B_Imprime;
     // The grid's footer: the row count under the company column.
     QLabel* FooterTotal;
+    // The printed list, over Q_Inconsistencia.
+    norva::framework::RelatorioInconsistencia* Relatorio;
 
     // What the report header prints.
     QString sEmpresaContabil;
@@ -37,8 +43,10 @@ public:
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
-    // Prints the list; the printed report comes with the listings.
+    // Prints the list on the printer, without a preview.
     virtual void B_ImprimeClick(QObject* Sender);
+    // The header texts of the printed list.
+    virtual void RelatorioBeforePrint(QObject* Sender);
 
     // Shows the rows of Q_Inconsistencia as they are now; call after reopening it.
     void refresh();

@@ -1,0 +1,78 @@
+#include "TF_Relatorio_Default5.h"
+
+#include "Logotipo.h"
+#include "data/FormatSettings.h"
+#include "platform/report/ReportFont.h"
+#include "platform/report/ReportImage.h"
+#include "platform/report/ReportLabel.h"
+#include "platform/report/ReportShape.h"
+#include "platform/report/ReportSysData.h"
+
+namespace norva::framework {
+
+using namespace platform::report;
+
+TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner)
+    : Report(owner) {
+    setObjectName(QStringLiteral("F_Relatorio_Default5"));
+    setPrintIfEmpty(true);
+    setFirstPageHeader(true);
+    setLastPageFooter(true);
+    setDocumentTitle(QStringLiteral("Visualização"));
+    setFont(reportFont(QStringLiteral("Arial"), 13));
+    const int w = bandWidth();
+
+    QRBand2 = addBand(BandType::PageHeader, QStringLiteral("QRBand2"));
+    QRBand2->setHeight(56);
+    QRImage1 = QRBand2->addImage(QStringLiteral("QRImage1"));
+    QRImage1->setGeometry(0, 4, 146, 47);
+    QRImage1->setStretch(true);
+    QRLabel1 = QRBand2->addLabel(QStringLiteral("QRLabel1"));
+    QRLabel1->setCaption(QStringLiteral("Título do Relatório"));
+    QRLabel1->setFont(reportFont(QStringLiteral("Arial"), 19));
+    QRLabel1->setAutoSize(true);
+    QRLabel1->setAlignment(Qt::AlignRight);
+    QRLabel1->setAlignToBand(true);
+    QRLabel1->setGeometry(w - 200, 14, 200, 24);
+    QRShape2 = QRBand2->addShape(QStringLiteral("QRShape2"));
+    QRShape2->setGeometry(0, 52, w, 4);
+
+    QRBand4 = addBand(BandType::PageFooter, QStringLiteral("QRBand4"));
+    QRBand4->setHeight(34);
+    ShapeRodape = QRBand4->addShape(QStringLiteral("ShapeRodape"));
+    ShapeRodape->setGeometry(0, 0, w, 3);
+    ShapeRodape->setPenWidth(3);
+    QRLabel4 = QRBand4->addLabel(QStringLiteral("QRLabel4"));
+    QRLabel4->setCaption(QStringLiteral(" NORVA - Sistemas Corporativos"));
+    QRLabel4->setAlignToBand(true);
+    QRLabel4->setGeometry(0, 9, 220, 17);
+    QRLabel5 = QRBand4->addLabel(QStringLiteral("QRLabel5"));
+    QRLabel5->setCaption(QStringLiteral("Emissão:"));
+    QRLabel5->setGeometry(380, 9, 56, 17);
+    QRSysData1 = QRBand4->addSysData(QStringLiteral("QRSysData1"));
+    QRSysData1->setData(ReportSysData::Data::DateTime);
+    QRSysData1->setGeometry(438, 9, 140, 17);
+    QRLabel6 = QRBand4->addLabel(QStringLiteral("QRLabel6"));
+    QRLabel6->setCaption(QStringLiteral("Página:"));
+    QRLabel6->setGeometry(622, 9, 48, 17);
+    QRSysData2 = QRBand4->addSysData(QStringLiteral("QRSysData2"));
+    QRSysData2->setData(ReportSysData::Data::PageNumber);
+    QRSysData2->setAlignment(Qt::AlignRight);
+    QRSysData2->setAlignToBand(true);
+    QRSysData2->setGeometry(w - 40, 9, 40, 17);
+
+    beforePrint = [this] { QuickRepBeforePrint(this); };
+    QRBand2->beforePrint = [this] { QRBand2BeforePrint(QRBand2); };
+}
+
+void TF_Relatorio_Default5::QuickRepBeforePrint(QObject*) {
+    QRSysData1->setDateFormat(
+        norva::data::FormatSettings::toQtFormat(norva::data::FormatSettings::shortDateFormat()));
+    CarregaLogotipo(QRImage1);
+}
+
+void TF_Relatorio_Default5::QRBand2BeforePrint(QObject*) {
+    CarregaLogotipo(QRImage1);
+}
+
+} // namespace norva::framework

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace platform::report {
+
+// A font sized in pixels at 100 % zoom, the unit of every report position.
+QFont reportFont(const QString& family, int pixelSize, bool bold = false);
+
+} // namespace platform::report

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ReportTextItem.h"
+
+namespace platform::report {
+
+// A fixed text.
+class ReportLabel : public ReportTextItem {
+    Q_OBJECT
+public:
+    explicit ReportLabel(ReportBand* band);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& c) { m_caption = c; }
+
+    QString text(const RenderContext& ctx) const override;
+
+private:
+    QString m_caption;
+};
+
+} // namespace platform::report
