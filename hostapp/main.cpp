@@ -92,6 +92,9 @@ int main(int argc, char** argv) {
         session.noDelete = cli.isSet(noDelete);
         HostMainWindow window(db, loader, session);
         window.synchronize();
+        // Without a window manager (Xvfb) maximising does nothing: take the screen ourselves.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window.resize(screen->availableSize());
         window.showMaximized();
 
         const QString shotPath = cli.value(screenshot);
