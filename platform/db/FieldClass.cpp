@@ -1,5 +1,7 @@
 #include "FieldClass.h"
 
+#include <QMetaType>
+
 namespace platform::db {
 
 FieldClass fieldClassFromDeclaredType(const QString& declaredType) {
@@ -37,6 +39,32 @@ int fieldSizeFromDeclaredType(const QString& declaredType) {
     bool ok = false;
     const int size = declaredType.mid(i, end - i).toInt(&ok);
     return ok && size > 0 ? size : 0;
+}
+
+FieldClass fieldClassOfMetaType(int metaTypeId) {
+    switch (metaTypeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return FieldClass::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldClass::Float;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return FieldClass::DateTime;
+    case QMetaType::QByteArray:
+        return FieldClass::Blob;
+    case QMetaType::QString:
+        return FieldClass::String;
+    default:
+        return FieldClass::Unknown;
+    }
 }
 
 QString fieldClassName(FieldClass c) {

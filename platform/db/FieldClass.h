@@ -14,6 +14,9 @@ FieldClass fieldClassFromDeclaredType(const QString& declaredType);
 // other type or when no size is declared.
 int fieldSizeFromDeclaredType(const QString& declaredType);
 
+// The class of a value of the given Qt type; Unknown for a type that maps to none.
+FieldClass fieldClassOfMetaType(int metaTypeId);
+
 QString fieldClassName(FieldClass c);
 
 } // namespace platform::db

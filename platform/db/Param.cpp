@@ -2,40 +2,11 @@
 
 namespace platform::db {
 
-namespace {
-
-FieldClass classOfVariant(const QVariant& v) {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Bool:
-        return FieldClass::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldClass::Float;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return FieldClass::DateTime;
-    case QMetaType::QByteArray:
-        return FieldClass::Blob;
-    case QMetaType::QString:
-        return FieldClass::String;
-    default:
-        return FieldClass::Unknown;
-    }
-}
-
-} // namespace
-
 void Param::setValue(const QVariant& v) {
     m_value = v;
     m_bound = true;
     if (m_type == FieldClass::Unknown && !v.isNull())
-        m_type = classOfVariant(v);
+        m_type = fieldClassOfMetaType(v.metaType().id());
 }
 
 void Param::setAsString(const QString& v) {

@@ -8,36 +8,6 @@
 
 namespace platform::db {
 
-namespace {
-
-FieldClass classOfMetaType(int id) {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::Bool:
-        return FieldClass::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldClass::Float;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-    case QMetaType::QTime:
-        return FieldClass::DateTime;
-    case QMetaType::QByteArray:
-        return FieldClass::Blob;
-    case QMetaType::QString:
-        return FieldClass::String;
-    default:
-        return FieldClass::Unknown;
-    }
-}
-
-} // namespace
-
 QtSqlCursor::QtSqlCursor(const QSqlDatabase& db, const QString& sql, const QList<QVariant>& values,
                          const QStringList& names)
     : m_query(db)
@@ -88,7 +58,7 @@ bool QtSqlCursor::fetch(QVector<QVariant>& row) {
         const QSqlRecord rec = m_query.record();
         m_classes.resize(rec.count());
         for (int c = 0; c < rec.count(); ++c)
-            m_classes[c] = classOfMetaType(rec.field(c).metaType().id());
+            m_classes[c] = fieldClassOfMetaType(rec.field(c).metaType().id());
     }
     if (!m_query.next()) {
         if (m_query.lastError().isValid())

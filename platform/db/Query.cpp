@@ -170,19 +170,10 @@ private:
     bool m_done = false;
 };
 
+// An expression's class, from the value in its first row.
 FieldClass guessClass(const QVariant& v) {
-    switch (v.metaType().id()) {
-    case QMetaType::LongLong:
-        return FieldClass::Integer;
-    case QMetaType::Double:
-        return FieldClass::Float;
-    case QMetaType::QByteArray:
-        return FieldClass::Blob;
-    case QMetaType::QDateTime:
-        return FieldClass::DateTime;
-    default:
-        return FieldClass::String;
-    }
+    const FieldClass c = fieldClassOfMetaType(v.metaType().id());
+    return c == FieldClass::Unknown ? FieldClass::String : c;
 }
 
 } // namespace
