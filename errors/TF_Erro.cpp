@@ -44,7 +44,11 @@ TF_Erro::TF_Erro(QWidget* parent)
     setColor(Qt::white);
     setClientSize(kWidth, kHeight);
     setFixedSize(kWidth, kHeight);
+}
 
+void TF_Erro::ensureControls() {
+    if (Image1)
+        return;
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kWidth, kHeight);
@@ -94,6 +98,7 @@ TF_Erro::TF_Erro(QWidget* parent)
 }
 
 void TF_Erro::Translate(QObject*, const std::exception& E) {
+    ensureControls();
     const QString text = exceptionText(E);
     if (text.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
         showInconsistencies();
@@ -163,7 +168,8 @@ void TF_Erro::SpeedButton1Click(QObject*) {
         close();
 }
 
-QString TF_Erro::technicalInformation() const {
+QString TF_Erro::technicalInformation() {
+    ensureControls();
     const QStringList entries{QStringLiteral("****** Mensagem Exibida ******"),
                               Memo1->toPlainText(), QString(),
                               QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
@@ -186,9 +192,13 @@ void TF_Erro::ensureArtwork() {
     Image2->setPixmap(ErroArtwork::icon(QSize(53, 57)));
 }
 
-void TF_Erro::showEvent(QShowEvent* event) {
-    ensureArtwork();
-    Form::showEvent(event);
+void TF_Erro::setVisible(bool visible) {
+    // Before the widget is shown, so the new controls are shown with it.
+    if (visible) {
+        ensureControls();
+        ensureArtwork();
+    }
+    Form::setVisible(visible);
 }
 
 } // namespace norva::errors

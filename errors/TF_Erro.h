@@ -21,13 +21,18 @@ class TF_Erro : public platform::ui::Form {
 public:
     explicit TF_Erro(QWidget* parent = nullptr);
 
-    QLabel* Image1;
-    platform::ui::SpeedButton* SpeedButton1;
-    QLabel* Image2;
-    QPlainTextEdit* Memo1;
-    platform::ui::PopupMenu* PopupMenu1;
-    QAction* Copiarinformaestcnicas1;
-    QAction* Fechar1;
+    // The dialog is created when the module loads but rarely shown: its controls are built on
+    // first use (showing it, Translate, the clipboard text), so loading stays cheap. Until then
+    // the pointers below are null; ensureControls() builds them.
+    void ensureControls();
+
+    QLabel* Image1 = nullptr;
+    platform::ui::SpeedButton* SpeedButton1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    platform::ui::PopupMenu* PopupMenu1 = nullptr;
+    QAction* Copiarinformaestcnicas1 = nullptr;
+    QAction* Fechar1 = nullptr;
 
     // The raw text of the last error shown.
     QString sMensagemTecnica;
@@ -37,10 +42,9 @@ public:
     virtual void Copiarinformaestcnicas1Click(QObject* Sender);
 
     // What the clipboard receives: the message shown and the technical text, headed.
-    QString technicalInformation() const;
+    QString technicalInformation();
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
 
 private:
     // The pictures are painted when the dialog is first shown, not when the module loads.

@@ -113,6 +113,8 @@ protected:
 };
 
 TEST_F(ErrorDialogTest, HasItsComponentsAndLooks) {
+    EXPECT_EQ(F_Erro->Memo1, nullptr) << "controls are built on first use, not at load";
+    F_Erro->ensureControls();
     EXPECT_EQ(F_Erro->objectName(), QStringLiteral("F_Erro"));
     EXPECT_EQ(F_Erro->windowTitle(), QStringLiteral("Mensagem"));
     EXPECT_EQ(F_Erro->size(), QSize(479, 208));
@@ -135,6 +137,10 @@ TEST_F(ErrorDialogTest, ShowsTheHostsMessageKeepsTheRawTextAndEnterCloses) {
     testsupport::WhenModal read(
         [&](QWidget* w) {
             shown = F_Erro->Memo1->toPlainText();
+            // Controls built on first use are shown with the dialog.
+            EXPECT_TRUE(F_Erro->Memo1->isVisible());
+            EXPECT_TRUE(F_Erro->SpeedButton1->isVisible());
+            EXPECT_FALSE(F_Erro->Image1->pixmap().isNull());
             screenshot(w, QStringLiteral("error-dialog"));
             pressEnter(w);
         },
