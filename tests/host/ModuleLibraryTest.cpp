@@ -1,7 +1,14 @@
 #include "HostFixture.h"
 #include "ModuleLoader.h"
 
+#include "db/Database.h"
+#include "platform/i18n/GridLocalizer.h"
+#include "platform/soap/InvokableRegistry.h"
+#include "platform/soap/RemotableClassRegistry.h"
+#include "platform/ui/Application.h"
+
 #include <QProcess>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +48,13 @@ TEST(ModuleLibrary, ErrorsReachTheHostAsThePublicType) {
     loader.unload();
 }
 
+int registeredContractEntries() {
+    return platform::soap::InvRegistry().counts().total() +
+           platform::soap::RemClassRegistry().counts().total();
+}
+
+// The module runs on the platform run time the host has loaded, so what it puts there while
+// loaded must be gone once it is unloaded: nothing may point into the unmapped library.
 TEST(ModuleLibrary, LoadSyncExitUnloadTwiceKeepsTheHostConnection) {
     HostFixture host;
     for (int round = 0; round < 2; ++round) {
@@ -50,7 +64,14 @@ TEST(ModuleLibrary, LoadSyncExitUnloadTwiceKeepsTheHostConnection) {
         loader.dbSync(host.db->handle());
         EXPECT_EQ(
             host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(), 0);
+        EXPECT_NE(platform::db::Database::findByAlias(QStringLiteral("data_base")), nullptr);
+        EXPECT_NE(platform::ui::Application::instance(), nullptr);
+        EXPECT_GT(registeredContractEntries(), 0);
         loader.unload();
+        EXPECT_EQ(platform::db::Database::findByAlias(QStringLiteral("data_base")), nullptr);
+        EXPECT_EQ(platform::ui::Application::instance(), nullptr);
+        EXPECT_EQ(registeredContractEntries(), 0);
+        EXPECT_EQ(platform::i18n::GridLocalizer::current(), nullptr);
         EXPECT_TRUE(host.db->connection().isOpen());
         EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_FIS.EMPRESA\"")).toInt(),
                   2);
