@@ -45,6 +45,7 @@ void services_RegisterAll() {
 
 void services_UnregisterAll() {
     std::lock_guard lock(registrationLock);
+    // Before the library unloads: the registries point into the units' constant texts.
     platform::soap::InvRegistry().clear();
     platform::soap::RemClassRegistry().clear();
     registered = false;

@@ -1,5 +1,6 @@
 #include "InvokableRegistry.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform::soap {
@@ -9,55 +10,83 @@ InvokableRegistry& InvRegistry() {
     return registry;
 }
 
-InvokableRegistry::Registered* InvokableRegistry::find(const InterfaceInfo& intf) {
-    return m_byInfo.value(&intf, nullptr);
-}
-
-const InvokableRegistry::Registered* InvokableRegistry::find(const InterfaceInfo& intf) const {
-    return m_byInfo.value(&intf, nullptr);
-}
-
-void InvokableRegistry::count(const InterfaceInfo& intf, int Counts::*field) {
-    ++(m_counts[QString::fromUtf8(intf.unit)].*field);
+template <typename... Args> void InvokableRegistry::append(Args&&... args) {
+    std::lock_guard lock(m_appendLock);
+    m_pending.emplace_back(std::forward<Args>(args)...);
+    m_hasPending.store(true, std::memory_order_release);
 }
 
 void InvokableRegistry::RegisterInterface(const InterfaceInfo& intf, const QString& nameSpace,
                                           const QString& encoding, const QString& documentation,
                                           const QString& externalName) {
-    std::unique_lock lock(m_lock);
-    if (find(intf))
-        return; // the first registration stays in force
-    auto r = std::make_unique<Registered>();
-    r->entry.info = &intf;
-    r->entry.nameSpace = nameSpace;
-    r->entry.encoding = encoding;
-    r->entry.documentation = documentation;
-    r->entry.externalName = externalName;
-    m_byInfo.insert(&intf, r.get());
-    if (!m_byGuid.contains(intf.guid))
-        m_byGuid.insert(intf.guid, &intf);
-    m_interfaces.push_back(std::move(r));
-    count(intf, &Counts::interfaces);
+    append(CallKind::Interface, &intf, 0, nameSpace, encoding, documentation, externalName);
 }
 
 void InvokableRegistry::RegisterDefaultSOAPAction(const InterfaceInfo& intf,
                                                   const QString& pattern) {
-    std::unique_lock lock(m_lock);
-    Registered* r = find(intf);
-    if (!r || r->entry.hasSoapAction)
-        return;
-    r->entry.soapActionPattern = pattern;
-    r->entry.hasSoapAction = true;
-    count(intf, &Counts::soapActions);
+    append(CallKind::SoapAction, &intf, 0, pattern, QString(), QString(), QString());
 }
 
 void InvokableRegistry::RegisterInvokeOptions(const InterfaceInfo& intf, unsigned options) {
-    std::unique_lock lock(m_lock);
-    Registered* r = find(intf);
+    append(CallKind::Options, &intf, options, QString(), QString(), QString(), QString());
+}
+
+void InvokableRegistry::RegisterMethodInfo(const InterfaceInfo& intf, const QString& method,
+                                           const QString& externalName,
+                                           const QString& returnOptions,
+                                           std::uint32_t returnFlags) {
+    append(CallKind::Method, &intf, returnFlags, method, externalName, returnOptions, QString());
+}
+
+void InvokableRegistry::RegisterParamInfo(const InterfaceInfo& intf, const QString& method,
+                                          const QString& param, const QString& externalParam,
+                                          const QString& options, std::uint32_t flags) {
+    append(CallKind::Param, &intf, flags, method, param, externalParam, options);
+}
+
+void InvokableRegistry::reserve(std::size_t calls) {
+    std::lock_guard lock(m_appendLock);
+    // Grow at least geometrically: a reserve per unit must not copy the list once per unit.
+    if (m_pending.size() + calls > m_pending.capacity())
+        m_pending.reserve(std::max(m_pending.size() + calls, 2 * m_pending.capacity()));
+}
+
+InvokableRegistry::Registered* InvokableRegistry::find(const InterfaceInfo& intf) const {
+    return m_byInfo.value(&intf, nullptr);
+}
+
+void InvokableRegistry::indexInterface(Call& call) const {
+    const InterfaceInfo& intf = *call.intf;
+    if (find(intf))
+        return; // the first registration stays in force
+    auto r = std::make_unique<Registered>();
+    r->entry.info = &intf;
+    r->entry.nameSpace = std::move(call.a);
+    r->entry.encoding = std::move(call.b);
+    r->entry.documentation = std::move(call.c);
+    r->entry.externalName = std::move(call.d);
+    m_byInfo.insert(&intf, r.get());
+    if (!m_byGuid.contains(intf.guid))
+        m_byGuid.insert(intf.guid, &intf);
+    m_interfaces.push_back(std::move(r));
+    ++m_counts[intf.unit].interfaces;
+}
+
+void InvokableRegistry::indexSoapAction(Call& call) const {
+    Registered* r = find(*call.intf);
+    if (!r || r->entry.hasSoapAction)
+        return;
+    r->entry.soapActionPattern = std::move(call.a);
+    r->entry.hasSoapAction = true;
+    ++m_counts[call.intf->unit].soapActions;
+}
+
+void InvokableRegistry::indexOptions(const Call& call) const {
+    Registered* r = find(*call.intf);
     if (!r)
         return;
-    r->entry.options |= options;
-    count(intf, &Counts::options);
+    r->entry.options |= call.value;
+    ++m_counts[call.intf->unit].options;
 }
 
 InvokableRegistry::MethodEntry& InvokableRegistry::methodFor(Registered& r, const QString& method) {
@@ -69,48 +98,77 @@ InvokableRegistry::MethodEntry& InvokableRegistry::methodFor(Registered& r, cons
     return r.methods.back();
 }
 
-void InvokableRegistry::RegisterMethodInfo(const InterfaceInfo& intf, const QString& method,
-                                           const QString& externalName,
-                                           const QString& returnOptions,
-                                           std::uint32_t returnFlags) {
-    std::unique_lock lock(m_lock);
-    Registered* r = find(intf);
+void InvokableRegistry::indexMethod(Call& call) const {
+    Registered* r = find(*call.intf);
     if (!r)
         return;
-    MethodEntry& m = methodFor(*r, method);
+    MethodEntry& m = methodFor(*r, call.a);
     if (m.registered)
         return;
-    m.externalName = externalName;
-    m.returnOptions = returnOptions;
-    m.returnFlags = returnFlags;
+    m.externalName = std::move(call.b);
+    m.returnOptions = std::move(call.c);
+    m.returnFlags = call.value;
     m.registered = true;
-    count(intf, &Counts::methods);
+    ++m_counts[call.intf->unit].methods;
 }
 
-void InvokableRegistry::RegisterParamInfo(const InterfaceInfo& intf, const QString& method,
-                                          const QString& param, const QString& externalParam,
-                                          const QString& options, std::uint32_t flags) {
-    std::unique_lock lock(m_lock);
-    Registered* r = find(intf);
+void InvokableRegistry::indexParam(Call& call) const {
+    Registered* r = find(*call.intf);
     if (!r)
         return;
-    MethodEntry& m = methodFor(*r, method);
+    MethodEntry& m = methodFor(*r, call.a);
     for (const ParamEntry& p : m.params) {
-        if (p.name == param)
+        if (p.name == call.b)
             return;
     }
-    m.params.push_back(ParamEntry{param, externalParam, options, flags});
-    count(intf, &Counts::params);
+    m.params.push_back(
+        ParamEntry{std::move(call.b), std::move(call.c), std::move(call.d), call.value});
+    ++m_counts[call.intf->unit].params;
+}
+
+void InvokableRegistry::index() const {
+    for (Call& call : m_pending) {
+        switch (call.kind) {
+        case CallKind::Interface:
+            indexInterface(call);
+            break;
+        case CallKind::SoapAction:
+            indexSoapAction(call);
+            break;
+        case CallKind::Options:
+            indexOptions(call);
+            break;
+        case CallKind::Method:
+            indexMethod(call);
+            break;
+        case CallKind::Param:
+            indexParam(call);
+            break;
+        }
+    }
+    m_pending.clear();
+}
+
+std::shared_lock<std::shared_mutex> InvokableRegistry::readLock() const {
+    // A registration racing with this query may or may not be seen; one that happened before it
+    // (on this thread or handed over) always is.
+    if (m_hasPending.load(std::memory_order_acquire)) {
+        std::unique_lock exclusive(m_lock);
+        std::lock_guard appendLock(m_appendLock);
+        index();
+        m_hasPending.store(false, std::memory_order_relaxed);
+    }
+    return std::shared_lock(m_lock);
 }
 
 const InterfaceInfo* InvokableRegistry::interfaceByGuid(const QUuid& guid) const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     return m_byGuid.value(guid, nullptr);
 }
 
 std::optional<InvokableRegistry::InterfaceEntry>
 InvokableRegistry::entry(const InterfaceInfo& intf) const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     const Registered* r = find(intf);
     if (!r)
         return std::nullopt;
@@ -118,7 +176,7 @@ InvokableRegistry::entry(const InterfaceInfo& intf) const {
 }
 
 QString InvokableRegistry::soapAction(const InterfaceInfo& intf, const QString& operation) const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     const Registered* r = find(intf);
     if (!r)
         return QString();
@@ -128,7 +186,7 @@ QString InvokableRegistry::soapAction(const InterfaceInfo& intf, const QString& 
 
 std::optional<InvokableRegistry::MethodEntry>
 InvokableRegistry::method(const InterfaceInfo& intf, const QString& operation) const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     const Registered* r = find(intf);
     if (!r)
         return std::nullopt;
@@ -140,13 +198,13 @@ InvokableRegistry::method(const InterfaceInfo& intf, const QString& operation) c
 
 std::vector<InvokableRegistry::MethodEntry>
 InvokableRegistry::methods(const InterfaceInfo& intf) const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     const Registered* r = find(intf);
     return r ? r->methods : std::vector<MethodEntry>();
 }
 
 std::vector<const InterfaceInfo*> InvokableRegistry::interfaces() const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     std::vector<const InterfaceInfo*> result;
     result.reserve(m_interfaces.size());
     for (const auto& r : m_interfaces)
@@ -155,14 +213,14 @@ std::vector<const InterfaceInfo*> InvokableRegistry::interfaces() const {
 }
 
 InvokableRegistry::Counts InvokableRegistry::counts(const QString& unit) const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     return m_counts.value(unit);
 }
 
 InvokableRegistry::Counts InvokableRegistry::counts() const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     Counts sum;
-    for (const Counts& c : m_counts) {
+    for (const auto& [unit, c] : m_counts) {
         sum.interfaces += c.interfaces;
         sum.soapActions += c.soapActions;
         sum.options += c.options;
@@ -174,10 +232,15 @@ InvokableRegistry::Counts InvokableRegistry::counts() const {
 
 void InvokableRegistry::clear() {
     std::unique_lock lock(m_lock);
-    m_byInfo.clear();
-    m_byGuid.clear();
+    std::lock_guard appendLock(m_appendLock);
+    m_hasPending.store(false, std::memory_order_relaxed);
+    // Release the memory too: a module unloads after this.
+    m_pending = {};
+    m_byInfo = {};
+    m_byGuid = {};
     m_counts.clear();
     m_interfaces.clear();
+    m_interfaces.shrink_to_fit();
 }
 
 } // namespace platform::soap

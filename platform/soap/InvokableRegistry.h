@@ -1,13 +1,16 @@
 #pragma once
 
 #include "InterfaceInfo.h"
+#include "UnitCountTable.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <vector>
@@ -20,6 +23,11 @@ enum InvokeOption : unsigned { NoOptions = 0, DocumentStyle = 1 };
 // Registry of service interfaces: namespace, encoding, SOAP action, binding options and the
 // wire options of operations and parameters. Writers and readers may run on different
 // threads; every call takes the registry's own lock.
+//
+// Registration runs while the module loads, before anything looks an interface up: a
+// registration only appends to a list, and the lookup indexes are brought up to date from that
+// list by the first query after a change. Texts are kept as given, without copying, so callers
+// may pass QString::fromRawData over constants that outlive the registration (or clear() first).
 class InvokableRegistry {
 public:
     struct InterfaceEntry {
@@ -67,6 +75,8 @@ public:
     void RegisterParamInfo(const InterfaceInfo& intf, const QString& method, const QString& param,
                            const QString& externalParam, const QString& options,
                            std::uint32_t flags);
+    // Room for this many more registration calls: a unit knows its size.
+    void reserve(std::size_t calls);
 
     // The first registered interface with this identifier.
     const InterfaceInfo* interfaceByGuid(const QUuid& guid) const;
@@ -88,16 +98,38 @@ private:
         std::vector<MethodEntry> methods;
         QHash<QString, std::size_t> methodIndex;
     };
-    Registered* find(const InterfaceInfo& intf);
-    const Registered* find(const InterfaceInfo& intf) const;
-    MethodEntry& methodFor(Registered& r, const QString& method);
-    void count(const InterfaceInfo& intf, int Counts::*field);
+    enum class CallKind : unsigned char { Interface, SoapAction, Options, Method, Param };
+    // One registration call as made; the texts' meaning depends on the kind.
+    struct Call {
+        CallKind kind;
+        const InterfaceInfo* intf;
+        std::uint32_t value; // options or flags
+        QString a, b, c, d;
+    };
+    template <typename... Args> void append(Args&&... args);
+    // Brings the indexes up to date with the pending calls; exclusive lock held.
+    void index() const;
+    void indexInterface(Call& call) const;
+    void indexSoapAction(Call& call) const;
+    void indexOptions(const Call& call) const;
+    void indexMethod(Call& call) const;
+    void indexParam(Call& call) const;
+    // Holds a shared lock on the registry with the indexes up to date.
+    std::shared_lock<std::shared_mutex> readLock() const;
+    Registered* find(const InterfaceInfo& intf) const;
+    static MethodEntry& methodFor(Registered& r, const QString& method);
 
+    // Registrations only take m_appendLock (cheaper than the readers' lock); whoever needs both
+    // takes m_lock first.
     mutable std::shared_mutex m_lock;
-    std::vector<std::unique_ptr<Registered>> m_interfaces;
-    QHash<const InterfaceInfo*, Registered*> m_byInfo;
-    QHash<QUuid, const InterfaceInfo*> m_byGuid;
-    QHash<QString, Counts> m_counts;
+    mutable std::mutex m_appendLock;
+    mutable std::atomic<bool> m_hasPending{false};
+    mutable std::vector<Call> m_pending; // calls not yet in the indexes, in call order
+    // Indexes over the calls that took effect (m_lock).
+    mutable std::vector<std::unique_ptr<Registered>> m_interfaces;
+    mutable QHash<const InterfaceInfo*, Registered*> m_byInfo;
+    mutable QHash<QUuid, const InterfaceInfo*> m_byGuid;
+    mutable UnitCountTable<Counts> m_counts;
 };
 
 // The process-wide interface registry.

@@ -1,71 +1,143 @@
 #include "RemotableClassRegistry.h"
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace platform::soap {
+
+namespace {
+
+constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+
+} // namespace
 
 RemotableClassRegistry& RemClassRegistry() {
     static RemotableClassRegistry registry;
     return registry;
 }
 
-static QString wireKey(const QString& nameSpace, const QString& wireName) {
-    return nameSpace + u'\n' + wireName;
-}
-
-void RemotableClassRegistry::add(TypeEntry entry) {
-    std::unique_lock lock(m_lock);
-    // The same type under the same name is a repeat: the first registration stays in force.
-    const auto first = m_byType.constFind(entry.type);
-    if (first != m_byType.constEnd()) {
-        for (std::size_t i = first.value(); i < m_entries.size(); ++i) {
-            const TypeEntry& e = m_entries[i];
-            if (e.type == entry.type && e.name == entry.name && e.nameSpace == entry.nameSpace)
-                return;
-        }
-    }
-    const std::size_t index = m_entries.size();
-    const QString key = wireKey(entry.nameSpace, entry.wireName());
-    if (!m_byWireName.contains(key))
-        m_byWireName.insert(key, index);
-    if (first == m_byType.constEnd())
-        m_byType.insert(entry.type, index);
-    Counts& c = m_counts[QString::fromUtf8(entry.type->unit)];
-    ++(entry.isClass ? c.classes : c.xsInfos);
-    m_entries.push_back(std::move(entry));
-}
-
 void RemotableClassRegistry::RegisterXSClass(const TypeInfo& type, const QString& nameSpace,
                                              const QString& name, const QString& externalName,
                                              bool isScalar, MultiRefOption multiRef) {
-    add(TypeEntry{&type, nameSpace, name, externalName, isScalar, multiRef, true});
+    std::lock_guard lock(m_appendLock);
+    m_pendingTypes.emplace_back(&type, nameSpace, name, externalName, isScalar, multiRef, true);
+    m_hasPending.store(true, std::memory_order_release);
 }
 
 void RemotableClassRegistry::RegisterXSInfo(const TypeInfo& type, const QString& nameSpace,
                                             const QString& name, const QString& externalName) {
-    add(TypeEntry{&type, nameSpace, name, externalName, false, MultiRefOption::Default, false});
+    std::lock_guard lock(m_appendLock);
+    m_pendingTypes.emplace_back(&type, nameSpace, name, externalName, false,
+                                MultiRefOption::Default, false);
+    m_hasPending.store(true, std::memory_order_release);
 }
 
 void RemotableClassRegistry::RegisterExternalPropName(const TypeInfo& type, const QString& member,
                                                       const QString& options) {
-    std::unique_lock lock(m_lock);
-    QHash<QString, QString>& members = m_memberOptions[&type];
-    if (members.contains(member))
+    std::lock_guard lock(m_appendLock);
+    m_pendingMemberOptions.emplace_back(&type, member, options);
+    m_hasPending.store(true, std::memory_order_release);
+}
+
+void RemotableClassRegistry::reserve(std::size_t types, std::size_t memberOptions) {
+    // Grow at least geometrically: a reserve per unit must not copy the list once per unit.
+    const auto grow = [](auto& list, std::size_t more) {
+        if (list.size() + more > list.capacity())
+            list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+    };
+    std::lock_guard lock(m_appendLock);
+    grow(m_pendingTypes, types);
+    grow(m_pendingMemberOptions, memberOptions);
+}
+
+size_t RemotableClassRegistry::nameSpaceHash(const QString& nameSpace) const {
+    // The same characters at the same place are the same text: the held copy keeps them alive.
+    if (nameSpace.constData() != m_lastNameSpace.constData() ||
+        nameSpace.size() != m_lastNameSpace.size()) {
+        m_lastNameSpace = nameSpace;
+        m_lastNameSpaceHash = qHash(nameSpace, 0);
+    }
+    return m_lastNameSpaceHash;
+}
+
+void RemotableClassRegistry::indexType(TypeEntry& entry) const {
+    // The same type under the same name is a repeat: the first registration stays in force.
+    std::size_t last = npos;
+    const auto first = m_byType.constFind(entry.type);
+    if (first != m_byType.constEnd()) {
+        for (std::size_t i = first.value(); i != npos; i = m_nextOfType[i]) {
+            const TypeEntry& e = m_entries[i];
+            if (e.name == entry.name && e.nameSpace == entry.nameSpace)
+                return;
+            last = i;
+        }
+    }
+    const std::size_t index = m_entries.size();
+    // One hash of the (long) namespace per entry: a new key's slot reads 0.
+    std::size_t& wireSlot =
+        m_byWireName[WireKey{entry.nameSpace, entry.wireName(), nameSpaceHash(entry.nameSpace)}];
+    if (wireSlot == 0)
+        wireSlot = index + 1;
+    if (last == npos)
+        m_byType.insert(entry.type, index);
+    else
+        m_nextOfType[last] = index;
+    Counts& c = m_counts[entry.type->unit];
+    ++(entry.isClass ? c.classes : c.xsInfos);
+    m_entries.push_back(std::move(entry));
+    m_nextOfType.push_back(npos);
+}
+
+void RemotableClassRegistry::indexMemberOption(MemberOption& option) const {
+    MemberKey key{option.type, std::move(option.member)};
+    if (m_memberOptions.contains(key))
         return;
-    members.insert(member, options);
-    ++m_counts[QString::fromUtf8(type.unit)].memberOptions;
+    m_memberOptions.insert(std::move(key), std::move(option.options));
+    ++m_counts[option.type->unit].memberOptions;
+}
+
+void RemotableClassRegistry::index() const {
+    // Room ahead, so that no index re-hashes its keys while it grows.
+    const auto grow = [](auto& hash, std::size_t more) {
+        if (std::size_t(hash.size()) + more > std::size_t(hash.capacity()))
+            hash.reserve(hash.size() + more);
+    };
+    grow(m_byWireName, m_pendingTypes.size());
+    grow(m_byType, m_pendingTypes.size());
+    grow(m_memberOptions, m_pendingMemberOptions.size());
+    m_entries.reserve(m_entries.size() + m_pendingTypes.size());
+    m_nextOfType.reserve(m_entries.capacity());
+    for (TypeEntry& entry : m_pendingTypes)
+        indexType(entry);
+    for (MemberOption& option : m_pendingMemberOptions)
+        indexMemberOption(option);
+    m_pendingTypes.clear();
+    m_pendingMemberOptions.clear();
+}
+
+std::shared_lock<std::shared_mutex> RemotableClassRegistry::readLock() const {
+    // A registration racing with this query may or may not be seen; one that happened before it
+    // (on this thread or handed over) always is.
+    if (m_hasPending.load(std::memory_order_acquire)) {
+        std::unique_lock exclusive(m_lock);
+        std::lock_guard appendLock(m_appendLock);
+        index();
+        m_hasPending.store(false, std::memory_order_relaxed);
+    }
+    return std::shared_lock(m_lock);
 }
 
 const TypeInfo* RemotableClassRegistry::typeByXSName(const QString& nameSpace,
                                                      const QString& wireName) const {
-    std::shared_lock lock(m_lock);
-    const auto it = m_byWireName.constFind(wireKey(nameSpace, wireName));
-    return it == m_byWireName.constEnd() ? nullptr : m_entries[it.value()].type;
+    const auto lock = readLock();
+    const auto it = m_byWireName.constFind(WireKey{nameSpace, wireName, qHash(nameSpace, 0)});
+    return it == m_byWireName.constEnd() ? nullptr : m_entries[it.value() - 1].type;
 }
 
 std::optional<RemotableClassRegistry::TypeEntry>
 RemotableClassRegistry::entry(const TypeInfo& type) const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     const auto it = m_byType.constFind(&type);
     if (it == m_byType.constEnd())
         return std::nullopt;
@@ -74,27 +146,24 @@ RemotableClassRegistry::entry(const TypeInfo& type) const {
 
 QString RemotableClassRegistry::externalPropOptions(const TypeInfo& type,
                                                     const QString& member) const {
-    std::shared_lock lock(m_lock);
-    const auto it = m_memberOptions.constFind(&type);
-    if (it == m_memberOptions.constEnd())
-        return QString();
-    return it->value(member);
+    const auto lock = readLock();
+    return m_memberOptions.value(MemberKey{&type, member});
 }
 
 std::vector<RemotableClassRegistry::TypeEntry> RemotableClassRegistry::entries() const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     return m_entries;
 }
 
 RemotableClassRegistry::Counts RemotableClassRegistry::counts(const QString& unit) const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     return m_counts.value(unit);
 }
 
 RemotableClassRegistry::Counts RemotableClassRegistry::counts() const {
-    std::shared_lock lock(m_lock);
+    const auto lock = readLock();
     Counts sum;
-    for (const Counts& c : m_counts) {
+    for (const auto& [unit, c] : m_counts) {
         sum.classes += c.classes;
         sum.xsInfos += c.xsInfos;
         sum.memberOptions += c.memberOptions;
@@ -104,11 +173,18 @@ RemotableClassRegistry::Counts RemotableClassRegistry::counts() const {
 
 void RemotableClassRegistry::clear() {
     std::unique_lock lock(m_lock);
-    m_entries.clear();
-    m_byWireName.clear();
-    m_byType.clear();
-    m_memberOptions.clear();
+    std::lock_guard appendLock(m_appendLock);
+    m_hasPending.store(false, std::memory_order_relaxed);
+    // Release the memory too: a module unloads after this.
+    m_pendingTypes = {};
+    m_pendingMemberOptions = {};
+    m_entries = {};
+    m_nextOfType = {};
+    m_byWireName = {};
+    m_byType = {};
+    m_memberOptions = {};
     m_counts.clear();
+    m_lastNameSpace = QString();
 }
 
 } // namespace platform::soap

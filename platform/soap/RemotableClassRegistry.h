@@ -1,11 +1,14 @@
 #pragma once
 
 #include "TypeInfo.h"
+#include "UnitCountTable.h"
 
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <vector>
@@ -19,6 +22,11 @@ enum class MultiRefOption { Default, Inline, MultiRef };
 // enumeration and alias, and the member options of classes. The first registration of a wire
 // name wins every lookup; repeating a type under the same name changes nothing. Reads and
 // writes may come from several threads.
+//
+// Registration runs while the module loads, before anything looks a type up: a registration
+// only appends to a list, and the lookup indexes are brought up to date from that list by the
+// first query after a change. Texts are kept as given, without copying, so callers may pass
+// QString::fromRawData over constants that outlive the registration (or clear() first).
 class RemotableClassRegistry {
 public:
     struct TypeEntry {
@@ -46,6 +54,8 @@ public:
                         const QString& externalName = QString());
     void RegisterExternalPropName(const TypeInfo& type, const QString& member,
                                   const QString& options);
+    // Room for this many more type registrations and member options: a unit knows its size.
+    void reserve(std::size_t types, std::size_t memberOptions);
 
     // The first type registered with this namespace and wire name.
     const TypeInfo* typeByXSName(const QString& nameSpace, const QString& wireName) const;
@@ -60,14 +70,56 @@ public:
     void clear();
 
 private:
-    void add(TypeEntry entry);
+    struct MemberOption {
+        const TypeInfo* type;
+        QString member;
+        QString options;
+    };
+    struct WireKey {
+        QString nameSpace;
+        QString wireName;
+        size_t nameSpaceHash; // qHash(nameSpace, 0): namespaces are long and few
+        friend bool operator==(const WireKey& a, const WireKey& b) {
+            return a.nameSpaceHash == b.nameSpaceHash && a.wireName == b.wireName &&
+                   a.nameSpace == b.nameSpace;
+        }
+        friend size_t qHash(const WireKey& key, size_t seed) {
+            return qHashMulti(seed, key.nameSpaceHash, key.wireName);
+        }
+    };
+    // Brings the indexes up to date with the pending registrations; exclusive lock held.
+    void index() const;
+    struct MemberKey {
+        const TypeInfo* type;
+        QString member;
+        friend bool operator==(const MemberKey&, const MemberKey&) = default;
+        friend size_t qHash(const MemberKey& key, size_t seed) {
+            return qHashMulti(seed, key.type, key.member);
+        }
+    };
+    void indexType(TypeEntry& entry) const;
+    size_t nameSpaceHash(const QString& nameSpace) const;
+    void indexMemberOption(MemberOption& option) const;
+    // Holds a shared lock on the registry with the indexes up to date.
+    std::shared_lock<std::shared_mutex> readLock() const;
 
+    // Registrations only take m_appendLock (cheaper than the readers' lock); whoever needs both
+    // takes m_lock first.
     mutable std::shared_mutex m_lock;
-    std::vector<TypeEntry> m_entries;
-    QHash<QString, std::size_t> m_byWireName;     // namespace + '\n' + wire name
-    QHash<const TypeInfo*, std::size_t> m_byType; // first registration of a type
-    QHash<const TypeInfo*, QHash<QString, QString>> m_memberOptions;
-    QHash<QString, Counts> m_counts;
+    mutable std::mutex m_appendLock;
+    mutable std::atomic<bool> m_hasPending{false};
+    // Registrations not yet in the indexes, in call order (m_appendLock).
+    mutable std::vector<TypeEntry> m_pendingTypes;
+    mutable std::vector<MemberOption> m_pendingMemberOptions;
+    // Indexes over the registrations that took effect (m_lock).
+    mutable std::vector<TypeEntry> m_entries;
+    mutable std::vector<std::size_t> m_nextOfType;    // per entry: the type's next entry, or npos
+    mutable QHash<WireKey, std::size_t> m_byWireName; // entry index + 1
+    mutable QHash<const TypeInfo*, std::size_t> m_byType; // first registration of a type
+    mutable QHash<MemberKey, QString> m_memberOptions;
+    mutable UnitCountTable<Counts> m_counts;
+    mutable QString m_lastNameSpace; // the entries of a unit share a few namespace texts
+    mutable size_t m_lastNameSpaceHash = 0;
 };
 
 // The process-wide type registry.

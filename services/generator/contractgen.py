@@ -813,12 +813,16 @@ def emit_registration_source(unit, q, out):
         w("    Step step;")
         w("    const void* subject; // the InterfaceInfo or TypeInfo the call is about")
         w("    unsigned char nameSpace;")
-        w("    const char16_t* a;")
-        w("    const char16_t* b;")
-        w("    const char16_t* c;")
+        w("    QStringView a; // lengths are counted at compile time")
+        w("    QStringView b;")
+        w("    QStringView c;")
         w("    std::uint32_t flags;")
         w("};\n")
-        w("QString text(const char16_t* s) {\n    return s ? QStringView(s).toString() : QString();\n}\n")
+        w("// The registries keep the constant texts without copying them: they live in this")
+        w("// library, and the registries are cleared before it unloads (services_UnregisterAll).")
+        w("QString text(QStringView s) {")
+        w("    return QString::fromRawData(reinterpret_cast<const QChar*>(s.utf16()), s.size());")
+        w("}\n")
         w("constinit const Registration steps[] = {")
         for s in steps:
             w(f"    {s},")
@@ -833,6 +837,14 @@ def emit_registration_source(unit, q, out):
         w("    RemotableClassRegistry& types = RemClassRegistry();")
     else:
         w("    [[maybe_unused]] RemotableClassRegistry& types = RemClassRegistry();")
+    calls = sum(3 if intf.document else 2 for intf in unit.interfaces) + sum(
+        1 for s in steps if s.startswith(("{Step::Method", "{Step::Param")))
+    type_calls = sum(1 for s in steps if s.startswith(("{Step::Info", "{Step::Class")))
+    option_calls = sum(1 for s in steps if s.startswith("{Step::MemberOption"))
+    if calls:
+        w(f"    interfaces.reserve({calls});")
+    if type_calls or option_calls:
+        w(f"    types.reserve({type_calls}, {option_calls});")
     w(f"    const QString nameSpaces[] = {{")
     for alias in unit.ns_order:
         w(f"        QStringLiteral({cpp_string(unit.namespaces[alias])}),")

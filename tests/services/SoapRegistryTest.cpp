@@ -80,6 +80,61 @@ TEST(RemotableClassRegistry, ClearEmptiesEverythingAndAllowsRegisteringAgain) {
     EXPECT_EQ(r.typeByXSName(ns, QStringLiteral("Ponto")), &elementClass);
 }
 
+TEST(RemotableClassRegistry, RegistrationsAfterALookupFollowTheSameRules) {
+    RemotableClassRegistry r;
+    r.RegisterXSClass(memberClass, ns, QStringLiteral("Ponto2"), QStringLiteral("Ponto"));
+    r.RegisterExternalPropName(memberClass, QStringLiteral("Itens"),
+                               QStringLiteral("[ArrayItemName=\"A\"]"));
+    ASSERT_EQ(r.typeByXSName(ns, QStringLiteral("Ponto")), &memberClass);
+
+    // Each batch below lands in indexes that already hold the earlier ones.
+    r.RegisterXSClass(laterUnitsClass, ns, QStringLiteral("Ponto2"), QStringLiteral("Ponto"));
+    r.RegisterXSClass(memberClass, ns, QStringLiteral("Ponto2"), QStringLiteral("Outro"));
+    r.RegisterExternalPropName(memberClass, QStringLiteral("Itens"),
+                               QStringLiteral("[ArrayItemName=\"B\"]"));
+    EXPECT_EQ(r.typeByXSName(ns, QStringLiteral("Ponto")), &memberClass);
+    EXPECT_EQ(r.typeByXSName(ns, QStringLiteral("Outro")), nullptr);
+    EXPECT_EQ(r.counts(QStringLiteral("UnitA")).classes, 1);
+
+    // The same type in another namespace is a registration of its own; repeating either one
+    // changes nothing.
+    r.RegisterXSClass(memberClass, QStringLiteral("urn:other"), QStringLiteral("Ponto2"));
+    EXPECT_EQ(r.typeByXSName(QStringLiteral("urn:other"), QStringLiteral("Ponto2")), &memberClass);
+    r.RegisterXSClass(memberClass, QStringLiteral("urn:other"), QStringLiteral("Ponto2"));
+    r.RegisterXSClass(memberClass, ns, QStringLiteral("Ponto2"));
+    EXPECT_EQ(r.entries().size(), 3u);
+    EXPECT_EQ(r.entry(memberClass)->externalName, QStringLiteral("Ponto"));
+    EXPECT_EQ(r.externalPropOptions(memberClass, QStringLiteral("Itens")),
+              QStringLiteral("[ArrayItemName=\"A\"]"));
+    EXPECT_TRUE(r.externalPropOptions(elementClass, QStringLiteral("Itens")).isNull());
+    const auto c = r.counts(QStringLiteral("UnitA"));
+    EXPECT_EQ(c.classes, 2);
+    EXPECT_EQ(c.memberOptions, 1);
+    EXPECT_EQ(r.counts().total(), 4);
+}
+
+TEST(Registries, CountUnitsByTheirNameWhereverTheTextLives) {
+    // Two copies of one unit name, as two libraries or two translation units may hold them.
+    static const char unitCopy1[] = "UnitX";
+    static const char unitCopy2[] = "UnitX";
+    static const TypeInfo a{"A", unitCopy1, TypeKind::Class};
+    static const TypeInfo b{"B", "UnitY", TypeKind::Class};
+    static const TypeInfo c{"C", unitCopy2, TypeKind::Class};
+    static const InterfaceInfo i1{"I1", unitCopy1, QUuid()};
+    static const InterfaceInfo i2{"I2", unitCopy2, QUuid()};
+    RemotableClassRegistry types;
+    for (const TypeInfo* t : {&a, &b, &c})
+        types.RegisterXSClass(*t, ns, QString::fromUtf8(t->name));
+    InvokableRegistry interfaces;
+    interfaces.RegisterInterface(i1, ns, QString());
+    interfaces.RegisterInterface(i2, ns, QString());
+
+    EXPECT_EQ(types.counts(QStringLiteral("UnitX")).classes, 2);
+    EXPECT_EQ(types.counts(QStringLiteral("UnitY")).classes, 1);
+    EXPECT_EQ(types.counts(QStringLiteral("Unit")).classes, 0);
+    EXPECT_EQ(interfaces.counts(QStringLiteral("UnitX")).interfaces, 2);
+}
+
 TEST(InvokableRegistry, GuidLookupReturnsTheFirstRegisteredInterface) {
     InvokableRegistry r;
     r.RegisterInterface(first, ns, QStringLiteral("utf-8"));
@@ -130,6 +185,40 @@ TEST(InvokableRegistry, OperationEntriesKeepTheirOrderAndIgnoreRepeats) {
     EXPECT_EQ(c.methods, 2);
     EXPECT_EQ(c.params, 2);
     EXPECT_EQ(c.options, 1);
+}
+
+TEST(InvokableRegistry, CallsAfterALookupFollowTheSameRules) {
+    InvokableRegistry r;
+    // Entries for an interface not yet registered are ignored, not kept for later.
+    r.RegisterMethodInfo(first, QStringLiteral("Cedo"), QString(), QString(), 5);
+    r.RegisterInterface(first, ns, QStringLiteral("utf-8"));
+    r.RegisterDefaultSOAPAction(first, QStringLiteral("a/%operationName%"));
+    r.RegisterMethodInfo(first, QStringLiteral("B"), QString(),
+                         QStringLiteral("[ReturnName=\"BResult\"]"), 5);
+    ASSERT_EQ(r.methods(first).size(), 1u);
+
+    r.RegisterDefaultSOAPAction(first, QStringLiteral("b/%operationName%"));
+    r.RegisterMethodInfo(first, QStringLiteral("B"), QString(), QStringLiteral("ignored"), 9);
+    r.RegisterParamInfo(first, QStringLiteral("B"), QStringLiteral("x"), QString(), QString(), 4);
+    r.RegisterInterface(first, QStringLiteral("urn:again"), QStringLiteral("latin1"));
+    EXPECT_EQ(r.soapAction(first, QStringLiteral("B")), QStringLiteral("a/B"));
+    const auto b = r.method(first, QStringLiteral("B"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->returnFlags, 5u);
+    ASSERT_EQ(b->params.size(), 1u);
+    EXPECT_EQ(b->params[0].flags, 4u);
+    EXPECT_FALSE(r.method(first, QStringLiteral("Cedo")));
+    EXPECT_EQ(r.entry(first)->nameSpace, ns);
+    const auto c = r.counts(QStringLiteral("UnitA"));
+    EXPECT_EQ(c.interfaces, 1);
+    EXPECT_EQ(c.soapActions, 1);
+    EXPECT_EQ(c.methods, 1);
+    EXPECT_EQ(c.params, 1);
+    EXPECT_EQ(r.counts().total(), 4);
+
+    r.clear();
+    EXPECT_TRUE(r.interfaces().empty());
+    EXPECT_EQ(r.counts().total(), 0);
 }
 
 TEST(Registries, ReadersOnSeveralThreadsSeeConsistentLookupsWhileAWriterRegisters) {
