@@ -7,10 +7,10 @@
 // main start-up block. A second call in the same load does nothing. services_UnregisterAll()
 // empties the registries (module unload), after which services_RegisterAll() registers afresh.
 //
-// The registries keep the units' constant texts by address, without copying them. The contract
-// units and the registries live in the same library, and the module's unload runs
-// services_UnregisterAll() before the library's data goes (ModuleLifecycle's destructor, which
-// runs before the registries' own static objects are destroyed); keep it that way.
+// The registries keep the units' constant texts by address, without copying them. The
+// registries belong to the platform run time, which stays loaded after the module goes, so the
+// module's unload must run services_UnregisterAll() before the module's data is unmapped
+// (ModuleLifecycle's destructor does); keep it that way.
 
 void services_RegisterAll();
 void services_UnregisterAll();
