@@ -40,6 +40,30 @@ bool copyAscii(QString& text, const char* p, int n) {
     return seen < 0x80;
 }
 
+// Blobs, dates and text met for the first time or not plain ASCII: values that need a buffer of
+// their own anyway, kept out of the path every column of every row takes.
+Q_NEVER_INLINE void readNewBuffer(sqlite3_value* value, FieldClass cls, QVariant& slot) {
+    if (sqlite3_value_type(value) == SQLITE_BLOB) {
+        const void* p = sqlite3_value_blob(value);
+        const int n = sqlite3_value_bytes(value);
+        slot = QVariant(QByteArray(static_cast<const char*>(p), n));
+        return;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const int n = sqlite3_value_bytes(value);
+    if (cls == FieldClass::DateTime) {
+        const QDateTime dt = parseDateTime(p, n);
+        if (dt.isValid()) {
+            slot = QVariant(dt);
+            return;
+        }
+    }
+    if (cls == FieldClass::Blob)
+        slot = QVariant(QByteArray(p, n));
+    else
+        slot = QVariant(QString::fromUtf8(p, n));
+}
+
 } // namespace
 
 SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values)
@@ -128,33 +152,16 @@ void SqliteCursor::readColumn(sqlite3_stmt* stmt, int column, FieldClass cls, QV
             slot.setValue(v);
         return;
     }
-    case SQLITE_BLOB: {
-        const void* p = sqlite3_value_blob(value);
-        const int n = sqlite3_value_bytes(value);
-        slot = QVariant(QByteArray(static_cast<const char*>(p), n));
-        return;
-    }
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        const int n = sqlite3_value_bytes(value);
-        if (cls == FieldClass::DateTime) {
-            const QDateTime dt = parseDateTime(p, n);
-            if (dt.isValid()) {
-                slot = QVariant(dt);
+    case SQLITE_TEXT:
+        if (cls != FieldClass::DateTime && cls != FieldClass::Blob &&
+            slot.typeId() == QMetaType::QString) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            if (copyAscii(*static_cast<QString*>(slot.data()), p, sqlite3_value_bytes(value)))
                 return;
-            }
         }
-        if (cls == FieldClass::Blob) {
-            slot = QVariant(QByteArray(p, n));
-            return;
-        }
-        if (slot.metaType().id() == QMetaType::QString &&
-            copyAscii(*static_cast<QString*>(slot.data()), p, n))
-            return;
-        slot = QVariant(QString::fromUtf8(p, n));
-        return;
+        break;
     }
-    }
+    readNewBuffer(value, cls, slot);
 }
 
 void SqliteCursor::bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value) {
