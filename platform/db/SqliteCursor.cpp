@@ -25,6 +25,45 @@ QDateTime parseDateTime(const char* text, int size) {
     return dt;
 }
 
+// Copies `n` bytes of text into `text`, reusing its buffer; false (and `text` garbage) when the
+// text is not plain ASCII and must be decoded as UTF-8. One pass with no early exit, so that the
+// compiler can widen many bytes at a time.
+bool copyAscii(QString& text, const char* p, int n) {
+    text.resize(n);
+    auto* d = reinterpret_cast<char16_t*>(text.data());
+    unsigned char seen = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto ch = static_cast<unsigned char>(p[i]);
+        seen |= ch;
+        d[i] = ch;
+    }
+    return seen < 0x80;
+}
+
+// Blobs, dates and text met for the first time or not plain ASCII: values that need a buffer of
+// their own anyway, kept out of the path every column of every row takes.
+Q_NEVER_INLINE void readNewBuffer(sqlite3_value* value, FieldClass cls, QVariant& slot) {
+    if (sqlite3_value_type(value) == SQLITE_BLOB) {
+        const void* p = sqlite3_value_blob(value);
+        const int n = sqlite3_value_bytes(value);
+        slot = QVariant(QByteArray(static_cast<const char*>(p), n));
+        return;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const int n = sqlite3_value_bytes(value);
+    if (cls == FieldClass::DateTime) {
+        const QDateTime dt = parseDateTime(p, n);
+        if (dt.isValid()) {
+            slot = QVariant(dt);
+            return;
+        }
+    }
+    if (cls == FieldClass::Blob)
+        slot = QVariant(QByteArray(p, n));
+    else
+        slot = QVariant(QString::fromUtf8(p, n));
+}
+
 } // namespace
 
 SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values)
@@ -78,39 +117,51 @@ int SqliteCursor::columnSize(int column) const {
 }
 
 QVariant SqliteCursor::columnValue(sqlite3_stmt* stmt, int column, FieldClass cls) {
-    switch (sqlite3_column_type(stmt, column)) {
+    QVariant v;
+    readColumn(stmt, column, cls, v);
+    return v;
+}
+
+void SqliteCursor::readColumn(sqlite3_stmt* stmt, int column, FieldClass cls, QVariant& slot) {
+    // setValue() and the text copy write into what the slot already holds when its type matches,
+    // so a row read over and over (a read-once query) allocates nothing for numbers and ASCII.
+    // One engine call per column: the row's value itself, then the cheap value accessors. The
+    // value is unprotected (no connection mutex), which is sound because a connection is only
+    // ever used from the thread that opened it.
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
-        return {};
+        if (slot.isValid())
+            slot = QVariant();
+        return;
     case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(stmt, column);
+        const qint64 v = sqlite3_value_int64(value);
         if (cls == FieldClass::Float)
-            return QVariant(double(v));
-        return QVariant(v);
+            slot.setValue(double(v));
+        else
+            slot.setValue(v);
+        return;
     }
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, column);
-        if (cls == FieldClass::Integer && v == double(qint64(v)))
-            return QVariant(qint64(v));
-        return QVariant(v);
+        const double v = sqlite3_value_double(value);
+        // A whole number in an integer column becomes an integer; one outside the range of
+        // qint64 (where the cast is undefined) stays floating point.
+        if (cls == FieldClass::Integer && v >= -0x1p63 && v < 0x1p63 && v == double(qint64(v)))
+            slot.setValue(qint64(v));
+        else
+            slot.setValue(v);
+        return;
     }
-    case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(stmt, column);
-        const int n = sqlite3_column_bytes(stmt, column);
-        return QVariant(QByteArray(static_cast<const char*>(p), n));
-    }
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        const int n = sqlite3_column_bytes(stmt, column);
-        if (cls == FieldClass::DateTime) {
-            const QDateTime dt = parseDateTime(p, n);
-            if (dt.isValid())
-                return QVariant(dt);
+    case SQLITE_TEXT:
+        if (cls != FieldClass::DateTime && cls != FieldClass::Blob &&
+            slot.typeId() == QMetaType::QString) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            if (copyAscii(*static_cast<QString*>(slot.data()), p, sqlite3_value_bytes(value)))
+                return;
         }
-        if (cls == FieldClass::Blob)
-            return QVariant(QByteArray(p, n));
-        return QVariant(QString::fromUtf8(p, n));
+        break;
     }
-    }
+    readNewBuffer(value, cls, slot);
 }
 
 void SqliteCursor::bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value) {
@@ -178,29 +229,12 @@ bool SqliteCursor::fetch(QVector<QVariant>& row) {
         m_done = true;
         fail(rc);
     }
-    row.resize(m_columns);
-    for (int c = 0; c < m_columns; ++c) {
-        QVariant& slot = row[c];
-        // A row being reused keeps its text buffers: plain ASCII text is copied into them.
-        if (m_classes[c] != FieldClass::DateTime && m_classes[c] != FieldClass::Blob &&
-            slot.metaType().id() == QMetaType::QString &&
-            sqlite3_column_type(m_stmt, c) == SQLITE_TEXT) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
-            const int n = sqlite3_column_bytes(m_stmt, c);
-            bool ascii = true;
-            for (int i = 0; i < n && ascii; ++i)
-                ascii = static_cast<unsigned char>(p[i]) < 0x80;
-            if (ascii) {
-                auto* text = static_cast<QString*>(slot.data());
-                text->resize(n);
-                QChar* d = text->data();
-                for (int i = 0; i < n; ++i)
-                    d[i] = QLatin1Char(p[i]);
-                continue;
-            }
-        }
-        slot = columnValue(m_stmt, c, m_classes[c]);
-    }
+    if (row.size() != m_columns)
+        row.resize(m_columns);
+    QVariant* slots = row.data();
+    const FieldClass* classes = m_classes.constData();
+    for (int c = 0; c < m_columns; ++c)
+        readColumn(m_stmt, c, classes[c], slots[c]);
     return true;
 }
 

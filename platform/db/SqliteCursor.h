@@ -30,6 +30,8 @@ public:
     int execute();
 
     static QVariant columnValue(sqlite3_stmt* stmt, int column, FieldClass cls);
+    // The same value written into `slot`, reusing what it holds where the type allows.
+    static void readColumn(sqlite3_stmt* stmt, int column, FieldClass cls, QVariant& slot);
     static void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value);
 
 private:

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace platform::db;
 
@@ -206,6 +207,57 @@ TEST_F(DbTest, ReadOnceQueryReusingItsRowKeepsEveryValue) {
                                  QStringLiteral("Jundiaí"), QStringLiteral("<null>"),
                                  QStringLiteral("fim")}));
     EXPECT_EQ(held, QStringLiteral("São Paulo"));
+}
+
+// SQLite keeps any type in any column, so a column's type can change from one row to the next;
+// a read-once query writes each row over the last one and must still give exactly what a fresh
+// row would, without touching values the caller kept from earlier rows.
+TEST_F(DbTest, ValuesKeepTheirTypesWhenTheColumnTypeChangesFromRowToRow) {
+    host->exec(QStringLiteral(
+        "CREATE TABLE M (ID INTEGER PRIMARY KEY, I INTEGER, F NUMBER(12,2), S VARCHAR2(40), "
+        "D DATE, B BLOB)"));
+    host->exec(QStringLiteral(
+        "INSERT INTO M VALUES (1, 5, 2, 'abc', '2024-01-02 03:04:05', x'01'), "
+        "(2, 2.5, NULL, 'Jundiaí', 'sem data', NULL), (3, NULL, 1.25, NULL, NULL, x''), "
+        "(4, 'texto', 'abc', '', '2024-05-06', 'txt'), "
+        "(5, 7.0, 3, 'um texto mais longo que os outros', NULL, 5), "
+        "(6, 9, 4.5, 'x', '2024-01-02 03:04:05', x'0203')"));
+    const QDateTime stamp(QDate(2024, 1, 2), QTime(3, 4, 5));
+    const QVariant null;
+    const std::vector<std::vector<QVariant>> expected = {
+        {qint64(5), 2.0, QStringLiteral("abc"), stamp, QByteArray("\x01")},
+        {2.5, null, QStringLiteral("Jundiaí"), QStringLiteral("sem data"), null},
+        {null, 1.25, null, null, QByteArray()},
+        {QStringLiteral("texto"), QStringLiteral("abc"), QString(),
+         QDateTime(QDate(2024, 5, 6), QTime(0, 0)), QByteArray("txt")},
+        {qint64(7), 3.0, QStringLiteral("um texto mais longo que os outros"), null, qint64(5)},
+        {qint64(9), 4.5, QStringLiteral("x"), stamp, QByteArray("\x02\x03")},
+    };
+    db.adoptHandle(host->handle());
+    for (const bool readOnce : {false, true}) {
+        SCOPED_TRACE(readOnce ? "read-once" : "buffered");
+        Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setUniDirectional(readOnce);
+        q.setSql({QStringLiteral("SELECT I, F, S, D, B FROM M ORDER BY ID")});
+        q.open();
+        std::vector<std::vector<QVariant>> seen;
+        for (; !q.eof(); q.next()) {
+            seen.emplace_back();
+            for (int c = 0; c < q.fieldCount(); ++c)
+                seen.back().push_back(q.field(c).value());
+        }
+        ASSERT_EQ(seen.size(), expected.size());
+        for (size_t r = 0; r < expected.size(); ++r) {
+            for (size_t c = 0; c < expected[r].size(); ++c) {
+                const QVariant& want = expected[r][c];
+                const QVariant& got = seen[r][c];
+                SCOPED_TRACE(testing::Message() << "row " << r + 1 << " column " << c);
+                EXPECT_EQ(got.typeId(), want.typeId()) << got.typeName();
+                EXPECT_EQ(got, want) << got.toString().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(DbTest, BadStatementsGiveClearErrorsAndLeaveConnectionUsable) {
