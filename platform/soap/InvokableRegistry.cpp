@@ -11,9 +11,7 @@ InvokableRegistry& InvRegistry() {
 }
 
 template <typename... Args> void InvokableRegistry::append(Args&&... args) {
-    std::lock_guard lock(m_appendLock);
-    m_pending.emplace_back(std::forward<Args>(args)...);
-    m_hasPending.store(true, std::memory_order_release);
+    m_locks.append([&] { m_pending.emplace_back(std::forward<Args>(args)...); });
 }
 
 void InvokableRegistry::RegisterInterface(const InterfaceInfo& intf, const QString& nameSpace,
@@ -45,10 +43,11 @@ void InvokableRegistry::RegisterParamInfo(const InterfaceInfo& intf, const QStri
 }
 
 void InvokableRegistry::reserve(std::size_t calls) {
-    std::lock_guard lock(m_appendLock);
-    // Grow at least geometrically: a reserve per unit must not copy the list once per unit.
-    if (m_pending.size() + calls > m_pending.capacity())
-        m_pending.reserve(std::max(m_pending.size() + calls, 2 * m_pending.capacity()));
+    m_locks.withAppendLock([&] {
+        // Grow at least geometrically: a reserve per unit must not copy the list once per unit.
+        if (m_pending.size() + calls > m_pending.capacity())
+            m_pending.reserve(std::max(m_pending.size() + calls, 2 * m_pending.capacity()));
+    });
 }
 
 InvokableRegistry::Registered* InvokableRegistry::find(const InterfaceInfo& intf) const {
@@ -150,15 +149,7 @@ void InvokableRegistry::index() const {
 }
 
 std::shared_lock<std::shared_mutex> InvokableRegistry::readLock() const {
-    // A registration racing with this query may or may not be seen; one that happened before it
-    // (on this thread or handed over) always is.
-    if (m_hasPending.load(std::memory_order_acquire)) {
-        std::unique_lock exclusive(m_lock);
-        std::lock_guard appendLock(m_appendLock);
-        index();
-        m_hasPending.store(false, std::memory_order_relaxed);
-    }
-    return std::shared_lock(m_lock);
+    return m_locks.read([this] { index(); });
 }
 
 const InterfaceInfo* InvokableRegistry::interfaceByGuid(const QUuid& guid) const {
@@ -231,16 +222,15 @@ InvokableRegistry::Counts InvokableRegistry::counts() const {
 }
 
 void InvokableRegistry::clear() {
-    std::unique_lock lock(m_lock);
-    std::lock_guard appendLock(m_appendLock);
-    m_hasPending.store(false, std::memory_order_relaxed);
-    // Release the memory too: a module unloads after this.
-    m_pending = {};
-    m_byInfo = {};
-    m_byGuid = {};
-    m_counts.clear();
-    m_interfaces.clear();
-    m_interfaces.shrink_to_fit();
+    m_locks.exclusive([this] {
+        // Release the memory too: a module unloads after this.
+        m_pending = {};
+        m_byInfo = {};
+        m_byGuid = {};
+        m_counts.clear();
+        m_interfaces.clear();
+        m_interfaces.shrink_to_fit();
+    });
 }
 
 } // namespace platform::soap

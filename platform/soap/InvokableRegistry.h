@@ -1,16 +1,15 @@
 #pragma once
 
 #include "InterfaceInfo.h"
+#include "PendingIndexLock.h"
 #include "UnitCountTable.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <vector>
@@ -119,13 +118,9 @@ private:
     Registered* find(const InterfaceInfo& intf) const;
     static MethodEntry& methodFor(Registered& r, const QString& method);
 
-    // Registrations only take m_appendLock (cheaper than the readers' lock); whoever needs both
-    // takes m_lock first.
-    mutable std::shared_mutex m_lock;
-    mutable std::mutex m_appendLock;
-    mutable std::atomic<bool> m_hasPending{false};
+    mutable PendingIndexLock m_locks;
     mutable std::vector<Call> m_pending; // calls not yet in the indexes, in call order
-    // Indexes over the calls that took effect (m_lock).
+    // Indexes over the calls that took effect (index lock).
     mutable std::vector<std::unique_ptr<Registered>> m_interfaces;
     mutable QHash<const InterfaceInfo*, Registered*> m_byInfo;
     mutable QHash<QUuid, const InterfaceInfo*> m_byGuid;

@@ -20,24 +20,22 @@ RemotableClassRegistry& RemClassRegistry() {
 void RemotableClassRegistry::RegisterXSClass(const TypeInfo& type, const QString& nameSpace,
                                              const QString& name, const QString& externalName,
                                              bool isScalar, MultiRefOption multiRef) {
-    std::lock_guard lock(m_appendLock);
-    m_pendingTypes.emplace_back(&type, nameSpace, name, externalName, isScalar, multiRef, true);
-    m_hasPending.store(true, std::memory_order_release);
+    m_locks.append([&] {
+        m_pendingTypes.emplace_back(&type, nameSpace, name, externalName, isScalar, multiRef, true);
+    });
 }
 
 void RemotableClassRegistry::RegisterXSInfo(const TypeInfo& type, const QString& nameSpace,
                                             const QString& name, const QString& externalName) {
-    std::lock_guard lock(m_appendLock);
-    m_pendingTypes.emplace_back(&type, nameSpace, name, externalName, false,
-                                MultiRefOption::Default, false);
-    m_hasPending.store(true, std::memory_order_release);
+    m_locks.append([&] {
+        m_pendingTypes.emplace_back(&type, nameSpace, name, externalName, false,
+                                    MultiRefOption::Default, false);
+    });
 }
 
 void RemotableClassRegistry::RegisterExternalPropName(const TypeInfo& type, const QString& member,
                                                       const QString& options) {
-    std::lock_guard lock(m_appendLock);
-    m_pendingMemberOptions.emplace_back(&type, member, options);
-    m_hasPending.store(true, std::memory_order_release);
+    m_locks.append([&] { m_pendingMemberOptions.emplace_back(&type, member, options); });
 }
 
 void RemotableClassRegistry::reserve(std::size_t types, std::size_t memberOptions) {
@@ -46,9 +44,10 @@ void RemotableClassRegistry::reserve(std::size_t types, std::size_t memberOption
         if (list.size() + more > list.capacity())
             list.reserve(std::max(list.size() + more, 2 * list.capacity()));
     };
-    std::lock_guard lock(m_appendLock);
-    grow(m_pendingTypes, types);
-    grow(m_pendingMemberOptions, memberOptions);
+    m_locks.withAppendLock([&] {
+        grow(m_pendingTypes, types);
+        grow(m_pendingMemberOptions, memberOptions);
+    });
 }
 
 size_t RemotableClassRegistry::nameSpaceHash(const QString& nameSpace) const {
@@ -117,15 +116,7 @@ void RemotableClassRegistry::index() const {
 }
 
 std::shared_lock<std::shared_mutex> RemotableClassRegistry::readLock() const {
-    // A registration racing with this query may or may not be seen; one that happened before it
-    // (on this thread or handed over) always is.
-    if (m_hasPending.load(std::memory_order_acquire)) {
-        std::unique_lock exclusive(m_lock);
-        std::lock_guard appendLock(m_appendLock);
-        index();
-        m_hasPending.store(false, std::memory_order_relaxed);
-    }
-    return std::shared_lock(m_lock);
+    return m_locks.read([this] { index(); });
 }
 
 const TypeInfo* RemotableClassRegistry::typeByXSName(const QString& nameSpace,
@@ -172,19 +163,18 @@ RemotableClassRegistry::Counts RemotableClassRegistry::counts() const {
 }
 
 void RemotableClassRegistry::clear() {
-    std::unique_lock lock(m_lock);
-    std::lock_guard appendLock(m_appendLock);
-    m_hasPending.store(false, std::memory_order_relaxed);
-    // Release the memory too: a module unloads after this.
-    m_pendingTypes = {};
-    m_pendingMemberOptions = {};
-    m_entries = {};
-    m_nextOfType = {};
-    m_byWireName = {};
-    m_byType = {};
-    m_memberOptions = {};
-    m_counts.clear();
-    m_lastNameSpace = QString();
+    m_locks.exclusive([this] {
+        // Release the memory too: a module unloads after this.
+        m_pendingTypes = {};
+        m_pendingMemberOptions = {};
+        m_entries = {};
+        m_nextOfType = {};
+        m_byWireName = {};
+        m_byType = {};
+        m_memberOptions = {};
+        m_counts.clear();
+        m_lastNameSpace = QString();
+    });
 }
 
 } // namespace platform::soap

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "PendingIndexLock.h"
 #include "TypeInfo.h"
 #include "UnitCountTable.h"
 
 #include <QHash>
 #include <QString>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <vector>
@@ -103,15 +102,11 @@ private:
     // Holds a shared lock on the registry with the indexes up to date.
     std::shared_lock<std::shared_mutex> readLock() const;
 
-    // Registrations only take m_appendLock (cheaper than the readers' lock); whoever needs both
-    // takes m_lock first.
-    mutable std::shared_mutex m_lock;
-    mutable std::mutex m_appendLock;
-    mutable std::atomic<bool> m_hasPending{false};
-    // Registrations not yet in the indexes, in call order (m_appendLock).
+    mutable PendingIndexLock m_locks;
+    // Registrations not yet in the indexes, in call order (append lock).
     mutable std::vector<TypeEntry> m_pendingTypes;
     mutable std::vector<MemberOption> m_pendingMemberOptions;
-    // Indexes over the registrations that took effect (m_lock).
+    // Indexes over the registrations that took effect (index lock).
     mutable std::vector<TypeEntry> m_entries;
     mutable std::vector<std::size_t> m_nextOfType;    // per entry: the type's next entry, or npos
     mutable QHash<WireKey, std::size_t> m_byWireName; // entry index + 1

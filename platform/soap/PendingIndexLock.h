@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <shared_mutex>
+
+namespace platform::soap {
+
+// Locking for a registry whose writers only append to a pending list and whose lookup indexes
+// are brought up to date by the next reader. Writers take only the cheap append lock; readers
+// share the index lock; whoever needs both takes the index lock first. A write racing with a
+// read may or may not be seen by it; one that happened before it (on this thread or handed
+// over) always is.
+class PendingIndexLock {
+public:
+    // Runs `write` under the append lock; what it appended is pending afterwards.
+    template <typename F> void append(F&& write) {
+        std::lock_guard lock(m_appendLock);
+        write();
+        m_hasPending.store(true, std::memory_order_release);
+    }
+    // Runs `write` under the append lock without making anything pending (reserving room).
+    template <typename F> void withAppendLock(F&& write) {
+        std::lock_guard lock(m_appendLock);
+        write();
+    }
+    // A shared lock on indexes that are up to date: `index` first folds in what is pending,
+    // holding both locks exclusively.
+    template <typename F> std::shared_lock<std::shared_mutex> read(F&& index) const {
+        if (m_hasPending.load(std::memory_order_acquire)) {
+            std::unique_lock exclusive(m_indexLock);
+            std::lock_guard appendLock(m_appendLock);
+            index();
+            m_hasPending.store(false, std::memory_order_relaxed);
+        }
+        return std::shared_lock(m_indexLock);
+    }
+    // Runs `reset` holding both locks exclusively; nothing is pending afterwards.
+    template <typename F> void exclusive(F&& reset) {
+        std::unique_lock lock(m_indexLock);
+        std::lock_guard appendLock(m_appendLock);
+        m_hasPending.store(false, std::memory_order_relaxed);
+        reset();
+    }
+
+private:
+    mutable std::shared_mutex m_indexLock;
+    mutable std::mutex m_appendLock;
+    mutable std::atomic<bool> m_hasPending{false};
+};
+
+} // namespace platform::soap
