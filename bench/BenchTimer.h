@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
-// The median of several timed runs of `f`, in seconds: robust against a busy neighbour core.
+// The middle value of a set of measurements: robust against a busy neighbour core.
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median of several timed runs of `f`, in seconds.
 template <typename F> double medianSeconds(int runs, F&& f) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -13,6 +20,5 @@ template <typename F> double medianSeconds(int runs, F&& f) {
         const auto t1 = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double>(t1 - t0).count());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }

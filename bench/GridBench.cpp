@@ -1,5 +1,7 @@
 // The grid over a million-row query against the same over a hundred rows: the time to show the
 // first screen, and the peak memory with it shown (each size in a process of its own).
+#include "BenchTimer.h"
+
 #include "db/Database.h"
 #include "db/HostHandle.h"
 #include "db/Query.h"
@@ -96,11 +98,6 @@ qint64 peakRssKb() {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     return -1;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 qint64 childPeak(const QString& self, const QString& file, const char* table) {

@@ -29,10 +29,6 @@ int main(int argc, char** argv) {
             unloads.push_back(medianSeconds(1, [&] { loader.unload(); }));
         }));
     }
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     const double module = median(times);
     const double bare = medianSeconds(rounds, [&] {
         QLibrary lib(QStringLiteral(TRIVIAL_MODULE_PATH));
