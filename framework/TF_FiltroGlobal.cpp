@@ -44,10 +44,6 @@ QLabel* label(const QString& text, QWidget* parent, bool destaque = false) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, Fonts::navy());
         l->setPalette(p);
-    } else {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Qt::black);
-        l->setPalette(p);
     }
     return l;
 }
@@ -72,6 +68,10 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent)
     setObjectName(QStringLiteral("F_FiltroGlobal"));
     setWindowTitle(QStringLiteral("Filtro"));
     setBorderIcons(true, false, false);
+    // The frame writes white on its tool-bar strip; the pages below read in black.
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
     buildToolBar();
 
     PageControl1 = new QTabWidget(clientArea());
@@ -175,7 +175,8 @@ SpeedButton* TF_FiltroGlobal::operatorButton(const char* name, const QString& ca
     auto* b = new SpeedButton(QString::fromLatin1(name), caption, GroupBox1);
     b->setAutoRaise(false);
     b->setFixedHeight(22);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The grid's columns share the width evenly, whatever each caption asks for.
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     if (!hint.isEmpty())
         b->setHint(hint, true);
     return b;
@@ -217,6 +218,8 @@ void TF_FiltroGlobal::buildOperadores() {
     grid->addWidget(SpeedButton8, 4, 2, 1, 2);
     grid->addWidget(SpeedButton4, 4, 4);
     grid->addWidget(SpeedButton5, 4, 5);
+    for (int c = 0; c < 6; ++c)
+        grid->setColumnStretch(c, 1);
 
     const auto comparison = [this](const QString& titulo, const QString& op) {
         return [this, titulo, op] { return Expressao(titulo, op); };

@@ -12,7 +12,9 @@
 #include "platform/ui/Guard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -380,6 +382,63 @@ TEST_F(EntryGrid2Test, AScreenWithoutAMainQueryShowsAndSaysThereIsNothingToFilte
                   QStringLiteral("Esta tela não tem uma lista para filtrar."));
     screen->B_Filtro->click();
     screen->B_Print->click();
+}
+
+} // namespace
+
+namespace {
+
+// Keeps a picture of the widget where NORVA_SCREENSHOTS points, to look at.
+void keepScreenshot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("NORVA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(name));
+}
+
+// Every caption of the window's buttons fits inside its button.
+QStringList cutCaptions(QWidget* window) {
+    QStringList cut;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(window) || b->text().isEmpty())
+            continue;
+        QString caption = b->text();
+        caption.remove(u'&');
+        const int needed =
+            b->fontMetrics().horizontalAdvance(caption) + (qobject_cast<QCheckBox*>(b) ? 20 : 4);
+        if (needed > b->width())
+            cut << caption;
+    }
+    return cut;
+}
+
+TEST_F(EntryGrid2Test, TheScreenAndTheDialogShowEveryCaptionWhole) {
+    screen->DBGrid1->setColumns(
+        {DBGridColumn::of(QStringLiteral("CODIGO"), QStringLiteral("Código"), 60),
+         DBGridColumn::of(QStringLiteral("NOME"), QStringLiteral("Nome"), 200),
+         DBGridColumn::of(QStringLiteral("CIDADE"), QStringLiteral("Cidade"), 120),
+         DBGridColumn::of(QStringLiteral("VALOR"), QStringLiteral("Valor"), 80),
+         DBGridColumn::of(QStringLiteral("DATA"), QStringLiteral("Data"), 90)});
+    showActive();
+    QApplication::processEvents();
+    EXPECT_EQ(cutCaptions(screen), QStringList());
+    keepScreenshot(screen, QStringLiteral("lista.png"));
+    QStringList cutInDialog;
+    filterDialog([&](TF_FiltroGlobal& d) {
+        d.ListFieldWhere->setCurrentRow(2);
+        d.MemoWhere->setPlainText(QStringLiteral(" \"CIDADE\" = 'Recife' AND  \"VALOR\" > 5"));
+        QApplication::processEvents();
+        cutInDialog << cutCaptions(&d);
+        keepScreenshot(&d, QStringLiteral("filtro_criterio.png"));
+        d.PageControl1->setCurrentWidget(d.TabSheet2);
+        d.ListFieldOrderSelect->addItem(QStringLiteral("NOME desc"));
+        QApplication::processEvents();
+        cutInDialog << cutCaptions(&d);
+        keepScreenshot(&d, QStringLiteral("filtro_classificacao.png"));
+        d.B_Cancela->click();
+    });
+    EXPECT_EQ(cutInDialog, QStringList());
 }
 
 } // namespace
