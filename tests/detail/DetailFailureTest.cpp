@@ -183,8 +183,7 @@ TEST_F(DetailFailureTest, AFailedDeleteLeavesTheRowInTheDatabaseAndInTheList) {
         ScriptedMessages answers;
         answers.expect(MessageType::Confirmation, QStringLiteral("Deseja excluir registro?"),
                        MessageResult::Yes);
-        // As the list screen's delete button runs it.
-        guarded(lista, [this] { detalhe->ExcluiRegistro(lista->MainTable); });
+        lista->B_Exclui->click();
 
         ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.error)))

@@ -7,7 +7,7 @@
 
 #include "data/TDataModule_Library.h"
 #include "framework/TF_DetailGrid2.h"
-#include "framework/TF_Global_Form5.h"
+#include "framework/TF_EntryGrid2.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
@@ -95,9 +95,10 @@ public:
     int shows = 0;
 };
 
-// A list screen as small as a detail screen needs: the main query with cached updates and its
-// update object, the data source the detail screen binds to, and the detail screen it owns.
-class TF_ListaTeste : public norva::framework::TF_Global_Form5 {
+// A list screen as the module's are built on the list-screen base: the main query with cached
+// updates and its update object, a grid, and the detail screen it owns, to which "Novo",
+// "Altera" and "Exclui" go.
+class TF_ListaTeste : public norva::framework::TF_EntryGrid2 {
     Q_OBJECT
 public:
     TF_ListaTeste() {
@@ -108,24 +109,48 @@ public:
         UpdateSQL1->setModifySql({QStringLiteral("UPDATE DETALHE SET NOME = :NOME, VALOR = :VALOR"),
                                   QStringLiteral(" WHERE ID = :OLD_ID")});
         UpdateSQL1->setDeleteSql({QStringLiteral("DELETE FROM DETALHE WHERE ID = :OLD_ID")});
-        MainTable = new platform::db::Query(this);
-        MainTable->setObjectName(QStringLiteral("Q_Lista"));
-        MainTable->setDatabaseName(QStringLiteral("Data_Base"));
-        MainTable->setSqlText(QStringLiteral("SELECT ID, NOME, VALOR FROM DETALHE ORDER BY ID"));
-        MainTable->setCachedUpdates(true);
-        MainTable->setUpdateObject(UpdateSQL1);
+        Q_Lista = new platform::db::Query(this);
+        Q_Lista->setObjectName(QStringLiteral("Q_Lista"));
+        Q_Lista->setDatabaseName(QStringLiteral("Data_Base"));
+        Q_Lista->setSqlText(QStringLiteral("SELECT ID, NOME, VALOR FROM DETALHE ORDER BY ID"));
+        Q_Lista->setCachedUpdates(true);
+        Q_Lista->setUpdateObject(UpdateSQL1);
         DS_Lista = new platform::dbctrls::DataSource(this);
-        DS_Lista->setDataSet(MainTable);
+        DS_Lista->setDataSet(Q_Lista);
+        DBGrid1 = new platform::dbctrls::DBGrid(clientArea());
+        DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+        DBGrid1->setDataSource(DS_Lista);
+        auto* layout = new QVBoxLayout(clientArea());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(DBGrid1);
+        bindGrid(DBGrid1);
+        platform::ui::connect(B_Novo, &QToolButton::clicked, this,
+                              [this] { F_Detalhe->NovoRegistro(MainTable); });
+    }
+
+    void FormCreate(QObject* Sender) override {
+        TF_EntryGrid2::FormCreate(Sender);
+        MainTable = Q_Lista;
         F_Detalhe = createForm<TF_DetalheTeste>(DS_Lista, this);
+    }
+    void B_AlteraClick(QObject* Sender) override {
+        TF_EntryGrid2::B_AlteraClick(Sender);
+        F_Detalhe->AlteraRegistro(MainTable);
+    }
+    void B_ExcluiClick(QObject* Sender) override {
+        TF_EntryGrid2::B_ExcluiClick(Sender);
+        F_Detalhe->ExcluiRegistro(MainTable);
     }
 
     platform::db::UpdateSql* UpdateSQL1;
-    platform::db::Query* MainTable;
+    platform::db::Query* Q_Lista;
     platform::dbctrls::DataSource* DS_Lista;
-    TF_DetalheTeste* F_Detalhe;
+    platform::dbctrls::DBGrid* DBGrid1;
+    TF_DetalheTeste* F_Detalhe = nullptr;
 };
 
-// The module as after DBSync on a seeded host database, with a table of items for the screens:
+// The module as after DBSync on a seeded host database, with a table of items for the screens
+// and the list screen shown:
 //   DETALHE (ID, NOME NOT NULL, VALOR >= 0) rows 1 "Matriz" 10, 2 "Filial" 20, 3 "Depósito" 30,
 //   FILHO (ID, DETALHE_ID deferred reference to DETALHE), row 1 -> 3,
 //   AUDITORIA (TEXTO), written by the screens' commit hook in some tests.
@@ -149,8 +174,9 @@ protected:
         dm->Database1->adoptHandle(host->db->handle());
         Application::instance()->setExceptionHandler(
             [this](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        setRights(false, false, false);
         lista = createForm<TF_ListaTeste>();
-        lista->MainTable->open();
+        lista->show(); // reads the rights and opens the main query
         detalhe = lista->F_Detalhe;
     }
     void TearDown() override {

@@ -93,7 +93,7 @@ TEST_F(DetailGridTest, NewRowIsTypedSavedAndTheScreenCloses) {
         screenshot(detalhe, QStringLiteral("detail-new-row"));
         detalhe->B_Grava->click();
     });
-    detalhe->NovoRegistro(lista->MainTable);
+    lista->B_Novo->click();
     EXPECT_TRUE(fill.ran());
     EXPECT_FALSE(detalhe->isVisible());
     EXPECT_TRUE(committed);
@@ -111,7 +111,7 @@ TEST_F(DetailGridTest, ChangeEditsTheCurrentRowOfTheList) {
         type(detalhe->DBEdit1, QStringLiteral("Filial Sul"));
         detalhe->Grava1->trigger();
     });
-    detalhe->AlteraRegistro(lista->MainTable);
+    lista->B_Altera->click();
     EXPECT_TRUE(change.ran());
     EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10 2:Filial Sul:20 3:Depósito:30"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
@@ -141,7 +141,7 @@ TEST_F(DetailGridTest, DeleteAsksFirstAndDeletesOnlyAfterYes) {
         ScriptedMessages answers;
         answers.expect(MessageType::Confirmation, QStringLiteral("Deseja excluir registro?"),
                        MessageResult::No, MessageButtons::YesNo);
-        detalhe->ExcluiRegistro(lista->MainTable);
+        lista->B_Exclui->click();
     }
     EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10 2:Filial:20 3:Depósito:30"));
     EXPECT_EQ(deletes, 0);
@@ -150,7 +150,7 @@ TEST_F(DetailGridTest, DeleteAsksFirstAndDeletesOnlyAfterYes) {
         ScriptedMessages answers;
         answers.expect(MessageType::Confirmation, QStringLiteral("Deseja excluir registro?"),
                        MessageResult::Yes, MessageButtons::YesNo);
-        detalhe->ExcluiRegistro(lista->MainTable);
+        lista->B_Exclui->click();
     }
     EXPECT_EQ(stored(), QStringLiteral("2:Filial:20 3:Depósito:30"));
     EXPECT_EQ(deletes, 1);
@@ -258,7 +258,7 @@ TEST_F(DetailGridTest, UserWithoutTheChangeRightGetsAReadOnlyScreenUntilTheNextN
             type(detalhe->DBEdit1, QStringLiteral("Nao pode"));
             detalhe->Sair1->trigger();
         });
-        detalhe->AlteraRegistro(lista->MainTable);
+        lista->B_Altera->click();
         EXPECT_TRUE(look.ran());
         EXPECT_FALSE(detalhe->isVisible());
         EXPECT_EQ(field("NOME"), QStringLiteral("Matriz"));
