@@ -2,6 +2,7 @@
 
 #include "framework/FiltroSql.h"
 #include "framework/TF_FiltroGlobal.h"
+#include "framework/UserRights.h"
 #include "framework/report/ImpressaoRelatorio.h"
 #include "framework/report/ListingSource.h"
 #include "framework/report/TF_Listagem.h"
@@ -33,12 +34,6 @@ const QString kDesc = QStringLiteral(" DESC /* ORDER DESC */");
 struct DestroiForm {
     void operator()(Form* form) const { destroyForm(form); }
 };
-
-bool valeUm(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok && d == 1.0;
-}
 
 } // namespace
 
@@ -163,15 +158,10 @@ void TF_EntryGrid2::FormShow(QObject*) {
 }
 
 void TF_EntryGrid2::readRights() {
-    Query rights(this);
-    rights.setDatabaseName(QStringLiteral("Data_Base"));
-    rights.setSql({QStringLiteral("SELECT NVL(norva.pkg_norva.get_NO_INSERT,0) NO_INSERT, "
-                                  "NVL(norva.pkg_norva.get_NO_UPDATE,0) NO_UPDATE, "
-                                  "NVL(norva.pkg_norva.get_NO_DELETE,0) NO_DELETE from DUAL")});
-    rights.open();
-    NO_Insert = valeUm(rights.fieldByName(QStringLiteral("NO_INSERT")).value());
-    NO_Update = valeUm(rights.fieldByName(QStringLiteral("NO_UPDATE")).value());
-    NO_Delete = valeUm(rights.fieldByName(QStringLiteral("NO_DELETE")).value());
+    const UserRights rights = UserRights::read(this);
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
 }
 
 void TF_EntryGrid2::FormDestroy(QObject*) {
