@@ -2,10 +2,13 @@
 
 #include "platform/ui/Messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace norva::framework {
 
@@ -28,6 +31,29 @@ QString startFolder() {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(docs).isDir() ? docs : QDir::homePath();
 }
+
+// Qt's own texts of the dialog (column titles, places, tool tips) in Portuguese while it is open,
+// unless the host has already installed translations for them.
+class QtDialogTexts {
+public:
+    QtDialogTexts() {
+        if (QCoreApplication::translate("QFileSystemModel", "Name") != QLatin1String("Name"))
+            return;
+        if (m_translator.load(QStringLiteral("qtbase_pt_BR"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            m_installed = QCoreApplication::installTranslator(&m_translator);
+    }
+    ~QtDialogTexts() {
+        if (m_installed)
+            QCoreApplication::removeTranslator(&m_translator);
+    }
+    QtDialogTexts(const QtDialogTexts&) = delete;
+    QtDialogTexts& operator=(const QtDialogTexts&) = delete;
+
+private:
+    QTranslator m_translator;
+    bool m_installed = false;
+};
 
 bool confirmReplace(const QString& path) {
     return platform::ui::Messages::confirm(
@@ -66,6 +92,7 @@ std::optional<ExportTarget> ExportFileDialog::choose(QWidget* parent,
     if (chooser())
         return chooser()(parent, suggestedName);
 
+    const QtDialogTexts texts;
     QFileDialog dialog(parent, QStringLiteral("Exportar lista"));
     dialog.setObjectName(QStringLiteral("ExportFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -83,6 +110,7 @@ std::optional<ExportTarget> ExportFileDialog::choose(QWidget* parent,
         dialog.setDefaultSuffix(
             exportFormatSuffix(f == csvFilter() ? ExportFormat::Csv : ExportFormat::Xlsx));
     });
+    dialog.resize(800, 480);
     dialog.setDirectory(startFolder());
     dialog.selectFile(fileNameOf(suggestedName) + QStringLiteral(".xlsx"));
     for (;;) {

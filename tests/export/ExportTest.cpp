@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -129,6 +130,10 @@ void keepShot(QWidget* w, const QString& name) {
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
+    QElapsedTimer settle; // a folder's files are listed after the dialog shows
+    settle.start();
+    while (settle.elapsed() < 500)
+        QApplication::processEvents();
     w->grab().save(QDir(dir).filePath(name));
 }
 
