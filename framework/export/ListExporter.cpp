@@ -69,6 +69,9 @@ std::optional<qint64> ListExporter::run(const ExportTarget& target) {
             values[c] = std::move(v);
         }
         writer->writeRow(values);
+        // Let go of the row's texts, so that the cursor reads the next one into its own buffers.
+        for (QVariant& v : values)
+            v.clear();
         ++rows;
         if (m_progress && rows % m_every == 0 && !m_progress(rows))
             return std::nullopt;

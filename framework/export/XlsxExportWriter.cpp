@@ -34,32 +34,33 @@ XlsxExportWriter::XlsxExportWriter(const QString& path, const QString& sheetName
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_tempDir.data();
     options.use_zip64 = LXW_TRUE;
-    m_book = workbook_new_opt(QFile::encodeName(m_file.temporaryPath()).constData(), &options);
+    m_book.reset(workbook_new_opt(QFile::encodeName(m_file.temporaryPath()).constData(), &options));
     if (!m_book)
         throw ExportError::cannotCreate(m_file.target(), QStringLiteral("sem memória"));
-    m_sheet = workbook_add_worksheet(m_book, sheetNameOf(sheetName).toUtf8().constData());
+    m_sheet = workbook_add_worksheet(m_book.get(), sheetNameOf(sheetName).toUtf8().constData());
     if (!m_sheet)
         throw ExportError::cannotCreate(m_file.target(),
                                         QStringLiteral("arquivo temporário da planilha"));
-    m_titleFormat = workbook_add_format(m_book);
+    m_titleFormat = workbook_add_format(m_book.get());
     format_set_bold(m_titleFormat);
-    m_dateFormat = workbook_add_format(m_book);
+    m_dateFormat = workbook_add_format(m_book.get());
     format_set_num_format(m_dateFormat, "dd/mm/yyyy");
-    m_dateTimeFormat = workbook_add_format(m_book);
+    m_dateTimeFormat = workbook_add_format(m_book.get());
     format_set_num_format(m_dateTimeFormat, "dd/mm/yyyy hh:mm:ss");
 }
 
-XlsxExportWriter::~XlsxExportWriter() {
-    // Unfinished: drop the workbook and its temporary files without writing it.
-    if (m_book)
-        lxw_workbook_free(m_book);
+XlsxExportWriter::~XlsxExportWriter() = default;
+
+void XlsxExportWriter::BookDeleter::operator()(lxw_workbook* book) const {
+    lxw_workbook_free(book);
 }
 
 QString XlsxExportWriter::sheetNameOf(const QString& title) {
     QString name;
-    for (QChar c : title.simplified())
-        if (!QStringLiteral("[]:*?/\\").contains(c) && c.category() != QChar::Other_Control)
-            name += c;
+    for (QChar c : title)
+        if (!QStringLiteral("[]:*?/\\").contains(c))
+            name += c.category() == QChar::Other_Control ? QChar(QLatin1Char(' ')) : c;
+    name = name.simplified();
     // An apostrophe may not begin or end the name.
     while (name.startsWith(QLatin1Char('\'')))
         name.remove(0, 1);
@@ -143,9 +144,8 @@ void XlsxExportWriter::writeCell(uint16_t column, const QVariant& value) {
 }
 
 void XlsxExportWriter::finish() {
-    lxw_workbook* book = m_book;
-    m_book = nullptr; // closing frees it, whatever the outcome
-    check(workbook_close(book));
+    // Closing frees the workbook, whatever the outcome.
+    check(workbook_close(m_book.release()));
     m_file.commit();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <memory>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -34,12 +35,17 @@ public:
     static QString sheetNameOf(const QString& title);
 
 private:
+    // Drops an unfinished workbook and its temporary files without writing it.
+    struct BookDeleter {
+        void operator()(lxw_workbook* book) const;
+    };
+
     void writeCell(uint16_t column, const QVariant& value);
     void check(int error);
 
     FileReplacement m_file;
     QByteArray m_tempDir;
-    lxw_workbook* m_book = nullptr;
+    std::unique_ptr<lxw_workbook, BookDeleter> m_book;
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_titleFormat = nullptr;
     lxw_format* m_dateFormat = nullptr;

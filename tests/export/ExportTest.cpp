@@ -435,6 +435,9 @@ TEST(ExportNames, TitlesBecomeFileAndSheetNamesThatAreAccepted) {
         {QStringLiteral("'Cotação' de fretes por região do Brasil"),
          QStringLiteral("'Cotação' de fretes por região do Brasil"),
          QStringLiteral("Cotação' de fretes por região d")},
+        {QStringLiteral("Locais\tde\x01"
+                        "Entrega"),
+         QStringLiteral("Locais de_Entrega"), QStringLiteral("Locais de Entrega")},
         {QStringLiteral("..."), QStringLiteral("Exportacao"), QStringLiteral("...")},
         {QString(), QStringLiteral("Exportacao"), QStringLiteral("Planilha1")},
     };
