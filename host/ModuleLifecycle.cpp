@@ -10,6 +10,11 @@
 #include "services/ServicesRegistration.h"
 
 #include "errors/TF_Erro.h"
+#include "lookup/LookupGlobals.h"
+#include "lookup/TF_PesquisaGlobal.h"
+#include "lookup/TF_PesquisaGlobal2.h"
+#include "lookup/TF_PesquisaGlobal5.h"
+#include "lookup/TF_PesquisaGlobal5Report.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Messages.h"
 
@@ -47,13 +52,34 @@ void ModuleLifecycle::unitsFinalize() {
     services_UnregisterAll();
 }
 
+namespace {
+
+// A shared dialog owned by the application object; its controls wait for its first use.
+template <class T> T* createShared() {
+    T* form = platform::ui::createForm<T>();
+    Application::instance()->own(form);
+    return form;
+}
+
+// Clears the global first, then destroys the form.
+template <class T> void freeShared(QPointer<T>& global) {
+    if (T* form = global.data()) {
+        global = nullptr;
+        platform::ui::destroyForm(form);
+    }
+}
+
+} // namespace
+
 void ModuleLifecycle::mainBlock() {
-    // The grid suite needs no start-up of its own here. The lookup dialogs take their places
-    // before the error dialog as they arrive.
+    // The grid suite needs no start-up of its own here.
+    using namespace norva::lookup;
     Application* app = Application::instance();
-    F_Erro = platform::ui::createForm<norva::errors::TF_Erro>();
-    F_Erro->setObjectName(QStringLiteral("F_Erro"));
-    app->own(F_Erro);
+    F_PesquisaGlobal = createShared<TF_PesquisaGlobal>();
+    F_PesquisaGlobal2 = createShared<TF_PesquisaGlobal2>();
+    F_PesquisaGlobal5 = createShared<TF_PesquisaGlobal5>();
+    F_PesquisaGlobal5Report = createShared<TF_PesquisaGlobal5Report>();
+    F_Erro = createShared<norva::errors::TF_Erro>();
     // No error dialog yet while loading: the plain error box.
     DataModule_Library = new norva::data::TDataModule_Library(
         nullptr, [](const std::exception& e) { Application::showException(e); });
@@ -103,11 +129,12 @@ void ModuleLifecycle::openDeliveryLocations(bool modal) {
 }
 
 void ModuleLifecycle::libExit() {
-    // Each global is cleared before its object goes.
-    if (norva::errors::TF_Erro* erro = F_Erro.data()) {
-        F_Erro = nullptr;
-        platform::ui::destroyForm(erro);
-    }
+    // Each global is cleared before its object goes. The report pick list is left to the
+    // application object, which frees it when the module unloads.
+    freeShared(norva::lookup::F_PesquisaGlobal);
+    freeShared(norva::lookup::F_PesquisaGlobal2);
+    freeShared(norva::lookup::F_PesquisaGlobal5);
+    freeShared(F_Erro);
     if (norva::data::TDataModule_Library* dm = DataModule_Library.data()) {
         DataModule_Library = nullptr;
         delete dm;

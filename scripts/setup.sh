@@ -27,12 +27,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 case "$kind" in
-    debug) flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
-    asan) flags=(-DCMAKE_BUILD_TYPE=Debug -DNORVA_SANITIZE=ON) ;;
-    release) flags=(-DCMAKE_BUILD_TYPE=Release -DNORVA_BUILD_TESTS=OFF -DNORVA_BUILD_BENCHMARKS=ON) ;;
+    debug | asan | release) ;;
     *) echo "setup: unknown build kind '$kind'" >&2; exit 2 ;;
 esac
+# The build kinds are the presets of CMakePresets.json.
 build="$root/build/$kind"
-cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >&2
-cmake --build "$build" -j"$(nproc)" >&2
+(cd "$root" && cmake --preset "$kind" >&2 && cmake --build --preset "$kind" -j"$(nproc)" >&2)
 echo "$build"
