@@ -1,4 +1,5 @@
 #include "../report/ReportDb.h"
+#include "ExportReadBack.h"
 
 #include "ModalWatchdog.h"
 #include "ScriptedMessages.h"
@@ -49,80 +50,6 @@ const Special kSpecial[] = {
     {90001, "d'Água; \"Norte\"\nBloco 2", "São Paulo", "01310100", 9000.25, "2023-12-31 14:30:00"},
     {90002, "=HYPERLINK(\"http://exemplo\")", "Cidade 1", "20040002", 8999.5, "1899-12-31"},
 };
-
-// Rows of a CSV text: ";" between values, values between double quotes when they hold a ";", a
-// quote or a line break, lines ending in CR LF.
-QList<QStringList> parseCsv(const QString& text) {
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
-                cell += c, ++i;
-            else if (c == QLatin1Char('"'))
-                quoted = false;
-            else
-                cell += c;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(';')) {
-            row.append(cell), cell.clear();
-        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == '\n') {
-            row.append(cell), cell.clear();
-            rows.append(row), row.clear();
-            ++i;
-        } else {
-            cell += c;
-        }
-    }
-    EXPECT_TRUE(cell.isEmpty() && row.isEmpty()) << "the last line has no CR LF";
-    return rows;
-}
-
-// The first sheet of a workbook as Debian's openpyxl reads it: each cell null or
-// {"t": "n"|"d"|"s", "v": value, "f": number format, "b": bold}.
-QJsonObject readXlsx(const QString& path) {
-    static const char* script = R"(
-import datetime, json, sys, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1], read_only=True)
-ws = wb.worksheets[0]
-rows = []
-for row in ws.iter_rows():
-    cells = []
-    for c in row:
-        v = c.value
-        if v is None:
-            cells.append(None)
-            continue
-        if isinstance(v, datetime.datetime):
-            cell = {"t": "d", "v": v.isoformat()}
-        elif isinstance(v, (int, float)) and not isinstance(v, bool):
-            cell = {"t": "n", "v": v}
-        else:
-            cell = {"t": "s", "v": str(v)}
-        cell["f"] = c.number_format
-        cell["b"] = bool(c.font.b)
-        cells.append(cell)
-    rows.append(cells)
-print(json.dumps({"sheets": wb.sheetnames, "rows": rows}))
-)";
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), QLatin1String(script), path});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "openpyxl: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-// Everything in a folder, hidden files included: what an export left behind.
-QStringList folderContents(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 
 // Keeps a picture of a window where NORVA_EXPORT_SAMPLES points, to look at.
 void keepShot(QWidget* w, const QString& name) {
