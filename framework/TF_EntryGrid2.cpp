@@ -14,7 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/ScreenCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <memory>
@@ -285,7 +285,7 @@ void TF_EntryGrid2::filtra(const QString* condicao) {
 
     if (nova.toLower() == antes.toLower())
         return;
-    ScreenCursor ampulheta;
+    WaitCursor ampulheta;
     trocaSql(query, nova, parametros);
     // The saved state follows the statement the list shows.
     ULTIMO_CRITERIO_Filtro = criterio;
@@ -320,7 +320,7 @@ void TF_EntryGrid2::trocaSql(Query& query, const QString& sql,
 // --- Ordering by a column title ---
 
 void TF_EntryGrid2::OnCliqueTitulo(DBGrid& Grid, int Column) {
-    ScreenCursor ampulheta;
+    WaitCursor ampulheta;
     platform::db::Field* field =
         Column >= 0 && Column < Grid.columnCount() ? Grid.columnField(Column) : nullptr;
     Query* query = field ? field->dataSet() : nullptr;

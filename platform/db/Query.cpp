@@ -682,16 +682,23 @@ void Query::cancel() {
     if (!m_active || !editing())
         return;
     const int row = m_current;
-    if (m_state == DataSetState::Insert) {
+    const bool inserted = m_state == DataSetState::Insert;
+    const Row saved = m_editSaved;
+    // Out of the edit before the buffer changes: a control that follows the change (a grid
+    // moving its current row off a removed one) must find no edit left to finish, or it would
+    // cancel again and drop the rows after the new one.
+    m_state = DataSetState::Browse;
+    resetEditState();
+    if (inserted) {
         removeRow(row, true);
         placeAfterRemoval(row);
     } else {
-        m_rows[row] = m_editSaved;
+        m_rows[row] = saved;
         if (!quiet())
             Q_EMIT rowChanged(row);
     }
-    resetEditState();
-    setState(DataSetState::Browse);
+    if (!quiet())
+        Q_EMIT stateChanged();
     notifyCurrent();
 }
 
