@@ -200,6 +200,16 @@ void Query::requireActive() const {
         throw SqlError(QStringLiteral("Operação não permitida em um conjunto de dados fechado."));
 }
 
+std::unique_ptr<Query> Query::readOnceCopy() const {
+    auto copy = std::make_unique<Query>();
+    copy->setDatabaseName(m_alias);
+    copy->setSql(m_sql);
+    for (size_t i = 0; i < m_params.size(); ++i)
+        copy->m_params[i] = m_params[i];
+    copy->setUniDirectional(true);
+    return copy;
+}
+
 void Query::open() {
     if (m_active)
         return;

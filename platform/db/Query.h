@@ -60,6 +60,10 @@ public:
     // When set, rows already passed are not kept (a read-once loop over a huge result).
     void setUniDirectional(bool on) { m_uniDirectional = on; }
     bool uniDirectional() const { return m_uniDirectional; }
+    // A closed, read-once query on the same alias with this query's statement and parameter
+    // values: opening it runs the statement again, from the first row, without touching this
+    // query's buffer (a listing or an export reading every row of what a grid shows).
+    std::unique_ptr<Query> readOnceCopy() const;
 
     void open();
     void execSql();
