@@ -2,8 +2,8 @@
 
 #include "framework/FiltroSql.h"
 #include "framework/TF_FiltroGlobal.h"
-#include "framework/export/ExportCommand.h"
 #include "framework/UserRights.h"
+#include "framework/export/ExportCommand.h"
 #include "framework/report/ImpressaoRelatorio.h"
 #include "framework/report/ListingSource.h"
 #include "framework/report/TF_Listagem.h"
