@@ -127,28 +127,24 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    auto small = makeHost(dir.filePath(QStringLiteral("small.db")), 100);
-    auto big = makeHost(dir.filePath(QStringLiteral("big.db")), 1000000);
-
-    std::vector<double> open100, open1m, openRatios;
+    // The host program holds one connection at a time: each size is measured on its own.
+    std::vector<double> open100, open1m;
     Module m;
+    auto measureOpen = [&m](HostDatabase& host, std::vector<double>& out) {
+        m.on(host).openToFirstScreen(); // warm up fonts, styles and the file cache
+        for (int i = 0; i < 21; ++i)
+            out.push_back(m.openToFirstScreen());
+    };
     {
-        m.on(*small).openToFirstScreen(); // warm up fonts, styles and the file cache
-        m.on(*big).openToFirstScreen();
-        for (int i = 0; i < 21; ++i) {
-            if (i % 2) {
-                open100.push_back(m.on(*small).openToFirstScreen());
-                open1m.push_back(m.on(*big).openToFirstScreen());
-            } else {
-                open1m.push_back(m.on(*big).openToFirstScreen());
-                open100.push_back(m.on(*small).openToFirstScreen());
-            }
-            openRatios.push_back(open1m.back() / open100.back());
-        }
+        auto small = makeHost(dir.filePath(QStringLiteral("small.db")), 100);
+        measureOpen(*small, open100);
+        m.db.releaseHandle();
     }
+    auto big = makeHost(dir.filePath(QStringLiteral("big.db")), 1000000);
+    measureOpen(*big, open1m);
     std::printf("figure lookup_open_100 %.2f ms\n", median(open100));
     std::printf("figure lookup_open_1m %.2f ms\n", median(open1m));
-    std::printf("ratio lookup_open_1m_vs_100 %.3f\n", median(openRatios));
+    std::printf("ratio lookup_open_1m_vs_100 %.3f\n", median(open1m) / median(open100));
 
     std::vector<double> search, bare, searchRatios;
     {
