@@ -23,24 +23,15 @@ ExportProgressDialog::ExportProgressDialog(QWidget* parent, qint64 expectedRows)
         setRange(0, int(m_expected));
     else
         setRange(0, 0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_waitCursor = true;
+    m_waitCursor.emplace();
 }
 
-ExportProgressDialog::~ExportProgressDialog() {
-    restoreCursor();
-}
-
-void ExportProgressDialog::restoreCursor() {
-    if (m_waitCursor)
-        QApplication::restoreOverrideCursor();
-    m_waitCursor = false;
-}
+ExportProgressDialog::~ExportProgressDialog() = default;
 
 void ExportProgressDialog::showNow() {
     if (isVisible())
         return;
-    restoreCursor();
+    m_waitCursor.reset();
     show();
     raise();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ui/WaitCursor.h"
+
 #include <QProgressDialog>
+#include <optional>
 
 namespace norva::framework {
 
@@ -21,10 +24,9 @@ public:
 
 private:
     void showNow();
-    void restoreCursor();
 
     qint64 m_expected;
-    bool m_waitCursor = false;
+    std::optional<platform::ui::WaitCursor> m_waitCursor;
 };
 
 } // namespace norva::framework
