@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -13,20 +14,36 @@
 
 namespace {
 
+// What the user would see: the screen's contents where the platform has them (Xvfb), else every
+// visible window painted where it stands, in stacking order, over the main window.
+QPixmap grabScreen(QWidget* mainWindow) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen")) {
+        QPixmap shot = screen->grabWindow(0);
+        if (!shot.isNull())
+            return shot;
+    }
+    QPixmap shot = mainWindow->grab();
+    QPainter painter(&shot);
+    const QPoint origin = mainWindow->geometry().topLeft();
+    QWidget* modal = QApplication::activeModalWidget();
+    QList<QWidget*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != mainWindow && top->isVisible() && top->isWindow() && !top->inherits("QMenu") &&
+            top != modal)
+            windows.append(top);
+    if (modal && modal != mainWindow)
+        windows.append(modal); // the modal window is the one in front
+    for (QWidget* w : windows)
+        painter.drawPixmap(w->geometry().topLeft() - origin, w->grab());
+    return shot;
+}
+
 // Saves what the user would see (the whole screen, modal dialogs included), then closes every
 // modal window so the program can finish on its own.
-void scheduleScreenshot(const QString& path, int delayMs) {
-    QTimer::singleShot(delayMs, qApp, [path] {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-        QWidget* top = QApplication::activeModalWidget();
-        if (!top)
-            top = QApplication::activeWindow();
-        // Offscreen platforms have no screen contents; fall back to the window itself.
-        if ((shot.isNull() ||
-             qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen")) &&
-            top)
-            shot = top->grab();
+void scheduleScreenshot(QWidget* mainWindow, const QString& path, int delayMs) {
+    QTimer::singleShot(delayMs, qApp, [mainWindow, path] {
+        const QPixmap shot = grabScreen(mainWindow);
         QDir().mkpath(QFileInfo(path).absolutePath());
         const bool saved = shot.save(path, "PNG");
         std::fprintf(stderr, "%s\n", saved ? "host: screenshot saved" : "host: screenshot FAILED");
@@ -66,7 +83,8 @@ int main(int argc, char** argv) {
                                 QStringLiteral("Usuário sem direito de exclusão."));
     QCommandLineOption open(
         QStringLiteral("open"),
-        QStringLiteral("Abre a tela de locais de entrega ao iniciar: modal, nonmodal ou none."),
+        QStringLiteral("Abre a tela de locais de entrega ao iniciar: modal, nonmodal, detail (a "
+                       "lista e o primeiro local na tela de detalhes) ou none."),
         QStringLiteral("modo"), QStringLiteral("none"));
     QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Caminho do módulo."),
                               QStringLiteral("arquivo"), ModuleLoader::defaultPath());
@@ -99,12 +117,14 @@ int main(int argc, char** argv) {
 
         const QString shotPath = cli.value(screenshot);
         if (!shotPath.isEmpty())
-            scheduleScreenshot(shotPath, 1500);
+            scheduleScreenshot(&window, shotPath, 1500);
         const QString mode = cli.value(open);
         if (mode == QLatin1String("modal"))
             QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocations(true); });
         else if (mode == QLatin1String("nonmodal"))
             QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocations(false); });
+        else if (mode == QLatin1String("detail"))
+            QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocationDetail(); });
 
         const int rc = app.exec();
         loader.unload();
