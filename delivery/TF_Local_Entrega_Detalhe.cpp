@@ -70,6 +70,10 @@ DBEdit* TF_Local_Entrega_Detalhe::edit(const char* name, const QString& field, i
 }
 
 void TF_Local_Entrega_Detalhe::buildControls(DataSource* source) {
+    // The form's own text colour is the tool bar's white; the fields read in black.
+    QPalette dark = clientArea()->palette();
+    dark.setColor(QPalette::WindowText, Qt::black);
+    clientArea()->setPalette(dark);
     Label1 = label("Label1", QStringLiteral("Local"));
     Label2 = label("Label2", QStringLiteral("Endereço"));
     Label3 = label("Label3", QStringLiteral("Bairro"));
