@@ -672,7 +672,11 @@ void Query::cancel() {
     if (!m_active || !editing())
         return;
     const int row = m_current;
-    if (m_state == DataSetState::Insert) {
+    const DataSetState was = m_state;
+    // Browse already while the controls hear of the dropped row: a grid that moves its current
+    // row off a new row being removed would otherwise post it (and its checks) on the way out.
+    m_state = DataSetState::Browse;
+    if (was == DataSetState::Insert) {
         removeRow(row, true);
         placeAfterRemoval(row);
     } else {
@@ -681,7 +685,8 @@ void Query::cancel() {
             Q_EMIT rowChanged(row);
     }
     resetEditState();
-    setState(DataSetState::Browse);
+    if (!quiet())
+        Q_EMIT stateChanged();
     notifyCurrent();
 }
 
