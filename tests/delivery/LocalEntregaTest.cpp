@@ -293,7 +293,7 @@ TEST_F(LocalEntrega, CnpjCheckFollowsTheConfigurationSwitch) {
                 type(d, "DBEdit6", invalido);
             }
             if (c.checks) {
-                EXPECT_EQ(QApplication::focusWidget(), cnpj);
+                EXPECT_EQ(d->focusWidget(), cnpj);
             }
             {
                 // Valid numbers, alphanumeric ones included, punctuation only and an empty
