@@ -14,12 +14,21 @@ namespace norva::data {
 
 using platform::db::Query;
 
+namespace {
+TDataModule_Library* g_current = nullptr;
+}
+
+TDataModule_Library* TDataModule_Library::current() {
+    return g_current;
+}
+
 TDataModule_Library::TDataModule_Library(QObject* owner, ErrorReporter reportError,
                                          const QString& hostDirectory)
     : QObject(owner)
     , m_reportError(std::move(reportError))
     , m_hostDirectory(hostDirectory) {
     setObjectName(QStringLiteral("DataModule_Library"));
+    g_current = this;
     siLangDispatcher_Main = new platform::i18n::LanguageDispatcher(
         QStringLiteral("local_entrega"),
         {{QStringLiteral("Portuguese"), QStringLiteral("pt")},
@@ -48,6 +57,8 @@ TDataModule_Library::TDataModule_Library(QObject* owner, ErrorReporter reportErr
 }
 
 TDataModule_Library::~TDataModule_Library() {
+    if (g_current == this)
+        g_current = nullptr;
     if (platform::i18n::GridLocalizer::current() == &cxLocalizer)
         platform::i18n::GridLocalizer::setCurrent(nullptr);
     // Releasing an adopted handle never closes the host's connection.

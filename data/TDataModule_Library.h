@@ -38,6 +38,10 @@ public:
     // The parameter list a fresh component starts with.
     static QStringList builtInParams();
 
+    // The module's data module (the latest one created and not yet destroyed), where screens
+    // find the language dispatcher they follow; nullptr when there is none.
+    static TDataModule_Library* current();
+
 private:
     ErrorReporter m_reportError;
     QString m_hostDirectory;

@@ -1,7 +1,10 @@
 #include "framework/TF_Global_Form5.h"
 
+#include "platform/dbctrls/DBGrid.h"
 #include "platform/ui/Fonts.h"
 
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace norva::framework {
@@ -51,6 +54,38 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent)
 
     setBorderStyle(BorderStyle::Single);
     setClientSize(398, 210);
+}
+
+void TF_Global_Form5::enterAsTab(QChar& key) {
+    if (key != QChar(13))
+        return;
+    QWidget* focused = activeControl();
+    if (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused))
+        return;
+    if (platform::dbctrls::DBGrid* grid = dataGridOf(focused)) {
+        // The key goes on to the grid, which may close its cell editor with it.
+        QAbstractItemModel* model = grid->model();
+        if (!model || model->rowCount() == 0 || model->columnCount() == 0)
+            return;
+        const QModelIndex current = grid->currentIndex();
+        const int row = current.isValid() ? current.row() : 0;
+        const int column = current.isValid() ? current.column() : 0;
+        const int next = column < model->columnCount() - 1 ? column + 1 : 0;
+        grid->setCurrentIndex(model->index(row, next));
+        return;
+    }
+    key = QChar(0);
+    selectNext();
+}
+
+platform::dbctrls::DBGrid* TF_Global_Form5::dataGridOf(QWidget* control) {
+    // Only the module's own data grid: other table views (the grid suite's, for one) are plain
+    // controls here.
+    for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<platform::dbctrls::DBGrid*>(w))
+            return grid;
+    }
+    return nullptr;
 }
 
 } // namespace norva::framework

@@ -5,6 +5,10 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/ToolBar.h"
 
+namespace platform::dbctrls {
+class DBGrid;
+}
+
 namespace norva::framework {
 
 // The frame every screen of this family shares: a white tool-bar strip across the top, and
@@ -22,6 +26,14 @@ public:
     platform::ui::Panel* Panel_TopToolBar;
     platform::ui::ToolBar* ToolBar1;
     platform::ui::Panel* Panel_Separator_1;
+
+protected:
+    // Enter (character 13) as Tab: the key is swallowed and the focus moves to the next control,
+    // except in a memo (a line break) and in the module's data grid, where it walks the columns
+    // of the current row, wrapping to the first. Other keys are left alone.
+    void enterAsTab(QChar& key);
+    // The module's data grid that holds the control (a cell editor belongs to its grid).
+    static platform::dbctrls::DBGrid* dataGridOf(QWidget* control);
 
 private:
     QWidget* m_clientArea;

@@ -5,9 +5,6 @@
 #include "platform/ui/Guard.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
-#include <QTableView>
-#include <QTextEdit>
 
 namespace norva::framework {
 
@@ -56,36 +53,10 @@ void TF_Single_Form5::FormShow(QObject*) {}
 void TF_Single_Form5::FormDestroy(QObject*) {}
 
 void TF_Single_Form5::FormKeyPress(QObject*, QChar& Key) {
-    if (Key != QChar(13))
+    // The grid suite's views handle their own Enter.
+    if (Key == QChar(13) && activeControl() && GridSite::contains(activeControl()))
         return;
-    QWidget* focused = activeControl();
-    if (focused && GridSite::contains(focused))
-        return;
-    if (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused))
-        return;
-    if (QTableView* grid = dataGridOf(focused)) {
-        // Enter walks the columns of the current row and wraps to the first; the key goes on.
-        QAbstractItemModel* model = grid->model();
-        if (!model || model->rowCount() == 0 || model->columnCount() == 0)
-            return;
-        const QModelIndex current = grid->currentIndex();
-        const int row = current.isValid() ? current.row() : 0;
-        const int column = current.isValid() ? current.column() : 0;
-        const int next = column < model->columnCount() - 1 ? column + 1 : 0;
-        grid->setCurrentIndex(model->index(row, next));
-        return;
-    }
-    Key = QChar(0);
-    selectNext();
-}
-
-QTableView* TF_Single_Form5::dataGridOf(QWidget* control) {
-    // A cell editor sits inside the grid's viewport and belongs to the grid.
-    for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
-        if (auto* grid = qobject_cast<QTableView*>(w))
-            return grid;
-    }
-    return nullptr;
+    enterAsTab(Key);
 }
 
 void TF_Single_Form5::doCreate() {

@@ -5,7 +5,6 @@
 #include "platform/ui/SpeedButton.h"
 
 class QAction;
-class QTableView;
 
 namespace norva::framework {
 
@@ -33,9 +32,6 @@ protected:
     void doShow() override;
     void doDestroy() override;
     void doKeyPress(QChar& key) override;
-
-private:
-    static QTableView* dataGridOf(QWidget* control);
 };
 
 } // namespace norva::framework

@@ -7,16 +7,25 @@
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TDataModule_Library.h"
+#include "delivery/TF_Local_Entrega.h"
 #include "services/ServicesRegistration.h"
 
 #include "errors/TF_Erro.h"
+#include "lookup/LookupGlobals.h"
+#include "lookup/TF_PesquisaGlobal.h"
+#include "lookup/TF_PesquisaGlobal2.h"
+#include "lookup/TF_PesquisaGlobal5.h"
+#include "lookup/TF_PesquisaGlobal5Report.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Messages.h"
+
+#include <QScopeGuard>
 
 namespace norva::host {
 
 QPointer<norva::errors::TF_Erro> F_Erro;
 QPointer<norva::data::TDataModule_Library> DataModule_Library;
+QPointer<norva::delivery::TF_Local_Entrega> F_Local_Entrega;
 
 using platform::ui::Application;
 
@@ -47,13 +56,34 @@ void ModuleLifecycle::unitsFinalize() {
     services_UnregisterAll();
 }
 
+namespace {
+
+// A shared dialog owned by the application object; its controls wait for its first use.
+template <class T> T* createShared() {
+    T* form = platform::ui::createForm<T>();
+    Application::instance()->own(form);
+    return form;
+}
+
+// Clears the global first, then destroys the form.
+template <class T> void freeShared(QPointer<T>& global) {
+    if (T* form = global.data()) {
+        global = nullptr;
+        platform::ui::destroyForm(form);
+    }
+}
+
+} // namespace
+
 void ModuleLifecycle::mainBlock() {
-    // The grid suite needs no start-up of its own here. The lookup dialogs take their places
-    // before the error dialog as they arrive.
+    // The grid suite needs no start-up of its own here.
+    using namespace norva::lookup;
     Application* app = Application::instance();
-    F_Erro = platform::ui::createForm<norva::errors::TF_Erro>();
-    F_Erro->setObjectName(QStringLiteral("F_Erro"));
-    app->own(F_Erro);
+    F_PesquisaGlobal = createShared<TF_PesquisaGlobal>();
+    F_PesquisaGlobal2 = createShared<TF_PesquisaGlobal2>();
+    F_PesquisaGlobal5 = createShared<TF_PesquisaGlobal5>();
+    F_PesquisaGlobal5Report = createShared<TF_PesquisaGlobal5Report>();
+    F_Erro = createShared<norva::errors::TF_Erro>();
     // No error dialog yet while loading: the plain error box.
     DataModule_Library = new norva::data::TDataModule_Library(
         nullptr, [](const std::exception& e) { Application::showException(e); });
@@ -90,8 +120,17 @@ void ModuleLifecycle::dbSync(std::uintptr_t hostDatabase) {
 void ModuleLifecycle::openDeliveryLocations(bool modal) {
     if (!DataModule_Library)
         throw ModuleError("O módulo já foi finalizado (LibExit).");
-    if (!modal)
-        throw ModuleError("A tela de locais de entrega ainda não está disponível nesta versão.");
+    auto* screen = platform::ui::createForm<norva::delivery::TF_Local_Entrega>();
+    screen->setObjectName(QStringLiteral("F_Local_Entrega"));
+    Application::instance()->own(screen);
+    F_Local_Entrega = screen;
+    if (!modal) {
+        // Hidden when closed, alive until the module unloads; every call makes a new one.
+        screen->show();
+        return;
+    }
+    // The modal screen goes when the call ends, whatever happens on the way.
+    const auto destroy = qScopeGuard([screen] { platform::ui::destroyForm(screen); });
     const QDateTime server = norva::data::GetDataServidor();
     const QDateTime local = QDateTime::currentDateTime();
     if (norva::data::clocksDiffer(server, local)) {
@@ -99,15 +138,16 @@ void ModuleLifecycle::openDeliveryLocations(bool modal) {
             QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         return;
     }
-    throw ModuleError("A tela de locais de entrega ainda não está disponível nesta versão.");
+    screen->showModal();
 }
 
 void ModuleLifecycle::libExit() {
-    // Each global is cleared before its object goes.
-    if (norva::errors::TF_Erro* erro = F_Erro.data()) {
-        F_Erro = nullptr;
-        platform::ui::destroyForm(erro);
-    }
+    // Each global is cleared before its object goes. The report pick list is left to the
+    // application object, which frees it when the module unloads.
+    freeShared(norva::lookup::F_PesquisaGlobal);
+    freeShared(norva::lookup::F_PesquisaGlobal2);
+    freeShared(norva::lookup::F_PesquisaGlobal5);
+    freeShared(F_Erro);
     if (norva::data::TDataModule_Library* dm = DataModule_Library.data()) {
         DataModule_Library = nullptr;
         delete dm;

@@ -37,7 +37,7 @@ QList<QStringList> DemoSeeder::readCsv(const QString& path) {
 void DemoSeeder::seedIfEmpty(const QString& directory) {
     m_directory = directory;
     platform::db::Query probe;
-    probe.setDatabaseName(QStringLiteral("NorvaHost"));
+    probe.setDatabaseName(m_db.alias());
     probe.setSql({QStringLiteral("SELECT COUNT(*) N FROM NORVA_FIS.EMPRESA")});
     probe.open();
     if (probe.field(0).asInteger() > 0)
@@ -63,7 +63,7 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
         // codes use): both are the IBGE code. The delivery-location screen stores CODIGO and
         // checks the state through ID_CIDADE, so the two must name the same city.
         platform::db::Query city;
-        city.setDatabaseName(QStringLiteral("NorvaHost"));
+        city.setDatabaseName(m_db.alias());
         city.setSql(
             {QStringLiteral("INSERT INTO NORVA_FIN.CIDADE (CODIGO, DESCRICAO, UF, ID_CIDADE)"),
              QStringLiteral("VALUES (:codigo, :descricao, :uf, :id)")});
@@ -81,7 +81,7 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
         }
 
         platform::db::Query cep;
-        cep.setDatabaseName(QStringLiteral("NorvaHost"));
+        cep.setDatabaseName(m_db.alias());
         cep.setSql({QStringLiteral("INSERT INTO NORVA_FIN.CEP (CEP, LOGRADOURO, CODIGO_CIDADE)"),
                     QStringLiteral("VALUES (:cep, :logradouro, :cidade)")});
         for (const QStringList& r : readCsv(file(QStringLiteral("ceps.csv")))) {
@@ -94,7 +94,7 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
         }
 
         platform::db::Query local;
-        local.setDatabaseName(QStringLiteral("NorvaHost"));
+        local.setDatabaseName(m_db.alias());
         local.setSql(
             {QStringLiteral("INSERT INTO NORVA_MAT.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, "
                             "DESCRICAO_LOCAL, ENDERECO, BAIRRO, CEP, CODIGO_CIDADE, MENSAGEM, "

@@ -57,7 +57,7 @@ HostDatabase::HostDatabase(const QString& location)
         pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
     m_host = std::make_unique<platform::db::Database>();
-    m_host->setAliasName(QStringLiteral("NorvaHost"));
+    m_host->setAliasName(alias());
     try {
         m_host->adoptHandle(handle());
     } catch (...) {
@@ -81,7 +81,7 @@ HostDatabase::~HostDatabase() {
 
 void HostDatabase::exec(const QString& sql, const QVariantList& params) {
     platform::db::Query q;
-    q.setDatabaseName(QStringLiteral("NorvaHost"));
+    q.setDatabaseName(alias());
     q.setSqlText(sql);
     for (int i = 0; i < params.size() && i < q.paramCount(); ++i)
         q.param(i).setValue(params.at(i));

@@ -9,7 +9,7 @@ kind=${1:-debug}
 packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-tools-dev qt6-l10n-tools
           qt6-translations-l10n libsqlite3-dev libgtest-dev libbenchmark-dev cmake g++ ninja-build
           postgresql-15 xvfb xauth poppler-utils fonts-dejavu-core clang libclang-rt-14-dev
-          clang-format nodejs python3 fonts-liberation2 ccache)
+          clang-format nodejs python3 python3-zeep python3-lxml fonts-liberation2 ccache)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -26,12 +26,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 case "$kind" in
-    debug) flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
-    asan) flags=(-DCMAKE_BUILD_TYPE=Debug -DNORVA_SANITIZE=ON) ;;
-    release) flags=(-DCMAKE_BUILD_TYPE=Release -DNORVA_BUILD_TESTS=OFF -DNORVA_BUILD_BENCHMARKS=ON) ;;
+    debug | asan | release) ;;
     *) echo "setup: unknown build kind '$kind'" >&2; exit 2 ;;
 esac
+# The build kinds are the presets of CMakePresets.json.
 build="$root/build/$kind"
-cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >&2
-cmake --build "$build" -j"$(nproc)" >&2
+(cd "$root" && cmake --preset "$kind" >&2 && cmake --build --preset "$kind" -j"$(nproc)" >&2)
 echo "$build"

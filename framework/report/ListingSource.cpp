@@ -43,4 +43,10 @@ ListingSource ListingSource::fromGrid(const platform::dbctrls::DBGrid& grid) {
     return s;
 }
 
+ListingSource ListingSource::fromGridView(const platform::dbctrls::DBGrid& grid, Kind kind) {
+    ListingSource s = fromGrid(grid);
+    s.kind = kind;
+    return s;
+}
+
 } // namespace norva::framework

@@ -39,6 +39,9 @@ struct ListingSource {
     // A data grid's dataset and columns as the grid shows them: widths on the screen, the
     // alignment each column's cells have.
     static ListingSource fromGrid(const platform::dbctrls::DBGrid& grid);
+    // The same grid seen as one of the grid suite's table views (`kind` TableView or
+    // BandedTableView): its columns print by that view's rules.
+    static ListingSource fromGridView(const platform::dbctrls::DBGrid& grid, Kind kind);
 };
 
 } // namespace norva::framework

@@ -276,6 +276,9 @@ void Database::rollback() {
 }
 
 bool Database::inTransaction() const {
+    // A connection the host closed has taken its transaction with it (and its handle is gone).
+    if (!connected())
+        return false;
     if (m_engine == Engine::SQLite && m_sqlite)
         return sqlite3_get_autocommit(m_sqlite) == 0;
     return m_inTransaction;

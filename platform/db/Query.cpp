@@ -672,19 +672,21 @@ void Query::cancel() {
     if (!m_active || !editing())
         return;
     const int row = m_current;
-    const DataSetState was = m_state;
-    // Browse already while the controls hear of the dropped row: a grid that moves its current
-    // row off a new row being removed would otherwise post it (and its checks) on the way out.
+    const bool inserted = m_state == DataSetState::Insert;
+    const Row saved = m_editSaved;
+    // Out of the edit before the buffer changes: a control that follows the change (a grid
+    // moving its current row off a removed one) must find no edit left to finish, or it would
+    // cancel again and drop the rows after the new one.
     m_state = DataSetState::Browse;
-    if (was == DataSetState::Insert) {
+    resetEditState();
+    if (inserted) {
         removeRow(row, true);
         placeAfterRemoval(row);
     } else {
-        m_rows[row] = m_editSaved;
+        m_rows[row] = saved;
         if (!quiet())
             Q_EMIT rowChanged(row);
     }
-    resetEditState();
     if (!quiet())
         Q_EMIT stateChanged();
     notifyCurrent();

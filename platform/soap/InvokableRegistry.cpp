@@ -211,14 +211,29 @@ InvokableRegistry::Counts InvokableRegistry::counts(const QString& unit) const {
 InvokableRegistry::Counts InvokableRegistry::counts() const {
     const auto lock = readLock();
     Counts sum;
-    for (const auto& [unit, c] : m_counts) {
-        sum.interfaces += c.interfaces;
-        sum.soapActions += c.soapActions;
-        sum.options += c.options;
-        sum.methods += c.methods;
-        sum.params += c.params;
-    }
+    for (const auto& [unit, c] : m_counts)
+        sum += c;
     return sum;
+}
+
+void InvokableRegistry::unregisterUnits(std::span<const char* const> units) {
+    const auto owned = [units](const char* unit) {
+        return std::find(units.begin(), units.end(), unit) != units.end();
+    };
+    m_locks.exclusive([&] {
+        index();
+        std::erase_if(m_interfaces, [&](const auto& r) { return owned(r->entry.info->unit); });
+        // The identifiers and interfaces answer as if the units had never registered.
+        m_byInfo.clear();
+        m_byGuid.clear();
+        for (const auto& r : m_interfaces) {
+            const InterfaceInfo* intf = r->entry.info;
+            m_byInfo.insert(intf, r.get());
+            if (!m_byGuid.contains(intf->guid))
+                m_byGuid.insert(intf->guid, intf);
+        }
+        m_counts.eraseIf(owned);
+    });
 }
 
 void InvokableRegistry::clear() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <vector>
 
 namespace platform::soap {
@@ -61,6 +62,14 @@ public:
         int methods = 0;
         int params = 0;
         int total() const { return interfaces + soapActions + options + methods + params; }
+        Counts& operator+=(const Counts& o) {
+            interfaces += o.interfaces;
+            soapActions += o.soapActions;
+            options += o.options;
+            methods += o.methods;
+            params += o.params;
+            return *this;
+        }
     };
 
     void RegisterInterface(const InterfaceInfo& intf, const QString& nameSpace,
@@ -89,6 +98,10 @@ public:
 
     Counts counts(const QString& unit) const;
     Counts counts() const;
+    // Drops everything the given units registered, the units told by the address of the name
+    // text their InterfaceInfo constants point at: a library unloading takes its own
+    // registrations away and leaves the other libraries' in force, same-named units included.
+    void unregisterUnits(std::span<const char* const> units);
     void clear();
 
 private:

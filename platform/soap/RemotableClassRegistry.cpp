@@ -154,12 +154,40 @@ RemotableClassRegistry::Counts RemotableClassRegistry::counts(const QString& uni
 RemotableClassRegistry::Counts RemotableClassRegistry::counts() const {
     const auto lock = readLock();
     Counts sum;
-    for (const auto& [unit, c] : m_counts) {
-        sum.classes += c.classes;
-        sum.xsInfos += c.xsInfos;
-        sum.memberOptions += c.memberOptions;
-    }
+    for (const auto& [unit, c] : m_counts)
+        sum += c;
     return sum;
+}
+
+void RemotableClassRegistry::unregisterUnits(std::span<const char* const> units) {
+    const auto owned = [units](const TypeInfo* type) {
+        return std::find(units.begin(), units.end(), type->unit) != units.end();
+    };
+    m_locks.exclusive([&] {
+        index();
+        // What stays is indexed again from scratch, in its registration order: a wire name that
+        // a dropped entry held goes to the next registration of it.
+        std::vector<TypeEntry> types;
+        types.reserve(m_entries.size());
+        for (TypeEntry& e : m_entries) {
+            if (!owned(e.type))
+                types.push_back(std::move(e));
+        }
+        std::vector<MemberOption> options;
+        for (auto it = m_memberOptions.begin(); it != m_memberOptions.end(); ++it) {
+            if (!owned(it.key().type))
+                options.push_back(MemberOption{it.key().type, it.key().member, it.value()});
+        }
+        m_entries.clear();
+        m_nextOfType.clear();
+        m_byWireName.clear();
+        m_byType.clear();
+        m_memberOptions.clear();
+        m_counts.clear();
+        m_pendingTypes = std::move(types);
+        m_pendingMemberOptions = std::move(options);
+        index();
+    });
 }
 
 void RemotableClassRegistry::clear() {

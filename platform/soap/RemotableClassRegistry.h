@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <vector>
 
 namespace platform::soap {
@@ -44,6 +45,12 @@ public:
         int xsInfos = 0;
         int memberOptions = 0;
         int total() const { return classes + xsInfos + memberOptions; }
+        Counts& operator+=(const Counts& o) {
+            classes += o.classes;
+            xsInfos += o.xsInfos;
+            memberOptions += o.memberOptions;
+            return *this;
+        }
     };
 
     void RegisterXSClass(const TypeInfo& type, const QString& nameSpace, const QString& name,
@@ -66,6 +73,10 @@ public:
 
     Counts counts(const QString& unit) const;
     Counts counts() const;
+    // Drops everything the given units registered, the units told by the address of the name
+    // text their TypeInfo constants point at. A wire name that one of them held now answers with
+    // the next registration of it, as if the units had never registered.
+    void unregisterUnits(std::span<const char* const> units);
     void clear();
 
 private:

@@ -3,6 +3,14 @@
 namespace platform::soap {
 
 class Remotable;
+struct TypeInfo;
+
+// One member of a class as the class declares it: what a schema of the class is written from.
+struct MemberInfo {
+    const char* name;     // the wire element name
+    const TypeInfo* type; // simple type, enumeration, list or class
+    unsigned flags;       // the member's flag word (0: required)
+};
 
 // What a registered type is. Lists, enumerations and aliases are registered as XML types;
 // classes are serialised member by member.
@@ -20,7 +28,9 @@ struct TypeInfo {
     Remotable* (*create)() = nullptr;        // classes: a new empty instance
     const char* const* valueNames = nullptr; // enumerations: value names in ordinal order
     int valueCount = 0;
-    const char* xsName = nullptr; // simple types: XML Schema name ("string", "int")
+    const char* xsName = nullptr;        // simple types: XML Schema name ("string", "int")
+    const MemberInfo* members = nullptr; // classes: own members in declaration order
+    int memberCount = 0;
 };
 
 } // namespace platform::soap

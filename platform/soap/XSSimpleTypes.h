@@ -4,12 +4,19 @@
 
 namespace platform::soap {
 
-// XML Schema simple types that lists of scalars hold; their xsName is the default item element.
+// XML Schema simple types of members, parameters and list items; their xsName is also the
+// default item element of a list of them.
 struct XSSimpleTypes {
     static constexpr TypeInfo string{"string", "", TypeKind::Simple, nullptr, nullptr, nullptr,
                                      nullptr,  0,  "string"};
     static constexpr TypeInfo int32{
         "int", "", TypeKind::Simple, nullptr, nullptr, nullptr, nullptr, 0, "int"};
+    static constexpr TypeInfo int16{"short", "", TypeKind::Simple, nullptr, nullptr, nullptr,
+                                    nullptr, 0,  "short"};
+    static constexpr TypeInfo doubleType{"double", "", TypeKind::Simple, nullptr, nullptr, nullptr,
+                                         nullptr,  0,  "double"};
+    static constexpr TypeInfo boolean{"boolean", "", TypeKind::Simple, nullptr, nullptr, nullptr,
+                                      nullptr,   0,  "boolean"};
     static constexpr TypeInfo int64{
         "long", "", TypeKind::Simple, nullptr, nullptr, nullptr, nullptr, 0, "long"};
     static constexpr TypeInfo anyType{"anyType", "", TypeKind::Simple, nullptr, nullptr, nullptr,

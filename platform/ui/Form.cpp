@@ -150,6 +150,8 @@ void Form::done(int result) {
 bool Form::event(QEvent* event) {
     if (event->type() == QEvent::DeferredDelete)
         beforeDestruction();
+    if (event->type() == QEvent::WindowActivate)
+        guarded(this, [this] { doActivate(); });
     return QDialog::event(event);
 }
 

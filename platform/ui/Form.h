@@ -77,6 +77,8 @@ public:
 protected:
     virtual void doCreate() {}
     virtual void doShow() {}
+    // The form became the active window.
+    virtual void doActivate() {}
     virtual void doDestroy() {}
     virtual bool doCloseQuery() { return true; }
     virtual void doClose(CloseAction& action) { Q_UNUSED(action); }

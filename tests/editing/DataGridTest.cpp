@@ -95,12 +95,14 @@ TEST_F(DataGrid, CancellingANewRowNeverPostsIt) {
 TEST_F(DataGrid, ReadsMoreRowsOnlyAsTheUserScrolls) {
     q.open();
     grid.show();
+    // A loaded machine may need more than one turn of the event loop to lay the grid out.
+    (void)QTest::qWaitFor([&] { return q.fetchedRowCount() > 10; }, 5000);
     QTest::qWait(50);
     const int firstScreen = q.fetchedRowCount();
     EXPECT_GT(firstScreen, 10);
     EXPECT_LE(firstScreen, 1 + 2 * DataSetTableModel::kFetchBatch);
     grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return q.fetchedRowCount() > firstScreen; }, 5000);
     EXPECT_GT(q.fetchedRowCount(), firstScreen);
     EXPECT_LT(q.fetchedRowCount(), 2000);
 }

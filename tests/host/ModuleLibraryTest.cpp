@@ -11,6 +11,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const QString kModule = QStringLiteral(NORVA_MODULE_PATH);
@@ -79,3 +82,43 @@ TEST(ModuleLibrary, LoadSyncExitUnloadTwiceKeepsTheHostConnection) {
 }
 
 } // namespace
+
+namespace {
+
+// Contracts that another library of the host registered in the shared run time.
+constexpr char hostUnit[] = "HostContracts";
+constexpr platform::soap::TypeInfo hostType{"Pedido2", hostUnit, platform::soap::TypeKind::Class};
+constexpr platform::soap::InterfaceInfo hostPort{
+    "ICargas", hostUnit,
+    QUuid(0x84AE44A1u, 0xD31A, 0x3469, 0x02, 0x50, 0x07, 0xF8, 0x92, 0x24, 0xBC, 0x94)};
+
+} // namespace
+
+TEST(ModuleLibrary, UnloadTakesAwayOnlyTheModulesOwnContracts) {
+    using namespace platform::soap;
+    const QString ns = QStringLiteral(
+        "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga");
+    RemClassRegistry().RegisterXSClass(hostType, ns, QStringLiteral("Pedido2"),
+                                       QStringLiteral("Pedido"));
+    InvRegistry().RegisterInterface(hostPort, QStringLiteral("http://tempuri.org/"),
+                                    QStringLiteral("utf-8"));
+    const int hostEntries = registeredContractEntries();
+    {
+        HostFixture host;
+        ModuleLoader loader(kModule);
+        loader.load();
+        EXPECT_GT(registeredContractEntries(), hostEntries + 2000);
+        // Registered before the module, the host's own entries answer the shared names.
+        EXPECT_EQ(RemClassRegistry().typeByXSName(ns, QStringLiteral("Pedido")), &hostType);
+        EXPECT_EQ(InvRegistry().interfaceByGuid(hostPort.guid), &hostPort);
+        EXPECT_EQ(RemClassRegistry().typeByXSName(ns, QStringLiteral("CargaIntegracao"))->unit,
+                  std::string("WSCargas"));
+        loader.unload();
+    }
+    EXPECT_EQ(registeredContractEntries(), hostEntries);
+    EXPECT_EQ(RemClassRegistry().typeByXSName(ns, QStringLiteral("Pedido")), &hostType);
+    EXPECT_EQ(RemClassRegistry().typeByXSName(ns, QStringLiteral("CargaIntegracao")), nullptr);
+    EXPECT_EQ(InvRegistry().interfaces(), std::vector<const InterfaceInfo*>{&hostPort});
+    RemClassRegistry().clear();
+    InvRegistry().clear();
+}

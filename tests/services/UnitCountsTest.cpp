@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 using namespace platform::soap;
 
 namespace {
@@ -23,6 +25,12 @@ const Expected expected[] = {
     {"WSIntegracaoSafeTrace", 1, 1, 1, 0, 0, 0, 0, 0},
     {"WS_PamCard", 1, 1, 1, 1, 2, 2, 1, 1},
     {"InvoiceCareServices1", 1, 1, 1, 0, 0, 0, 2, 0},
+    // The logistics platform's member options are those of the members written out (result
+    // wrappers, CargaIntegracao); its other types carry no members yet, so no options.
+    {"WSCargas", 1, 1, 1, 101, 187, 468, 180, 30},
+    {"WSNFe", 1, 1, 1, 34, 82, 174, 80, 5},
+    {"WSCTe", 1, 1, 1, 42, 110, 238, 111, 8},
+    {"WSMDFe", 1, 1, 1, 11, 28, 94, 49, 1},
     {"U_RoterizacaoVisilogWS", 1, 1, 1, 0, 0, 0, 0, 0},
     {"ApisulLogProd", 1, 1, 1, 12, 23, 88, 19, 29},
     {"U_AverbacaoSeguroATM", 1, 1, 0, 0, 0, 0, 0, 0},
@@ -44,7 +52,7 @@ void expectCounts() {
         EXPECT_EQ(t.xsInfos, e.xsInfos);
         EXPECT_EQ(t.memberOptions, e.memberOptions);
     }
-    EXPECT_EQ(InvRegistry().counts().total() + RemClassRegistry().counts().total(), 443);
+    EXPECT_EQ(InvRegistry().counts().total() + RemClassRegistry().counts().total(), 2488);
 }
 
 } // namespace
@@ -52,6 +60,20 @@ void expectCounts() {
 TEST(ServiceUnits, EachUnitRegistersTheEntriesItsContractDescribes) {
     services_RegisterAll();
     expectCounts();
+}
+
+TEST(ServiceUnits, UnitsRegisterInTheirFixedOrder) {
+    services_RegisterAll();
+    QStringList units;
+    for (const InterfaceInfo* intf : InvRegistry().interfaces()) {
+        const QString unit = QString::fromUtf8(intf->unit);
+        if (units.isEmpty() || units.last() != unit)
+            units.append(unit);
+    }
+    EXPECT_EQ(units, QStringList({"WS_CEP", "WSIntegracaoRavex", "WSIntegracaoSafeTrace",
+                                  "WS_PamCard", "InvoiceCareServices1", "WSCargas", "WSNFe",
+                                  "WSCTe", "WSMDFe", "U_RoterizacaoVisilogWS", "ApisulLogProd",
+                                  "U_AverbacaoSeguroATM", "WS_MDE", "ApisulLog"}));
 }
 
 TEST(ServiceUnits, RegistrationHappensOncePerLoadAndAgainAfterUnload) {

@@ -1,13 +1,21 @@
 #include "ModalWatchdog.h"
 #include "WhenModal.h"
 
+#include "TempDir.h"
+
 #include "framework/TF_Single_Form5.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DataSource.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GridSite.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -20,18 +28,26 @@ using namespace platform::ui;
 namespace {
 
 // A screen as a derived one would build it: fields in the client area, handlers overridden.
+// Grid1 is a plain table view (as the grid suite's are), DBGrid1 the module's data grid on a
+// query of two rows and three columns.
 class Screen : public TF_Single_Form5 {
 public:
-    Screen() {
+    explicit Screen(platform::db::Query* rows) {
         setObjectName(QStringLiteral("F_Screen"));
         auto* layout = new QVBoxLayout(clientArea());
         Edit1 = add<QLineEdit>(layout, "Edit1");
         Memo1 = add<QPlainTextEdit>(layout, "Memo1");
         Grid1 = add<QTableView>(layout, "Grid1");
+        DBGrid1 = add<platform::dbctrls::DBGrid>(layout, "DBGrid1");
         Edit2 = add<QLineEdit>(layout, "Edit2");
         auto* model = new QStandardItemModel(2, 3, Grid1);
         Grid1->setModel(model);
         Grid1->setCurrentIndex(model->index(1, 0));
+        auto* source = new platform::dbctrls::DataSource(this);
+        source->setDataSet(rows);
+        DBGrid1->setDataSource(source);
+        rows->open();
+        rows->moveTo(1);
     }
 
     template <class T> T* add(QVBoxLayout* layout, const char* name) {
@@ -61,6 +77,7 @@ public:
     QLineEdit* Edit1;
     QPlainTextEdit* Memo1;
     QTableView* Grid1;
+    platform::dbctrls::DBGrid* DBGrid1;
     QLineEdit* Edit2;
     QStringList log;
 };
@@ -69,10 +86,28 @@ class SingleFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Application::init();
-        screen = createForm<Screen>();
+        {
+            QSqlDatabase seed = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                          QStringLiteral("single-form-seed"));
+            seed.setDatabaseName(tmp.file(QStringLiteral("rows.db")));
+            ASSERT_TRUE(seed.open());
+            QSqlQuery q(seed);
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE T (A INTEGER, B INTEGER, C INTEGER)")));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO T VALUES (1, 2, 3), (4, 5, 6)")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("single-form-seed"));
+        database.setAliasName(QStringLiteral("Data_Base"));
+        database.setParams(
+            {QStringLiteral("SERVER NAME=sqlite:") + tmp.file(QStringLiteral("rows.db"))});
+        rows.setDatabaseName(QStringLiteral("Data_Base"));
+        rows.setSqlText(QStringLiteral("SELECT A, B, C FROM T ORDER BY A"));
+        rows.setCachedUpdates(true);
+        screen = createForm<Screen>(&rows);
     }
     void TearDown() override {
         destroyForm(screen);
+        rows.close();
+        database.close();
         Application::finalize();
     }
 
@@ -92,6 +127,9 @@ protected:
     }
 
     testsupport::ModalWatchdog watchdog;
+    testsupport::TempDir tmp;
+    platform::db::Database database;
+    platform::db::Query rows;
     Screen* screen = nullptr;
 };
 
@@ -169,29 +207,39 @@ TEST_F(SingleFormTest, EnterInAMemoInsertsALineBreak) {
     EXPECT_EQ(focused(), QStringLiteral("Memo1"));
 }
 
-TEST_F(SingleFormTest, EnterInAGridWalksTheColumnsOfTheRowAndWraps) {
+TEST_F(SingleFormTest, EnterInTheDataGridWalksTheColumnsOfTheRowAndWraps) {
     showActive();
     QStringList seen;
     for (int i = 0; i < 4; ++i) {
-        enterIn(screen->Grid1);
-        const QModelIndex current = screen->Grid1->currentIndex();
+        enterIn(screen->DBGrid1);
+        const QModelIndex current = screen->DBGrid1->currentIndex();
         seen << QStringLiteral("%1,%2").arg(current.row()).arg(current.column());
     }
     EXPECT_EQ(seen, QStringList({"1,1", "1,2", "1,0", "1,1"}));
-    EXPECT_EQ(focused(), QStringLiteral("Grid1"));
+    EXPECT_EQ(focused(), QStringLiteral("DBGrid1"));
 }
 
-TEST_F(SingleFormTest, EnterInACellEditorCountsAsTheGrid) {
+TEST_F(SingleFormTest, EnterInADataGridCellEditorCountsAsTheGrid) {
     showActive();
-    screen->Grid1->setCurrentIndex(screen->Grid1->model()->index(0, 2));
-    screen->Grid1->edit(screen->Grid1->currentIndex());
+    QAbstractItemModel* model = screen->DBGrid1->model();
+    screen->DBGrid1->setCurrentIndex(model->index(0, 2));
+    screen->DBGrid1->edit(screen->DBGrid1->currentIndex());
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, nullptr);
-    ASSERT_NE(editor, screen->Grid1);
+    ASSERT_NE(editor, screen->DBGrid1);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("7"));
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(screen->Grid1->currentIndex(), screen->Grid1->model()->index(0, 0));
-    EXPECT_EQ(screen->Grid1->model()->index(0, 2).data().toString(), QStringLiteral("7"));
+    EXPECT_EQ(screen->DBGrid1->currentIndex(), model->index(0, 0));
+    EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("7"));
+}
+
+TEST_F(SingleFormTest, EnterInAnotherTableViewMovesToTheNextControl) {
+    showActive();
+    const QModelIndex before = screen->Grid1->currentIndex();
+    enterIn(screen->Grid1);
+    EXPECT_EQ(focused(), QStringLiteral("DBGrid1"));
+    EXPECT_EQ(screen->Grid1->currentIndex(), before);
 }
 
 TEST_F(SingleFormTest, EnterOnAGridSuiteSiteIsLeftToTheGrid) {

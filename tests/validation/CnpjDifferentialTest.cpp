@@ -6,6 +6,7 @@
 #include "TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -241,6 +242,11 @@ const char* describe(Relation r) {
 }
 
 TEST(CnpjDifferential, AgreesWithAnIndependentValidatorSaveTheNamedDifferences) {
+    // Without the registry (an offline workstation) there is nothing to compare with; under CI
+    // the install step has already failed the suite.
+    if (!QFileInfo::exists(QStringLiteral(NORVA_CNPJ_REFERENCE_DIR "/node_modules")) &&
+        qEnvironmentVariable("CI") != QStringLiteral("true"))
+        GTEST_SKIP() << "the CNPJ reference package is not installed (npm registry unreachable)";
     const std::vector<Case> cases = generate();
     QStringList asked;
     for (const Case& c : cases) {

@@ -1,0 +1,254 @@
+#include "lookup/TF_PesquisaGlobal.h"
+
+#include "lookup/LookupResult.h"
+#include "lookup/OrdenarGrid.h"
+#include "lookup/WordSearchSql.h"
+
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DataSource.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/ToolBar.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace norva::lookup {
+
+using namespace platform::ui;
+using platform::dbctrls::DBGridColumn;
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
+    : Form(parent) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    setFont(Fonts::msSansSerif());
+    setPosition(Position::ScreenCenter);
+    setBorderIcons(true, false, false);
+    setClientSize(426, 336);
+    // Callers write their statement into the query before Open: it exists from the start.
+    Query = new platform::db::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->setAfterOpen([this](platform::db::Query&) { QueryAfterOpen(); });
+    DataSource1 = new platform::dbctrls::DataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->setDataSet(Query);
+}
+
+void TF_PesquisaGlobal::ensureControls() {
+    if (DBGrid1)
+        return;
+    createControls();
+    layoutControls();
+}
+
+void TF_PesquisaGlobal::createControls() {
+    ToolBar1 = new ToolBar(QStringLiteral("ToolBar1"), this, QSize(80, 26));
+    B_OK = new SpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), ToolBar1);
+    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), ToolBar1);
+    B_Tabela = new SpeedButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), ToolBar1);
+    for (SpeedButton* b : {B_OK, B_Cancela, B_Tabela}) {
+        b->setNavyBold();
+        ToolBar1->addControl(b);
+    }
+    B_Tabela->hide();
+    B_Tabela->setEnabled(false);
+
+    Panel1 = new Panel(QStringLiteral("Panel1"), this, Fonts::buttonFace());
+    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    const struct {
+        QRadioButton** button;
+        const char* name;
+        QString caption;
+        QString hint;
+    } modes[] = {
+        {&RadioButton1, "RadioButton1", QStringLiteral("Conteúdo"),
+         QStringLiteral("Considera o conteúdo do campo para executar a pesquisa")},
+        {&RadioButton2, "RadioButton2", QStringLiteral("Iniciado por"),
+         QStringLiteral("Considera o início do campo para executar a pesquisa")},
+        {&RadioButton3, "RadioButton3", QStringLiteral("Finalizado por"),
+         QStringLiteral("Considera o final do campo para executar a pesquisa")},
+    };
+    for (const auto& m : modes) {
+        *m.button = new QRadioButton(m.caption, Panel1);
+        (*m.button)->setObjectName(QLatin1String(m.name));
+        (*m.button)->setProperty("hint", m.hint); // kept, not shown
+    }
+    RadioButton1->setChecked(true);
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    B_Pesquisa =
+        new SpeedButton(QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"), Panel1);
+    B_Pesquisa->setNavyBold();
+    B_Pesquisa->setFixedSize(80, 24);
+
+    DBGrid1 = new platform::dbctrls::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setRowSelect(true);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setOnTitleClick([this](int column) { DBGrid1TitleClick(column); });
+    DBGrid1->setOnDblClick([this](QObject* sender) { B_OKClick(sender); });
+
+    // The grid's menu works in the grid, the panel's in the panel: Enter confirms in one and
+    // searches in the other, and Esc in the word box does nothing.
+    PopupMenu1 = new PopupMenu(QStringLiteral("PopupMenu1"), this);
+    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
+                                     {QKeySequence(Qt::Key_F3)});
+    PopupMenu1->addSeparator();
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"),
+                              {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                                   {QKeySequence(Qt::Key_Escape)});
+    PopupMenu2 = new PopupMenu(QStringLiteral("PopupMenu2"), this);
+    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
+                                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    for (QAction* a : {Pesquisar1, OK1, Cancela1, Pesquisar2})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    PopupMenu1->attachTo(DBGrid1);
+    PopupMenu2->attachTo(Panel1);
+
+    platform::ui::connect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
+    platform::ui::connect(OK1, &QAction::triggered, this, [this] { B_OKClick(OK1); });
+    platform::ui::connect(B_Cancela, &QToolButton::clicked, this,
+                          [this] { B_CancelaClick(B_Cancela); });
+    platform::ui::connect(Cancela1, &QAction::triggered, this,
+                          [this] { B_CancelaClick(Cancela1); });
+    platform::ui::connect(B_Pesquisa, &QToolButton::clicked, this,
+                          [this] { B_PesquisaClick(B_Pesquisa); });
+    platform::ui::connect(Pesquisar1, &QAction::triggered, this,
+                          [this] { B_PesquisaClick(Pesquisar1); });
+    platform::ui::connect(Pesquisar2, &QAction::triggered, this,
+                          [this] { Pesquisar2Click(Pesquisar2); });
+}
+
+void TF_PesquisaGlobal::layoutControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ToolBar1->setFixedHeight(32);
+    layout->addWidget(ToolBar1);
+    auto* panel = new QVBoxLayout(Panel1);
+    panel->setContentsMargins(8, 6, 8, 6);
+    panel->setSpacing(4);
+    auto* modes = new QHBoxLayout;
+    modes->setSpacing(10);
+    modes->addWidget(Label1);
+    modes->addWidget(RadioButton1);
+    modes->addWidget(RadioButton2);
+    modes->addWidget(RadioButton3);
+    modes->addStretch(1);
+    panel->addLayout(modes);
+    auto* word = new QHBoxLayout;
+    word->setSpacing(6);
+    word->addWidget(Word_Search, 1);
+    word->addWidget(B_Pesquisa);
+    panel->addLayout(word);
+    layout->addWidget(Panel1);
+    layout->addWidget(DBGrid1, 1);
+}
+
+void TF_PesquisaGlobal::QueryAfterOpen() {
+    if (!DBGrid1)
+        return;
+    QVector<DBGridColumn> columns;
+    for (const QString& name : Query->fieldNames())
+        columns.append(DBGridColumn::of(name));
+    DBGrid1->setColumns(columns);
+}
+
+QString TF_PesquisaGlobal::pattern() const {
+    const QString word = WordSearchSql::trimmed(WordSearchSql::asciiUpper(Word_Search->text()));
+    const QString percent = QStringLiteral("%");
+    if (RadioButton2->isChecked())
+        return word + percent;
+    if (RadioButton3->isChecked())
+        return percent + word;
+    return percent + word + percent;
+}
+
+void TF_PesquisaGlobal::FormShow(QObject*) {
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    if (WordSearch) {
+        Panel1->show();
+        Word_Search->setFocus();
+        Query->paramByName(QStringLiteral("WordSearch")).setAsString(pattern());
+    } else {
+        Panel1->hide();
+        DBGrid1->setFocus();
+    }
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::doShow() {
+    FormShow(this);
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick(QObject*) {
+    Query->paramByName(QStringLiteral("WordSearch")).setAsString(pattern());
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::Pesquisar2Click(QObject* Sender) {
+    B_PesquisaClick(Sender);
+    DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
+    OrdenarGrid(*DBGrid1, column);
+}
+
+void TF_PesquisaGlobal::B_OKClick(QObject*) {
+    setModalResult(ModalResult::Ok);
+}
+
+void TF_PesquisaGlobal::B_CancelaClick(QObject*) {
+    setModalResult(ModalResult::Cancel);
+}
+
+QVariant TF_PesquisaGlobal::Open() {
+    ensureControls();
+    const bool confirmed = showModal() == ModalResult::Ok;
+    QVariant result;
+    if (confirmed && Query->active()) {
+        result = LookupResult::columnValue(*Query, ResultField);
+        const int columns = Query->fieldCount();
+        const bool any = !Query->isEmpty();
+        Results.resize(columns);
+        for (int i = 0; i < columns; ++i) {
+            const QVariant v = any ? Query->fieldValue(i) : QVariant();
+            Results[i] = v.isNull() ? QVariant() : v;
+        }
+    }
+    Query->close();
+    return result;
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int index) const {
+    if (index < 1 || index > Results.size())
+        return {};
+    return Results.at(index - 1);
+}
+
+void TF_PesquisaGlobal::setVisible(bool visible) {
+    if (visible)
+        ensureControls();
+    Form::setVisible(visible);
+}
+
+} // namespace norva::lookup

@@ -1,0 +1,217 @@
+#include "../sqldialect/QStringPrinter.h"
+#include "DetailFixture.h"
+
+#include "platform/db/SqlError.h"
+
+#include <functional>
+
+namespace detailtest {
+namespace {
+
+using platform::db::Query;
+using platform::db::SqlError;
+using platform::ui::MessageResult;
+using platform::ui::MessageType;
+using testsupport::ScriptedMessages;
+using testsupport::WhenModal;
+
+const QString kSeeded = QStringLiteral("1:Matriz:10 2:Filial:20 3:Depósito:30");
+
+class DetailFailureTest : public DetailFixture {
+public:
+    // Runs one statement on Data_Base, inside whatever transaction the screen has open.
+    static void write(const QString& sql) {
+        Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSqlText(sql);
+        q.execSql();
+    }
+    // The commit hook of some cases: leaves a trace in the transaction, then `then`.
+    void auditThen(std::function<void()> then) {
+        detalhe->OnCommit = [then](bool) {
+            write(QStringLiteral("INSERT INTO AUDITORIA (TEXTO) VALUES ('gravado')"));
+            then();
+        };
+    }
+    void closeConnectionUnderTheSave() {
+        auditThen([this] { host->db->connection().close(); });
+    }
+};
+
+// Every step of a save fails in turn. The save applies two statements: a change the list's
+// query already held (row 1 renamed) and the new row typed in the screen.
+TEST_F(DetailFailureTest, AFailedSaveLeavesNothingCommittedAndTheScreenOpenWithTheTypedRow) {
+    struct Case {
+        const char* step;
+        std::function<void(DetailFailureTest&)> inject;
+        const char* valor;                            // typed into the new row
+        const char* error;                            // part of the one error reported
+        std::function<void(DetailFailureTest&)> mend; // then the same save succeeds
+    };
+    const Case cases[] = {
+        {"post",
+         [](DetailFailureTest& t) {
+             t.table().setBeforePost(
+                 [](Query&) { throw SqlError(QStringLiteral("Valor recusado antes de gravar")); });
+         },
+         "5", "Valor recusado antes de gravar",
+         [](DetailFailureTest& t) { t.table().setBeforePost({}); }},
+        {"first applied statement (trigger)",
+         [](DetailFailureTest& t) {
+             t.run("CREATE TRIGGER RECUSA BEFORE UPDATE ON DETALHE BEGIN "
+                   "SELECT RAISE(ABORT, 'alteração recusada pelo gatilho'); END");
+         },
+         "5", "alteração recusada pelo gatilho",
+         [](DetailFailureTest& t) { t.run("DROP TRIGGER RECUSA"); }},
+        {"second applied statement (constraint)", [](DetailFailureTest&) {}, "-1",
+         "CHECK constraint failed",
+         [](DetailFailureTest& t) { t.type(t.detalhe->DBEdit2, QStringLiteral("5")); }},
+        {"commit hook",
+         [](DetailFailureTest& t) {
+             t.auditThen([] { throw SqlError(QStringLiteral("gancho de gravação falhou")); });
+         },
+         "5", "gancho de gravação falhou",
+         [](DetailFailureTest& t) { t.detalhe->OnCommit = [](bool) {}; }},
+        {"commit (deferred reference)",
+         [](DetailFailureTest& t) {
+             t.auditThen([] {
+                 write(QStringLiteral("INSERT INTO FILHO (ID, DETALHE_ID) VALUES (2, 99)"));
+             });
+         },
+         "5", "FOREIGN KEY constraint failed",
+         [](DetailFailureTest& t) { t.detalhe->OnCommit = [](bool) {}; }},
+        {"connection closed under the save",
+         [](DetailFailureTest& t) { t.closeConnectionUnderTheSave(); },
+         "5",
+         "foi fechada",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        TearDown();
+        SetUp();
+        table().fetchMore(100); // all rows read: the connection may be gone afterwards
+        ASSERT_TRUE(table().moveTo(0));
+        table().edit();
+        table().fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Matriz Nova"));
+        table().post();
+        c.inject(*this);
+
+        ScriptedMessages answers;
+        if (!c.mend)
+            answers.expect(MessageType::Confirmation,
+                           QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                           MessageResult::No);
+        WhenModal save([&](QWidget*) {
+            activate();
+            type(detalhe->DBEdit1, QStringLiteral("Loja"));
+            type(detalhe->DBEdit2, QString::fromLatin1(c.valor));
+            detalhe->B_Grava->click();
+
+            ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.error)))
+                << errors.first().toStdString();
+            EXPECT_EQ(stored(), kSeeded);
+            EXPECT_EQ(stored("AUDITORIA"), QString());
+            EXPECT_EQ(stored("FILHO"), QStringLiteral("1:3"));
+            EXPECT_TRUE(detalhe->isVisible());
+            EXPECT_TRUE(table().editing());
+            EXPECT_TRUE(table().updatesPending());
+            EXPECT_EQ(field("NOME"), QStringLiteral("Loja"));
+            EXPECT_EQ(detalhe->DBEdit1->text(), QStringLiteral("Loja"));
+            if (c.mend) {
+                c.mend(*this);
+                detalhe->B_Grava->click();
+            } else {
+                detalhe->B_Sair->click();
+            }
+        });
+        detalhe->NovoRegistro(lista->MainTable);
+        ASSERT_TRUE(save.ran());
+        EXPECT_FALSE(detalhe->isVisible());
+        EXPECT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+        if (c.mend) {
+            EXPECT_EQ(stored(),
+                      QStringLiteral("1:Matriz Nova:10 2:Filial:20 3:Depósito:30 4:Loja:5"));
+        } else {
+            EXPECT_EQ(stored(), kSeeded);
+            EXPECT_FALSE(table().updatesPending());
+            EXPECT_EQ(table().valueAt(0, 1).toString(), QStringLiteral("Matriz"));
+        }
+    }
+}
+
+// Every step of a delete fails in turn: nothing is deleted and the row is back in the list.
+TEST_F(DetailFailureTest, AFailedDeleteLeavesTheRowInTheDatabaseAndInTheList) {
+    struct Case {
+        const char* step;
+        int row;
+        std::function<void(DetailFailureTest&)> inject;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"delete", 0,
+         [](DetailFailureTest& t) {
+             t.table().setBeforeDelete(
+                 [](Query&) { throw SqlError(QStringLiteral("Exclusão recusada")); });
+         },
+         "Exclusão recusada"},
+        {"applied statement (trigger)", 0,
+         [](DetailFailureTest& t) {
+             t.run("CREATE TRIGGER PROTEGE BEFORE DELETE ON DETALHE BEGIN "
+                   "SELECT RAISE(ABORT, 'exclusão recusada pelo gatilho'); END");
+         },
+         "exclusão recusada pelo gatilho"},
+        {"commit hook", 0,
+         [](DetailFailureTest& t) {
+             t.auditThen([] { throw SqlError(QStringLiteral("gancho de exclusão falhou")); });
+         },
+         "gancho de exclusão falhou"},
+        {"commit (row still referenced)", 2, [](DetailFailureTest&) {},
+         "FOREIGN KEY constraint failed"},
+        {"connection closed under the delete", 0,
+         [](DetailFailureTest& t) { t.closeConnectionUnderTheSave(); }, "foi fechada"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        TearDown();
+        SetUp();
+        table().fetchMore(100); // all rows read: the connection may be gone afterwards
+        ASSERT_TRUE(table().moveTo(c.row));
+        const QString name = field("NOME");
+        c.inject(*this);
+        ScriptedMessages answers;
+        answers.expect(MessageType::Confirmation, QStringLiteral("Deseja excluir registro?"),
+                       MessageResult::Yes);
+        lista->B_Exclui->click();
+
+        ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.error)))
+            << errors.first().toStdString();
+        EXPECT_EQ(stored(), kSeeded);
+        EXPECT_EQ(stored("AUDITORIA"), QString());
+        EXPECT_EQ(stored("FILHO"), QStringLiteral("1:3"));
+        EXPECT_FALSE(detalhe->isVisible());
+        EXPECT_FALSE(table().updatesPending());
+        EXPECT_EQ(table().fetchedRowCount(), 3);
+        EXPECT_EQ(table().valueAt(c.row, 1).toString(), name);
+    }
+}
+
+// The caller's own transaction ends with the save: callers rely on it.
+TEST_F(DetailFailureTest, ASaveCommitsTheTransactionTheCallerHadStarted) {
+    dm->Database1->startTransaction();
+    write(QStringLiteral("INSERT INTO AUDITORIA (TEXTO) VALUES ('antes')"));
+    WhenModal save([this](QWidget*) {
+        activate();
+        type(detalhe->DBEdit1, QStringLiteral("Loja"));
+        detalhe->B_Grava->click();
+    });
+    detalhe->NovoRegistro(lista->MainTable);
+    EXPECT_FALSE(dm->Database1->inTransaction());
+    EXPECT_EQ(stored("AUDITORIA"), QStringLiteral("antes"));
+    EXPECT_EQ(stored(), kSeeded + QStringLiteral(" 4:Loja:"));
+}
+
+} // namespace
+} // namespace detailtest

@@ -1,0 +1,269 @@
+#include "ListsFixture.h"
+#include "ModalWatchdog.h"
+#include "WhenModal.h"
+
+#include "framework/TF_FiltroGlobal.h"
+#include "platform/ui/Abort.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <functional>
+
+using norva::framework::TF_FiltroGlobal;
+using platform::ui::MessageType;
+using testsupport::ScriptedMessages;
+
+namespace {
+
+class FiltroGlobalTest : public ListsFixture {
+protected:
+    void SetUp() override {
+        ListsFixture::SetUp();
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql({QStringLiteral("SELECT * FROM CLIENTE")});
+        q.open();
+        dialog = platform::ui::createForm<TF_FiltroGlobal>();
+        dialog->SQL_MAINTABLE = q.sqlText() + u'\n';
+    }
+    void TearDown() override {
+        platform::ui::destroyForm(dialog);
+        q.close();
+        ListsFixture::TearDown();
+    }
+    // Shows the dialog and runs `inside` in it; `inside` ends it.
+    QString shown(const std::function<void(TF_FiltroGlobal&)>& inside) {
+        testsupport::ModalWatchdog watchdog;
+        testsupport::WhenModal when([&](QWidget*) { inside(*dialog); },
+                                    QStringLiteral("F_FiltroGlobal"));
+        const QString result = dialog->Filtro(q, false);
+        EXPECT_TRUE(when.ran());
+        return result;
+    }
+    static void pick(QListWidget* list, const QString& text) {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        list->setCurrentItem(found.first());
+    }
+    static QStringList items(const QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+
+    platform::db::Query q;
+    TF_FiltroGlobal* dialog = nullptr;
+};
+
+TEST_F(FiltroGlobalTest, HiddenUseWrapsTheStatementWithCriterionExtraConditionAndOrder) {
+    const QString base = QStringLiteral("SELECT * FROM ( SELECT * FROM CLIENTE\n) X");
+    struct Case {
+        QString criterio, extra, ordem, expected;
+        int rows;
+    };
+    const Case cases[] = {
+        {{}, {}, {}, base, 4},
+        {QStringLiteral("  "),
+         QStringLiteral("CIDADE = 'Recife'"),
+         {},
+         base + QStringLiteral(" where (CIDADE = 'Recife')"),
+         2},
+        {QStringLiteral("VALOR > 5"), {}, {}, base + QStringLiteral(" where (VALOR > 5)"), 2},
+        {QStringLiteral("VALOR > 5"), QStringLiteral("CIDADE = 'Recife'"),
+         QStringLiteral("CODIGO,\"NOME desc\""),
+         base + QStringLiteral(" where (VALOR > 5) AND (CIDADE = 'Recife')/* Clausula ORDER BY "
+                               "*/ order by CODIGO,\"NOME\" desc"),
+         2},
+    };
+    for (const Case& c : cases) {
+        dialog->setCriterio(c.criterio);
+        dialog->CONDICAO_EXTRA = c.extra;
+        dialog->setOrdemSelecionada(c.ordem);
+        const QString result = dialog->Filtro(q, true);
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(count(result), c.rows) << result.toStdString();
+    }
+}
+
+TEST_F(FiltroGlobalTest, OperatorButtonsAppendTermsAtTheEndWithValuesFormattedByFieldClass) {
+    ScriptedMessages script;
+    script.expectInput(QStringLiteral("Valor igual a"), QStringLiteral("d'Água Branca"))
+        .expectInput(QStringLiteral("Maior ou igual a"), QStringLiteral("31/12/2023"))
+        .expectInput(QStringLiteral("Valor Inicial"), QStringLiteral("1"))
+        .expectInput(QStringLiteral("Valor Final"), QStringLiteral("5"))
+        .expectInput(QStringLiteral("Contendo"), QStringLiteral(" Sul "))
+        .expectInput(QStringLiteral("Iniciado por"), QStringLiteral("50%'x"));
+    QString memo;
+    const QString result = shown([&](TF_FiltroGlobal& d) {
+        pick(d.ListFieldWhere, QStringLiteral("NOME"));
+        d.MemoWhere->moveCursor(QTextCursor::Start);
+        d.SpeedButton3->click();
+        d.SpeedButton9->click();
+        pick(d.ListFieldWhere, QStringLiteral("DATA"));
+        d.SpeedButton15->click();
+        d.SpeedButton8->click();
+        pick(d.ListFieldWhere, QStringLiteral("VALOR"));
+        d.SpeedButton12->click();
+        d.SpeedButton8->click();
+        pick(d.ListFieldWhere, QStringLiteral("NOME"));
+        d.SpeedButton11->click();
+        d.SpeedButton8->click();
+        d.SpeedButton7->click();
+        memo = d.MemoWhere->toPlainText();
+        d.B_OK->click();
+    });
+    EXPECT_EQ(memo, QStringLiteral(" \"NOME\" = 'd''Água Branca' AND  \"DATA\" >= "
+                                   "TO_DATE('31/12/2023', 'DD-MM-YYYY') OR  \"VALOR\" BETWEEN 1 "
+                                   "AND 5 OR  \"NOME\" like '%Sul%' OR  \"NOME\" like "
+                                   "'50%''x%'"));
+    EXPECT_EQ(result,
+              QStringLiteral("SELECT * FROM ( SELECT * FROM CLIENTE\n) X where (") + memo + u')');
+    platform::db::Query r;
+    r.setDatabaseName(QStringLiteral("Data_Base"));
+    r.setSqlText(result);
+    r.open();
+    EXPECT_EQ(column(r, "CODIGO"), (QStringList{"2", "3"}));
+}
+
+TEST_F(FiltroGlobalTest, TermsWithoutAFieldOrWithABadDateAreRefusedAndAppendNothing) {
+    ScriptedMessages script;
+    script.expectInput(QStringLiteral("Valor igual a"), QStringLiteral("x"))
+        .expect(MessageType::Error, QStringLiteral("Selecione um campo disponível!"))
+        .expect(MessageType::Error, QStringLiteral("Nenhum campo foi selecionado !"))
+        .expect(MessageType::Error, QStringLiteral("Selecione um campo disponível!"))
+        .expectInput(QStringLiteral("Valor igual a"), QStringLiteral("31/13/2023"))
+        .expect(MessageType::Error, QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"))
+        .expectInput(QStringLiteral("Valor Inicial"), QStringLiteral("32/01/2024"))
+        .expect(MessageType::Error, QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"))
+        .expectInput(QStringLiteral("Menor que"), std::nullopt);
+    QString memo = QStringLiteral("<não lido>");
+    const QString result = shown([&](TF_FiltroGlobal& d) {
+        d.SpeedButton3->click();
+        d.SpeedButton7->click();
+        d.SpeedButton12->click();
+        pick(d.ListFieldWhere, QStringLiteral("DATA"));
+        d.SpeedButton3->click();
+        d.SpeedButton12->click();
+        d.SpeedButton14->click();
+        memo = d.MemoWhere->toPlainText();
+        d.B_Cancela->click();
+    });
+    EXPECT_EQ(memo, QString());
+    EXPECT_EQ(result, q.sqlText());
+}
+
+TEST_F(FiltroGlobalTest, ACriterionTheDatabaseRefusesIsReportedAndTheDialogStaysOpen) {
+    ScriptedMessages script;
+    script
+        .expectContaining(MessageType::Error,
+                          QStringLiteral("Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO "
+                                         "não possui erros.\n"))
+        .expectContaining(MessageType::Error, QStringLiteral("sem \";\""));
+    bool openAfterFirst = false;
+    bool openAfterSecond = false;
+    const QString result = shown([&](TF_FiltroGlobal& d) {
+        d.setCriterio(QStringLiteral("NOME = = 1"));
+        d.B_OK->click();
+        openAfterFirst = d.isVisible();
+        d.setCriterio(QStringLiteral("1=1); DELETE FROM CLIENTE; SELECT (1"));
+        d.B_OK->click();
+        openAfterSecond = d.isVisible();
+        d.B_Cancela->click();
+    });
+    EXPECT_TRUE(openAfterFirst);
+    EXPECT_TRUE(openAfterSecond);
+    EXPECT_EQ(result, q.sqlText());
+    ASSERT_EQ(script.messages().size(), 2);
+    // The database's own words come last.
+    EXPECT_GT(script.messages().at(0).text.size(), 75);
+    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTE")).toInt(), 4);
+}
+
+TEST_F(FiltroGlobalTest, OrderListAddsDescendingEntriesAndGivesFieldsBack) {
+    dialog->setOrdemSelecionada(QStringLiteral("\"CODIGO\""));
+    QStringList available, chosen, afterRemove;
+    bool descStillTicked = false;
+    const QString result = shown([&](TF_FiltroGlobal& d) {
+        available = items(d.ListFieldOrder);
+        pick(d.ListFieldOrder, QStringLiteral("NOME"));
+        d.ckDesc->setChecked(true);
+        d.B_adiciona->click();
+        descStillTicked = d.ckDesc->isChecked();
+        chosen = items(d.ListFieldOrderSelect);
+        pick(d.ListFieldOrderSelect, QStringLiteral("NOME desc"));
+        d.B_Remove->click();
+        afterRemove = items(d.ListFieldOrder);
+        pick(d.ListFieldOrder, QStringLiteral("NOME"));
+        d.B_adiciona->click();
+        d.B_OK->click();
+    });
+    EXPECT_EQ(available, (QStringList{"CIDADE", "DATA", "NOME", "VALOR"}));
+    EXPECT_EQ(chosen, (QStringList{"CODIGO", "NOME desc"}));
+    EXPECT_TRUE(descStillTicked);
+    EXPECT_EQ(afterRemove, (QStringList{"CIDADE", "DATA", "NOME", "VALOR"}));
+    EXPECT_TRUE(
+        result.endsWith(QStringLiteral("/* Clausula ORDER BY */ order by CODIGO,\"NOME\" desc")))
+        << result.toStdString();
+    EXPECT_EQ(dialog->ordemSelecionada(), QStringLiteral("CODIGO,\"NOME desc\""));
+}
+
+TEST_F(FiltroGlobalTest, ClearAndRestoreTheCriterionAndCancelChangesNothing) {
+    dialog->setCriterio(QStringLiteral("VALOR > 1"));
+    QString cleared, restored;
+    const QString result = shown([&](TF_FiltroGlobal& d) {
+        d.SpeedButton1->click();
+        cleared = d.MemoWhere->toPlainText();
+        d.MemoWhere->setPlainText(QStringLiteral("CODIGO = 9"));
+        d.SpeedButton2->click();
+        restored = d.MemoWhere->toPlainText();
+        d.close();
+    });
+    EXPECT_EQ(cleared, QString());
+    EXPECT_EQ(restored, QStringLiteral("VALOR > 1"));
+    EXPECT_EQ(result, q.sqlText());
+}
+
+TEST_F(FiltroGlobalTest, FieldNamesWithADoubleQuoteAreQuotedSafely) {
+    ASSERT_TRUE(host.exec(QStringLiteral("CREATE TABLE ESTRANHO (\"A\"\"B\" VARCHAR2(10))")));
+    ASSERT_TRUE(host.exec(QStringLiteral("INSERT INTO ESTRANHO VALUES ('x')")));
+    q.close();
+    q.setSql({QStringLiteral("SELECT * FROM ESTRANHO")});
+    q.open();
+    dialog->SQL_MAINTABLE = q.sqlText() + u'\n';
+    ScriptedMessages script;
+    script.expectInput(QStringLiteral("Valor igual a"), QStringLiteral("x"));
+    const QString result = shown([&](TF_FiltroGlobal& d) {
+        pick(d.ListFieldWhere, QStringLiteral("A\"B"));
+        d.SpeedButton3->click();
+        pick(d.ListFieldOrder, QStringLiteral("A\"B"));
+        d.ckDesc->setChecked(true);
+        d.B_adiciona->click();
+        d.B_OK->click();
+    });
+    EXPECT_TRUE(result.contains(QStringLiteral(" where ( \"A\"\"B\" = 'x')")));
+    EXPECT_TRUE(result.endsWith(QStringLiteral("order by \"A\"\"B\" desc")));
+    EXPECT_EQ(count(result), 1);
+}
+
+TEST_F(FiltroGlobalTest, ParametersAreSnapshotAndUsedByTheTestRun) {
+    q.close();
+    q.setSql({QStringLiteral("SELECT * FROM CLIENTE WHERE CIDADE = :cidade")});
+    q.paramByName(QStringLiteral("cidade")).setAsString(QStringLiteral("Olinda"));
+    q.open();
+    dialog->SQL_MAINTABLE = q.sqlText() + u'\n';
+    dialog->setCriterio(QStringLiteral("VALOR > 1"));
+    const QString result = dialog->Filtro(q, true);
+    ASSERT_EQ(dialog->ParametersCount, 1);
+    EXPECT_EQ(dialog->ParametersValues.at(0).name, QStringLiteral("cidade"));
+    EXPECT_EQ(dialog->ParametersValues.at(0).value.toString(), QStringLiteral("Olinda"));
+    EXPECT_TRUE(result.contains(QStringLiteral(":cidade")));
+
+    // Hidden, a refused statement is reported and the caller's operation ends silently.
+    ScriptedMessages script;
+    script.expectContaining(MessageType::Error, QStringLiteral("Erro no filtro!"));
+    dialog->setCriterio(QStringLiteral("NAO_EXISTE = 1"));
+    EXPECT_THROW(dialog->Filtro(q, true), platform::ui::Abort);
+}
+
+} // namespace

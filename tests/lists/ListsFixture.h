@@ -1,0 +1,71 @@
+#pragma once
+
+#include "../host/HostFixture.h"
+
+#include "ScriptedMessages.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "platform/ui/Application.h"
+
+#include <QVariant>
+#include <gtest/gtest.h>
+
+// A seeded host database (rights functions, DUAL, TO_DATE) adopted under Data_Base, with a small
+// table of customers:
+//   1 Matriz        Recife  10.5  31/12/2023
+//   2 Filial Sul    Olinda   3    15/01/2024
+//   3 d'Água Branca Recife   7    05/03/2024
+//   4 Depósito      Olinda  null  null
+class ListsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::Application::init();
+        ASSERT_TRUE(host.exec(QStringLiteral(
+            "CREATE TABLE CLIENTE (CODIGO NUMBER(10), NOME VARCHAR2(60), CIDADE VARCHAR2(40), "
+            "VALOR NUMBER(12,2), DATA DATE)")));
+        const char* insert = "INSERT INTO CLIENTE (CODIGO, NOME, CIDADE, VALOR, DATA) VALUES "
+                             "(:c, :n, :ci, :v, TO_DATE(:d, 'DD/MM/YYYY'))";
+        host.db->exec(QString::fromLatin1(insert),
+                      {1, QStringLiteral("Matriz"), QStringLiteral("Recife"), 10.5,
+                       QStringLiteral("31/12/2023")});
+        host.db->exec(QString::fromLatin1(insert),
+                      {2, QStringLiteral("Filial Sul"), QStringLiteral("Olinda"), 3,
+                       QStringLiteral("15/01/2024")});
+        host.db->exec(QString::fromLatin1(insert),
+                      {3, QStringLiteral("d'Água Branca"), QStringLiteral("Recife"), 7,
+                       QStringLiteral("05/03/2024")});
+        host.db->exec(
+            QString::fromLatin1(insert),
+            {4, QStringLiteral("Depósito"), QStringLiteral("Olinda"), QVariant(), QVariant()});
+        host.db->setSessionUser(QStringLiteral("TESTE"));
+        host.db->setUserRights(QStringLiteral("TESTE"), false, false, false);
+        data.setAliasName(QStringLiteral("Data_Base"));
+        data.adoptHandle(host.db->handle());
+    }
+    void TearDown() override {
+        data.releaseHandle();
+        platform::ui::Application::finalize();
+    }
+
+    // The values of one column of every row of the query, read to the end.
+    static QStringList column(platform::db::Query& q, const char* field) {
+        q.fetchMore(1 << 20);
+        const int c = q.fieldByName(QLatin1String(field)).index();
+        QStringList out;
+        for (int r = 0; r < q.fetchedRowCount(); ++r)
+            out << platform::db::Field::textOf(q.valueAt(r, c));
+        return out;
+    }
+    // How many rows the statement gives on the host's connection.
+    int count(const QString& sql) {
+        platform::db::Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSqlText(sql);
+        q.open();
+        q.fetchMore(1 << 20);
+        return q.fetchedRowCount();
+    }
+
+    HostFixture host;
+    platform::db::Database data;
+};

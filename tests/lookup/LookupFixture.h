@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tests/host/HostFixture.h"
+
+#include "ModalWatchdog.h"
+#include "ScriptedMessages.h"
+#include "WhenModal.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// The seeded host database (cities and postal codes) adopted under Data_Base, as the module
+// runs after DBSync; every test is guarded against a modal loop left open.
+class LookupFixture : public ::testing::Test {
+protected:
+    LookupFixture() {
+        db.setAliasName(QStringLiteral("Data_Base"));
+        db.adoptHandle(host.db->handle());
+    }
+    ~LookupFixture() override { db.releaseHandle(); }
+
+    // Every row the query can give, column `column` as text (the query's current row moves).
+    static QStringList columnTexts(platform::db::Query& q, int column) {
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << platform::db::Field::textOf(q.fieldValue(column));
+        return out;
+    }
+    QVariant scalar(const QString& sql) const { return host.scalar(sql); }
+
+    HostFixture host;
+    platform::db::Database db;
+    testsupport::ModalWatchdog watchdog{20000};
+};
+
+// City and postal-code statements as the delivery-location screen writes them.
+inline const QString kCidades = QStringLiteral(
+    "Select codigo \"Código\", descricao \"Cidade\", uf \" UF \" From Norva_Fin.Cidade");
+inline const QString kCeps = QStringLiteral(
+    "SELECT /*PRG#1719*/ CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\", C.DESCRICAO \"Cidade\", "
+    "C.UF \"Estado\" FROM NORVA_FIN.CEP, NORVA_FIN.CIDADE C WHERE CEP.CODIGO_CIDADE = "
+    "C.ID_CIDADE");

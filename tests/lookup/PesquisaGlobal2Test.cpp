@@ -1,0 +1,237 @@
+#include "LookupFixture.h"
+
+#include "lookup/TF_PesquisaGlobal2.h"
+
+#include "platform/db/SqlError.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/SpeedButton.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <stdexcept>
+
+using namespace norva::lookup;
+using platform::ui::MessageType;
+
+namespace {
+
+class PesquisaGlobal2Test : public LookupFixture {
+protected:
+    ~PesquisaGlobal2Test() override { platform::ui::destroyForm(dlg); }
+
+    QVariant open(const QString& sql, int resultField, int defaultField, int defaultOperator,
+                  pgStyle style, const std::function<void()>& inside) {
+        testsupport::WhenModal when([&](QWidget*) { inside(); });
+        const QVariant result = dlg->Open(sql, resultField, defaultField, defaultOperator, style);
+        EXPECT_TRUE(when.ran());
+        return result;
+    }
+    void search(QRadioButton* mode, const QString& column, const QString& op, const QString& word) {
+        mode->setChecked(true);
+        dlg->ComboBox1->setCurrentIndex(dlg->ComboBox1->findText(column));
+        dlg->ComboBox2->setCurrentIndex(dlg->ComboBox2->findText(op));
+        dlg->Word_Search->setText(word);
+        dlg->B_Pesquisa->click();
+    }
+    QStringList cities() { return columnTexts(*dlg->Query, 1); }
+
+    TF_PesquisaGlobal2* dlg = platform::ui::createForm<TF_PesquisaGlobal2>();
+};
+
+TEST_F(PesquisaGlobal2Test, LoadingBuildsNoControls) {
+    EXPECT_EQ(dlg->DBGrid1, nullptr);
+    EXPECT_EQ(dlg->Predicado(QStringLiteral("Contendo"), QString()), QStringLiteral("LIKE '%%' "));
+}
+
+TEST_F(PesquisaGlobal2Test, ConfirmGivesTheColumnCancelAndEmptyListGiveNull) {
+    QVariant r = open(kCidades, 1, 2, 1, pgWordSearch, [&] {
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Pesquisa "));
+        EXPECT_EQ(dlg->ComboBox1->currentText(), QStringLiteral("Cidade"));
+        EXPECT_EQ(dlg->ComboBox2->currentText(), QStringLiteral("Contendo"));
+        EXPECT_EQ(dlg->Query->sql(),
+                  (QStringList{QStringLiteral("SELECT * FROM ("), kCidades, QStringLiteral(")"),
+                               QStringLiteral("/* Clausula WHERE */"),
+                               QStringLiteral("/* Clausula ORDER BY */")}));
+        search(dlg->RadioIdentico, QStringLiteral("Cidade"), QStringLiteral("="),
+               QStringLiteral("São Paulo"));
+        dlg->B_OK->click();
+    });
+    EXPECT_EQ(r.toInt(), scalar(QStringLiteral("SELECT CODIGO FROM \"NORVA_FIN.CIDADE\" WHERE "
+                                               "DESCRICAO = 'São Paulo'"))
+                             .toInt());
+    EXPECT_FALSE(dlg->Query->active());
+
+    // Cancel with a row current.
+    r = open(kCidades, 1, 2, 1, pgWordSearch, [&] {
+        EXPECT_FALSE(dlg->Query->isEmpty());
+        dlg->B_Cancela->click();
+    });
+    EXPECT_TRUE(r.isNull());
+
+    // Confirming an empty list.
+    r = open(kCidades + QStringLiteral(" Where 1 = 0"), 1, 2, 1, pgWordSearch,
+             [&] { dlg->OK1->trigger(); });
+    EXPECT_TRUE(r.isNull());
+}
+
+TEST_F(PesquisaGlobal2Test, ApostropheAndAccentsInEachCaseMode) {
+    const QString dAgua = QStringLiteral("d'Água");
+    const int withDAgua =
+        scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_FIN.CIDADE\" WHERE DESCRICAO LIKE "
+                              "'%d''Água%'"))
+            .toInt();
+    ASSERT_GT(withDAgua, 1);
+    open(kCidades, 1, 2, 1, pgWordSearch, [&] {
+        search(dlg->RadioIdentico, QStringLiteral("Cidade"), QStringLiteral("Contendo"), dAgua);
+        const QStringList found = cities();
+        EXPECT_EQ(found.size(), withDAgua);
+        for (const QString& c : found)
+            EXPECT_TRUE(c.contains(dAgua)) << c.toStdString();
+        EXPECT_EQ(dlg->Query->sql().at(4), QStringLiteral("WHERE \"Cidade\" LIKE '%d''Água%' "));
+
+        // Only a to z change case: são is searched as SãO, and matches no upper-cased name.
+        const struct {
+            QRadioButton* mode;
+            const char* word;
+            int rows;
+        } cases[] = {
+            {dlg->RadioMaiuscula, "são paulo", 0}, {dlg->RadioMaiuscula, "SÃO PAULO", 1},
+            {dlg->RadioMaiuscula, "São Paulo", 0}, {dlg->RadioMinuscula, "SÃO PAULO", 0},
+            {dlg->RadioMinuscula, "são paulo", 1}, {dlg->RadioMinuscula, "São Paulo", 1},
+            {dlg->RadioIdentico, "São Paulo", 1},  {dlg->RadioIdentico, "são paulo", 0},
+        };
+        for (const auto& c : cases) {
+            search(c.mode, QStringLiteral("Cidade"), QStringLiteral("="),
+                   QString::fromUtf8(c.word));
+            EXPECT_EQ(cities().size(), c.rows)
+                << c.mode->objectName().toStdString() << " " << c.word;
+        }
+        search(dlg->RadioMaiuscula, QStringLiteral("Cidade"), QStringLiteral("="),
+               QStringLiteral("são"));
+        EXPECT_EQ(dlg->Query->sql().at(4), QStringLiteral("WHERE Upper(\"Cidade\") = 'SãO' "));
+
+        // The user's % and _ are wildcards of LIKE.
+        search(dlg->RadioIdentico, QStringLiteral("Cidade"), QStringLiteral("Iniciado"),
+               QStringLiteral("S_o Paulo d%"));
+        EXPECT_EQ(cities().size(), 3);
+        dlg->B_Cancela->click();
+    });
+}
+
+TEST_F(PesquisaGlobal2Test, SearchAndOrderingCombineAndASecondOpenStartsClean) {
+    open(kCidades, 1, 2, 1, pgWordSearch, [&] {
+        search(dlg->RadioMaiuscula, QStringLiteral("Cidade"), QStringLiteral("Iniciado"),
+               QStringLiteral("são paulo d"));
+        EXPECT_TRUE(cities().isEmpty()); // SãO
+        search(dlg->RadioIdentico, QStringLiteral("Cidade"), QStringLiteral("Iniciado"),
+               QStringLiteral("São Paulo d"));
+        dlg->DBGrid1->horizontalHeader()->sectionClicked(1);
+        EXPECT_EQ(dlg->Query->sql().mid(3),
+                  (QStringList{QStringLiteral("/* Clausula WHERE */"),
+                               QStringLiteral("WHERE \"Cidade\" LIKE 'São Paulo d%' "),
+                               QStringLiteral("/* Clausula ORDER BY */"),
+                               QStringLiteral("ORDER BY \"Cidade\"")}));
+        EXPECT_EQ(cities(), (QStringList{QStringLiteral("São Paulo das Missões"),
+                                         QStringLiteral("São Paulo de Olivença"),
+                                         QStringLiteral("São Paulo do Potengi")}));
+        // Ordered by the state, then searched again: the ordering stays.
+        dlg->DBGrid1->horizontalHeader()->sectionClicked(2);
+        search(dlg->RadioIdentico, QStringLiteral("Cidade"), QStringLiteral("Iniciado"),
+               QStringLiteral("São Paulo d"));
+        EXPECT_EQ(dlg->Query->sql().last(), QStringLiteral("ORDER BY \" UF \""));
+        EXPECT_EQ(columnTexts(*dlg->Query, 2),
+                  (QStringList{QStringLiteral("AM"), QStringLiteral("RN"), QStringLiteral("RS")}));
+        dlg->B_Cancela->click();
+    });
+    open(kCidades, 1, 3, 2, pgWordSearch, [&] {
+        EXPECT_EQ(dlg->Query->sql().size(), 5);
+        EXPECT_EQ(dlg->Word_Search->text(), QStringLiteral("São Paulo d"));
+        EXPECT_TRUE(dlg->RadioIdentico->isChecked());
+        EXPECT_EQ(dlg->ComboBox1->currentText(), QStringLiteral(" UF "));
+        EXPECT_EQ(dlg->ComboBox2->currentText(), QStringLiteral("Iniciado"));
+        EXPECT_GT(dlg->Query->recordCount(), 5000);
+        dlg->B_Cancela->click();
+    });
+}
+
+TEST_F(PesquisaGlobal2Test, RejectedSearchIsReportedAndTheDialogStaysUsable) {
+    testsupport::ScriptedMessages messages;
+    messages.expectContaining(MessageType::Error, QStringLiteral("syntax error"));
+    const QVariant r = open(kCidades, 2, 99, 99, pgWordSearch, [&] {
+        // Positions out of range leave both boxes without a selection.
+        EXPECT_EQ(dlg->ComboBox1->currentIndex(), -1);
+        EXPECT_EQ(dlg->ComboBox2->currentIndex(), -1);
+        dlg->Word_Search->setText(QStringLiteral("x"));
+        dlg->B_Pesquisa->click();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        search(dlg->RadioIdentico, QStringLiteral("Cidade"), QStringLiteral("="),
+               QStringLiteral("São Paulo"));
+        EXPECT_EQ(cities(), QStringList{QStringLiteral("São Paulo")});
+        dlg->B_OK->click();
+    });
+    EXPECT_EQ(r.toString(), QStringLiteral("São Paulo"));
+}
+
+TEST_F(PesquisaGlobal2Test, RejectedStatementAndResultFieldOutsideTheList) {
+    EXPECT_THROW(
+        dlg->Open(QStringLiteral("select nada from norva_fin.cidade"), 1, 1, 1, pgWordSearch),
+        platform::db::SqlError);
+    EXPECT_FALSE(dlg->isVisible());
+    try {
+        open(kCidades, 4, 2, 1, pgWordSearch, [&] { dlg->B_OK->click(); });
+        FAIL() << "no error";
+    } catch (const std::out_of_range& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("coluna de resultado 4")));
+    }
+    EXPECT_FALSE(dlg->Query->active());
+}
+
+TEST_F(PesquisaGlobal2Test, SingleStyleShowsTheBareListAndKeepsTheColumnBox) {
+    open(kCidades, 1, 2, 1, pgWordSearch, [&] { dlg->B_Cancela->click(); });
+    const QVariant r = open(kCeps, 1, 3, 1, pgSingle, [&] {
+        EXPECT_FALSE(dlg->Panel1->isVisible());
+        EXPECT_FALSE(dlg->B_Pesquisa->isVisible());
+        EXPECT_FALSE(dlg->Pesquisar1->isEnabled());
+        EXPECT_EQ(dlg->ComboBox1->itemText(1), QStringLiteral("Cidade"));
+        EXPECT_EQ(dlg->ComboBox1->count(), 3);
+        dlg->DBGrid1->horizontalHeader()->sectionClicked(0);
+        dlg->DBGrid1->horizontalHeader()->sectionClicked(0);
+        EXPECT_EQ(dlg->Query->sql().last(), QStringLiteral("ORDER BY \"CEP\""));
+        dlg->B_OK->click();
+    });
+    EXPECT_EQ(r.toString(), scalar(QStringLiteral("SELECT MIN(CEP) FROM \"NORVA_FIN.CEP\"")));
+}
+
+TEST_F(PesquisaGlobal2Test, EnterSearchesInThePanelAndConfirmsInTheGrid) {
+    const QVariant r = open(kCeps, 1, 3, 1, pgWordSearch, [&] {
+        dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        dlg->RadioMaiuscula->setChecked(true);
+        dlg->Word_Search->setFocus();
+        QTest::keyClicks(dlg->Word_Search, QStringLiteral("paulo"));
+        QTest::keyClick(dlg->Word_Search, Qt::Key_Return);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->Query->sql().at(4),
+                  QStringLiteral("WHERE Upper(\"Cidade\") LIKE '%PAULO%' "));
+        EXPECT_TRUE(dlg->DBGrid1->hasFocus());
+        QTest::keyClick(dlg->DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_FALSE(r.isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT C.DESCRICAO FROM \"NORVA_FIN.CEP\" P JOIN "
+                                    "\"NORVA_FIN.CIDADE\" C ON C.ID_CIDADE = P.CODIGO_CIDADE "
+                                    "WHERE P.CEP = '%1'")
+                         .arg(r.toString()))
+                  .toString()
+                  .toUpper(),
+              QStringLiteral("SÃO PAULO"));
+}
+
+} // namespace
