@@ -88,6 +88,7 @@ QString primeiraUf(const QStringList& sql, const QString& param, const QVariant&
 
 TF_Local_Entrega::TF_Local_Entrega(QWidget* parent)
     : TF_EntryGrid2(parent) {
+    setObjectName(QStringLiteral("F_Local_Entrega"));
     setWindowTitle(QStringLiteral("Locais de Entrega"));
     setClientSize(700, height());
     buildQueries();

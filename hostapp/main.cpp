@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -39,18 +40,45 @@ QPixmap grabScreen(QWidget* mainWindow) {
     return shot;
 }
 
+void saveScreenshot(QWidget* mainWindow, const QString& path) {
+    const QPixmap shot = grabScreen(mainWindow);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const bool saved = shot.save(path, "PNG");
+    std::fprintf(stderr, "%s\n", saved ? "host: screenshot saved" : "host: screenshot FAILED");
+    while (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    QTimer::singleShot(0, qApp, [] { QApplication::closeAllWindows(); });
+}
+
+bool windowShown(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return true;
+    return false;
+}
+
 // Saves what the user would see (the whole screen, modal dialogs included), then closes every
-// modal window so the program can finish on its own.
-void scheduleScreenshot(QWidget* mainWindow, const QString& path, int delayMs) {
-    QTimer::singleShot(delayMs, qApp, [mainWindow, path] {
-        const QPixmap shot = grabScreen(mainWindow);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        const bool saved = shot.save(path, "PNG");
-        std::fprintf(stderr, "%s\n", saved ? "host: screenshot saved" : "host: screenshot FAILED");
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-        QTimer::singleShot(0, qApp, [] { QApplication::closeAllWindows(); });
+// modal window so the program can finish on its own. With `waitFor`, that is once the window of
+// that name shows (and has painted), however long a busy machine takes to open it; at the
+// latest after `patienceMs`.
+void scheduleScreenshot(QWidget* mainWindow, const QString& path, const QString& waitFor,
+                        int patienceMs) {
+    auto* poll = new QTimer(qApp);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    poll->setInterval(100);
+    QObject::connect(poll, &QTimer::timeout, qApp, [=] {
+        if (!waitFor.isEmpty() && !windowShown(waitFor) && clock->elapsed() < patienceMs)
+            return;
+        if (waitFor.isEmpty() && clock->elapsed() < patienceMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete clock;
+        // One more moment for the window's first paint.
+        QTimer::singleShot(300, qApp, [=] { saveScreenshot(mainWindow, path); });
     });
+    poll->start();
 }
 
 } // namespace
@@ -116,9 +144,15 @@ int main(int argc, char** argv) {
         window.showMaximized();
 
         const QString shotPath = cli.value(screenshot);
-        if (!shotPath.isEmpty())
-            scheduleScreenshot(&window, shotPath, 1500);
         const QString mode = cli.value(open);
+        if (!shotPath.isEmpty()) {
+            QString waitFor;
+            if (mode == QLatin1String("modal") || mode == QLatin1String("nonmodal"))
+                waitFor = QStringLiteral("F_Local_Entrega");
+            else if (mode == QLatin1String("detail"))
+                waitFor = QStringLiteral("F_Local_Entrega_Detalhe");
+            scheduleScreenshot(&window, shotPath, waitFor, waitFor.isEmpty() ? 1500 : 30000);
+        }
         if (mode == QLatin1String("modal"))
             QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocations(true); });
         else if (mode == QLatin1String("nonmodal"))

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 
 // Two workstations on one SQLite database: this process is the first; the second is this same
 // test program started again as a separate process (the test SecondWorkstation below), with its
@@ -110,6 +112,24 @@ TEST_F(TwoWorkstations, SimultaneousDefaultsEndWithExactlyOne) {
     // Each sees the other's rows once its list is read again.
     EXPECT_TRUE(listShows(query, QStringLiteral("Filial Recife")));
     EXPECT_EQ(runSecondWorkstation(file, QStringLiteral("Filial Porto Alegre")), QString());
+}
+
+// Where the engine lets both saves reach the table (a server engine, where the second one's check
+// ran before the first committed), the host's unique index refuses the second default, and the
+// host's error package names it in Portuguese: the text the error dialog then shows.
+TEST_F(TwoWorkstations, TheHostRefusesASecondDefaultInPortuguese) {
+    QSqlQuery insert(host.db->connection());
+    ASSERT_FALSE(insert.exec(QStringLiteral(
+        "INSERT INTO \"NORVA_MAT.LOCAL_ENTREGA\" (SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, "
+        "LOCAL_DEFAULT) VALUES (900, 'Segundo default', 1)")));
+    platform::db::Query message;
+    message.setDatabaseName(host.db->alias());
+    message.setSql({QStringLiteral("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+    message.param(0).setAsString(insert.lastError().databaseText());
+    message.open();
+    EXPECT_EQ(message.field(0).asString(),
+              QStringLiteral("Já existe outro local de entrega marcado como Default."));
+    EXPECT_EQ(defaults(), QStringLiteral("Matriz São Paulo - Expedição"));
 }
 
 // The second workstation (run only by the test above).
