@@ -7,6 +7,7 @@
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TDataModule_Library.h"
+#include "delivery/TF_Local_Entrega.h"
 #include "services/ServicesRegistration.h"
 
 #include "errors/TF_Erro.h"
@@ -18,10 +19,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Messages.h"
 
+#include <QScopeGuard>
+
 namespace norva::host {
 
 QPointer<norva::errors::TF_Erro> F_Erro;
 QPointer<norva::data::TDataModule_Library> DataModule_Library;
+QPointer<norva::delivery::TF_Local_Entrega> F_Local_Entrega;
 
 using platform::ui::Application;
 
@@ -116,8 +120,17 @@ void ModuleLifecycle::dbSync(std::uintptr_t hostDatabase) {
 void ModuleLifecycle::openDeliveryLocations(bool modal) {
     if (!DataModule_Library)
         throw ModuleError("O módulo já foi finalizado (LibExit).");
-    if (!modal)
-        throw ModuleError("A tela de locais de entrega ainda não está disponível nesta versão.");
+    auto* screen = platform::ui::createForm<norva::delivery::TF_Local_Entrega>();
+    screen->setObjectName(QStringLiteral("F_Local_Entrega"));
+    Application::instance()->own(screen);
+    F_Local_Entrega = screen;
+    if (!modal) {
+        // Hidden when closed, alive until the module unloads; every call makes a new one.
+        screen->show();
+        return;
+    }
+    // The modal screen goes when the call ends, whatever happens on the way.
+    const auto destroy = qScopeGuard([screen] { platform::ui::destroyForm(screen); });
     const QDateTime server = norva::data::GetDataServidor();
     const QDateTime local = QDateTime::currentDateTime();
     if (norva::data::clocksDiffer(server, local)) {
@@ -125,7 +138,7 @@ void ModuleLifecycle::openDeliveryLocations(bool modal) {
             QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         return;
     }
-    throw ModuleError("A tela de locais de entrega ainda não está disponível nesta versão.");
+    screen->showModal();
 }
 
 void ModuleLifecycle::libExit() {

@@ -5,7 +5,7 @@
 #include "db/Query.h"
 
 #include <QFile>
-#include <QHash>
+#include <QSet>
 #include <stdexcept>
 
 QString DemoSeeder::file(const QString& name) const {
@@ -37,7 +37,7 @@ QList<QStringList> DemoSeeder::readCsv(const QString& path) {
 void DemoSeeder::seedIfEmpty(const QString& directory) {
     m_directory = directory;
     platform::db::Query probe;
-    probe.setDatabaseName(QStringLiteral("NorvaHost"));
+    probe.setDatabaseName(m_db.alias());
     probe.setSql({QStringLiteral("SELECT COUNT(*) N FROM NORVA_FIS.EMPRESA")});
     probe.open();
     if (probe.field(0).asInteger() > 0)
@@ -59,28 +59,29 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
                                  "VALUES (2, :nome)"),
                   {QStringLiteral("Distribuidora Modelo S.A.")});
 
-        // Cities keep the order of the file; CODIGO numbers them, ID_CIDADE is the IBGE code.
+        // A city's CODIGO (what screens show and store) equals its ID_CIDADE (the key postal
+        // codes use): both are the IBGE code. The delivery-location screen stores CODIGO and
+        // checks the state through ID_CIDADE, so the two must name the same city.
         platform::db::Query city;
-        city.setDatabaseName(QStringLiteral("NorvaHost"));
+        city.setDatabaseName(m_db.alias());
         city.setSql(
             {QStringLiteral("INSERT INTO NORVA_FIN.CIDADE (CODIGO, DESCRICAO, UF, ID_CIDADE)"),
              QStringLiteral("VALUES (:codigo, :descricao, :uf, :id)")});
-        QHash<QString, int> codeOfIbge;
-        int code = 0;
+        QSet<QString> cities;
         for (const QStringList& r : readCsv(file(QStringLiteral("municipios.csv")))) {
             if (r.size() < 3)
                 continue;
-            ++code;
-            codeOfIbge.insert(r.at(0), code);
-            city.param(0).setAsInteger(code);
+            const qlonglong ibge = r.at(0).toLongLong();
+            cities.insert(r.at(0));
+            city.param(0).setAsInteger(ibge);
             city.param(1).setAsString(r.at(1));
             city.param(2).setAsString(r.at(2));
-            city.param(3).setAsInteger(r.at(0).toLongLong());
+            city.param(3).setAsInteger(ibge);
             city.execSql();
         }
 
         platform::db::Query cep;
-        cep.setDatabaseName(QStringLiteral("NorvaHost"));
+        cep.setDatabaseName(m_db.alias());
         cep.setSql({QStringLiteral("INSERT INTO NORVA_FIN.CEP (CEP, LOGRADOURO, CODIGO_CIDADE)"),
                     QStringLiteral("VALUES (:cep, :logradouro, :cidade)")});
         for (const QStringList& r : readCsv(file(QStringLiteral("ceps.csv")))) {
@@ -93,7 +94,7 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
         }
 
         platform::db::Query local;
-        local.setDatabaseName(QStringLiteral("NorvaHost"));
+        local.setDatabaseName(m_db.alias());
         local.setSql(
             {QStringLiteral("INSERT INTO NORVA_MAT.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, "
                             "DESCRICAO_LOCAL, ENDERECO, BAIRRO, CEP, CODIGO_CIDADE, MENSAGEM, "
@@ -111,8 +112,7 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
             local.paramByName(QStringLiteral("bairro")).setAsString(r.at(3));
             local.paramByName(QStringLiteral("cep")).setAsString(r.at(4));
             local.paramByName(QStringLiteral("cidade"))
-                .setValue(codeOfIbge.contains(r.at(5)) ? QVariant(codeOfIbge.value(r.at(5)))
-                                                       : QVariant());
+                .setValue(cities.contains(r.at(5)) ? QVariant(r.at(5).toLongLong()) : QVariant());
             QString message;
             if (!r.at(7).isEmpty())
                 message = QStringLiteral("Contato: ") + r.at(7);

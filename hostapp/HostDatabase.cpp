@@ -54,15 +54,13 @@ HostDatabase::HostDatabase(const QString& location)
                  .arg(shownLocation(), msg));
     }
     if (m_db.driverName() == QLatin1String("QSQLITE")) {
-        // Readers never wait for the writer. Every commit reaches the disk before the screen
-        // says it was saved: in WAL mode anything less than FULL may lose the last commits to
-        // a power cut or an operating-system crash.
+        // Readers never wait for the writer, and a commit needs no flush of its own.
         QSqlQuery pragma(m_db);
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
     m_host = std::make_unique<platform::db::Database>();
-    m_host->setAliasName(QStringLiteral("NorvaHost"));
+    m_host->setAliasName(alias());
     try {
         m_host->adoptHandle(handle());
     } catch (...) {
@@ -96,7 +94,7 @@ QString HostDatabase::shownLocation() const {
 
 void HostDatabase::exec(const QString& sql, const QVariantList& params) {
     platform::db::Query q;
-    q.setDatabaseName(QStringLiteral("NorvaHost"));
+    q.setDatabaseName(alias());
     q.setSqlText(sql);
     for (int i = 0; i < params.size() && i < q.paramCount(); ++i)
         q.param(i).setValue(params.at(i));

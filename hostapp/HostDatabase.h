@@ -19,6 +19,9 @@ public:
     std::uintptr_t handle() const { return std::uintptr_t(this); }
     QSqlDatabase connection() const { return m_db; }
     const QString& location() const { return m_location; }
+    // The alias of the host's own database component: one per connection, so that several host
+    // connections (workstations, benchmarks on two databases) live in one process.
+    QString alias() const { return QStringLiteral("NorvaHost_%1").arg(handle(), 0, 16); }
 
     // Creates the host schema when absent and seeds the demo company into an empty database.
     void prepare(const QString& seedDirectory);

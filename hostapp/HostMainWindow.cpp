@@ -3,6 +3,7 @@
 #include "HostDatabase.h"
 #include "ModuleLoader.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 HostMainWindow::HostMainWindow(HostDatabase& db, ModuleLoader& module, Session session,
@@ -52,6 +54,20 @@ void HostMainWindow::openDeliveryLocations(bool modal) {
     } catch (const std::exception& e) {
         report(e);
     }
+}
+
+void HostMainWindow::openDeliveryLocationDetail() {
+    openDeliveryLocations(false);
+    // The list shows its rows once its show event has run; the click waits for that.
+    QTimer::singleShot(0, this, [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != QLatin1String("F_Local_Entrega") || !top->isVisible())
+                continue;
+            if (auto* change = top->findChild<QAbstractButton*>(QStringLiteral("B_Altera")))
+                change->click();
+            return;
+        }
+    });
 }
 
 void HostMainWindow::buildMenus() {

@@ -26,6 +26,9 @@ public:
     // Writes the session rows and hands the connection to the module.
     void synchronize();
     void openDeliveryLocations(bool modal);
+    // The list non-modal, then its first location in the detail screen, as a user clicking
+    // "Altera" would see it (for screenshots of the detail screen over the list).
+    void openDeliveryLocationDetail();
 
 private:
     void buildMenus();

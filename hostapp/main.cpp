@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -13,27 +15,70 @@
 
 namespace {
 
+// What the user would see: the screen's contents where the platform has them (Xvfb), else every
+// visible window painted where it stands, in stacking order, over the main window.
+QPixmap grabScreen(QWidget* mainWindow) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen")) {
+        QPixmap shot = screen->grabWindow(0);
+        if (!shot.isNull())
+            return shot;
+    }
+    QPixmap shot = mainWindow->grab();
+    QPainter painter(&shot);
+    const QPoint origin = mainWindow->geometry().topLeft();
+    QWidget* modal = QApplication::activeModalWidget();
+    QList<QWidget*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != mainWindow && top->isVisible() && top->isWindow() && !top->inherits("QMenu") &&
+            top != modal)
+            windows.append(top);
+    if (modal && modal != mainWindow)
+        windows.append(modal); // the modal window is the one in front
+    for (QWidget* w : windows)
+        painter.drawPixmap(w->geometry().topLeft() - origin, w->grab());
+    return shot;
+}
+
+void saveScreenshot(QWidget* mainWindow, const QString& path) {
+    const QPixmap shot = grabScreen(mainWindow);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const bool saved = shot.save(path, "PNG");
+    std::fprintf(stderr, "%s\n", saved ? "host: screenshot saved" : "host: screenshot FAILED");
+    while (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    QTimer::singleShot(0, qApp, [] { QApplication::closeAllWindows(); });
+}
+
+bool windowShown(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return true;
+    return false;
+}
+
 // Saves what the user would see (the whole screen, modal dialogs included), then closes every
-// modal window so the program can finish on its own.
-void scheduleScreenshot(const QString& path, int delayMs) {
-    QTimer::singleShot(delayMs, qApp, [path] {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-        QWidget* top = QApplication::activeModalWidget();
-        if (!top)
-            top = QApplication::activeWindow();
-        // Offscreen platforms have no screen contents; fall back to the window itself.
-        if ((shot.isNull() ||
-             qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen")) &&
-            top)
-            shot = top->grab();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        const bool saved = shot.save(path, "PNG");
-        std::fprintf(stderr, "%s\n", saved ? "host: screenshot saved" : "host: screenshot FAILED");
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-        QTimer::singleShot(0, qApp, [] { QApplication::closeAllWindows(); });
+// modal window so the program can finish on its own. With `waitFor`, that is once the window of
+// that name shows (and has painted), however long a busy machine takes to open it; at the
+// latest after `patienceMs`.
+void scheduleScreenshot(QWidget* mainWindow, const QString& path, const QString& waitFor,
+                        int patienceMs) {
+    auto* poll = new QTimer(qApp);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    poll->setInterval(100);
+    QObject::connect(poll, &QTimer::timeout, qApp, [=] {
+        if (!waitFor.isEmpty() && !windowShown(waitFor) && clock->elapsed() < patienceMs)
+            return;
+        if (waitFor.isEmpty() && clock->elapsed() < patienceMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete clock;
+        // One more moment for the window's first paint.
+        QTimer::singleShot(300, qApp, [=] { saveScreenshot(mainWindow, path); });
     });
+    poll->start();
 }
 
 } // namespace
@@ -66,7 +111,8 @@ int main(int argc, char** argv) {
                                 QStringLiteral("Usuário sem direito de exclusão."));
     QCommandLineOption open(
         QStringLiteral("open"),
-        QStringLiteral("Abre a tela de locais de entrega ao iniciar: modal, nonmodal ou none."),
+        QStringLiteral("Abre a tela de locais de entrega ao iniciar: modal, nonmodal, detail (a "
+                       "lista e o primeiro local na tela de detalhes) ou none."),
         QStringLiteral("modo"), QStringLiteral("none"));
     QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Caminho do módulo."),
                               QStringLiteral("arquivo"), ModuleLoader::defaultPath());
@@ -99,13 +145,21 @@ int main(int argc, char** argv) {
         window.showMaximized();
 
         const QString shotPath = cli.value(screenshot);
-        if (!shotPath.isEmpty())
-            scheduleScreenshot(shotPath, 1500);
         const QString mode = cli.value(open);
+        if (!shotPath.isEmpty()) {
+            QString waitFor;
+            if (mode == QLatin1String("modal") || mode == QLatin1String("nonmodal"))
+                waitFor = QStringLiteral("F_Local_Entrega");
+            else if (mode == QLatin1String("detail"))
+                waitFor = QStringLiteral("F_Local_Entrega_Detalhe");
+            scheduleScreenshot(&window, shotPath, waitFor, waitFor.isEmpty() ? 1500 : 30000);
+        }
         if (mode == QLatin1String("modal"))
             QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocations(true); });
         else if (mode == QLatin1String("nonmodal"))
             QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocations(false); });
+        else if (mode == QLatin1String("detail"))
+            QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocationDetail(); });
 
         const int rc = app.exec();
         loader.unload();

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$root/scripts/setup.sh" debug | tail -n 1)
 data="$root/build/run"
 mkdir -p "$data"
-host=("$build/bin/norva-host" --database "$data/norva-demo.db" --open "${NORVA_OPEN:-none}" "$@")
+host=("$build/bin/norva-host" --database "$data/norva-demo.db" --open "${NORVA_OPEN:-modal}" "$@")
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec "${host[@]}"
 fi

@@ -68,6 +68,32 @@ TEST_P(DataGrid, ModelStaysConsistentThroughFetchingAndEditing) {
     EXPECT_EQ(model->rowCount(), 1);
 }
 
+// Dropping a new row (cancel, or cancelling the cache) must not post it: the grid moves its
+// current row off the row being removed, which once posted the row on its way out.
+TEST_P(DataGrid, CancellingANewRowNeverPostsIt) {
+    int posts = 0;
+    q.setBeforePost([&](Query&) { ++posts; });
+    grid.show();
+    q.open();
+    const int rows = q.recordCount();
+    for (const bool wholeCache : {false, true}) {
+        q.moveTo(1);
+        grid.setCurrentIndex(grid.model()->index(1, 0));
+        q.insert();
+        f("ID").setAsInteger(7000);
+        f("NOME").setAsString(QStringLiteral("Nova"));
+        if (wholeCache)
+            q.cancelUpdates();
+        else
+            q.cancel();
+        EXPECT_EQ(posts, 0);
+        EXPECT_FALSE(q.updatesPending());
+        EXPECT_EQ(q.state(), DataSetState::Browse);
+        EXPECT_EQ(q.recordCount(), rows);
+        EXPECT_EQ(f("NOME").asString(), QStringLiteral("Filial"));
+    }
+}
+
 TEST_P(DataGrid, ReadsMoreRowsOnlyAsTheUserScrolls) {
     q.open();
     grid.show();

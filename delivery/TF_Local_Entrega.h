@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/TF_EntryGrid2.h"
+
+namespace platform::db {
+class Query;
+class UpdateSql;
+} // namespace platform::db
+namespace platform::dbctrls {
+class DataSource;
+class DBGrid;
+} // namespace platform::dbctrls
+
+namespace norva::delivery {
+
+class TF_Local_Entrega_Detalhe;
+
+// The list of the company's delivery locations ("Locais de Entrega"), at most one of which is the
+// default. New, change and delete go to the detail screen; the rules of a save (the key from the
+// host's sequence, the single default, the city's state against the postal code's) live in the
+// events of the main query, so they hold however the row reaches the database.
+class TF_Local_Entrega : public framework::TF_EntryGrid2 {
+    Q_OBJECT
+
+public:
+    explicit TF_Local_Entrega(QWidget* parent = nullptr);
+    ~TF_Local_Entrega() override;
+
+    platform::dbctrls::DBGrid* DBGrid1;
+    platform::dbctrls::DataSource* DS_Local_Entrega;
+    platform::db::Query* Q_Local_Entrega;
+    platform::db::UpdateSql* UpdateSQL1;
+    platform::db::Query* Q_Update;
+
+    TF_Local_Entrega_Detalhe* detalhe() const { return m_detalhe; }
+
+    void FormCreate(QObject* Sender) override;
+    void FormDestroy(QObject* Sender) override;
+    virtual void B_NovoClick(QObject* Sender);
+    void B_AlteraClick(QObject* Sender) override;
+    void B_ExcluiClick(QObject* Sender) override;
+    void B_PrintClick(QObject* Sender) override;
+    virtual void Q_Local_EntregaAfterOpen(platform::db::Query& DataSet);
+    virtual void Q_Local_EntregaAfterInsert(platform::db::Query& DataSet);
+    virtual void Q_Local_EntregaBeforePost(platform::db::Query& DataSet);
+
+private:
+    void buildQueries();
+    void buildGrid();
+    // Single default: asks before taking the default from another location.
+    void confirmaDefault(platform::db::Query& DataSet);
+    // The city's state must be the postal code's; refuses the post otherwise.
+    void verificaUf(platform::db::Query& DataSet);
+    // A new row whose detail screen never opened (its key could not be taken) is dropped.
+    template <typename F> void semLinhaOrfa(F&& call);
+
+    TF_Local_Entrega_Detalhe* m_detalhe = nullptr;
+};
+
+} // namespace norva::delivery

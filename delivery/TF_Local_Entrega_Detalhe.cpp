@@ -1,0 +1,234 @@
+#include "delivery/TF_Local_Entrega_Detalhe.h"
+
+#include "data/DatabaseRoutines.h"
+#include "lookup/LookupGlobals.h"
+#include "lookup/TF_PesquisaGlobal2.h"
+#include "validation/TCheckCGC.h"
+
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DBCheckBox.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBMemo.h"
+#include "platform/dbctrls/DBText.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
+
+#include <QLabel>
+
+namespace norva::delivery {
+
+using platform::dbctrls::DataSource;
+using platform::dbctrls::DBEdit;
+
+namespace {
+
+// Where the controls stand: labels right-aligned in a column on the left, controls beside them.
+constexpr int kLabelLeft = 8;
+constexpr int kLabelWidth = 116;
+constexpr int kControlLeft = kLabelLeft + kLabelWidth + 8;
+constexpr int kTop = 12;
+constexpr int kRow = 25;
+constexpr int kEditHeight = 21;
+
+// The city list: searched by name, the code returned.
+const QString kSqlCidade = QStringLiteral(
+    "Select codigo \"Código\", descricao \"Cidade\", uf \" UF \" From Norva_Fin.Cidade");
+// The postal codes with their street and city: searched by city, the postal code returned.
+const QString kSqlCep = QStringLiteral(
+    "SELECT /*PRG#1719*/ CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\", C.DESCRICAO \"Cidade\", "
+    "C.UF \"Estado\" FROM NORVA_FIN.CEP, NORVA_FIN.CIDADE C WHERE CEP.CODIGO_CIDADE = C.ID_CIDADE");
+
+} // namespace
+
+TF_Local_Entrega_Detalhe::TF_Local_Entrega_Detalhe(QWidget* parent, DataSource* source)
+    : TF_DetailGrid2(parent) {
+    setObjectName(QStringLiteral("F_Local_Entrega_Detalhe"));
+    setWindowTitle(QStringLiteral("Detalhes do Local de Entrega"));
+    buildControls(source);
+    layoutControls();
+    bindHandlers();
+}
+
+TF_Local_Entrega_Detalhe::~TF_Local_Entrega_Detalhe() = default;
+
+QLabel* TF_Local_Entrega_Detalhe::label(const char* name, const QString& caption) {
+    auto* l = new QLabel(caption, clientArea());
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+DBEdit* TF_Local_Entrega_Detalhe::edit(const char* name, const QString& field, int width,
+                                       DataSource* source) {
+    auto* e = new DBEdit(clientArea());
+    e->setObjectName(QLatin1String(name));
+    e->setDataSource(source);
+    e->setDataField(field);
+    e->setFixedSize(width, kEditHeight);
+    return e;
+}
+
+void TF_Local_Entrega_Detalhe::buildControls(DataSource* source) {
+    // The form's own text colour is the tool bar's white; the fields read in black.
+    QPalette dark = clientArea()->palette();
+    dark.setColor(QPalette::WindowText, Qt::black);
+    clientArea()->setPalette(dark);
+    Label1 = label("Label1", QStringLiteral("Local"));
+    Label2 = label("Label2", QStringLiteral("Endereço"));
+    Label3 = label("Label3", QStringLiteral("Bairro"));
+    Label4 = label("Label4", QStringLiteral("CEP"));
+    Label6 = label("Label6", QStringLiteral("Mensagem"));
+    DBCheckBox1 = new platform::dbctrls::DBCheckBox(clientArea());
+    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+    DBCheckBox1->setText(QStringLiteral("Default"));
+    DBCheckBox1->setDataSource(source);
+    DBCheckBox1->setDataField(QStringLiteral("LOCAL_DEFAULT"));
+    DBCheckBox1->setValueChecked(QStringLiteral("1"));
+    DBCheckBox1->setValueUnchecked(QStringLiteral("0"));
+    DBEdit1 = edit("DBEdit1", QStringLiteral("DESCRICAO_LOCAL"), 300, source);
+    DBEdit2 = edit("DBEdit2", QStringLiteral("ENDERECO"), 300, source);
+    DBEdit3 = edit("DBEdit3", QStringLiteral("BAIRRO"), 149, source);
+    DBEdit4 = edit("DBEdit4", QStringLiteral("CEP"), 121, source);
+    DBMemo1 = new platform::dbctrls::DBMemo(clientArea());
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setDataSource(source);
+    DBMemo1->setDataField(QStringLiteral("MENSAGEM"));
+    DBMemo1->setFixedSize(385, 113);
+    Label5 = label("Label5", QStringLiteral("Cidade"));
+    DBEdit5 = edit("DBEdit5", QStringLiteral("CODIGO_CIDADE"), 54, source);
+    b_cidade = new platform::ui::SpeedButton(QStringLiteral("b_cidade"), QStringLiteral("..."),
+                                             clientArea());
+    b_cidade->setFixedSize(20, 20);
+    b_cidade->setAutoRaise(true);
+    b_cidade->setHint(QStringLiteral("Pesquisa a cidade (F3)"));
+    DBText1 = new platform::dbctrls::DBText(clientArea());
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    DBText1->setDataSource(source);
+    DBText1->setDataField(QStringLiteral("CIDADE"));
+    QFont bold = DBText1->font();
+    bold.setBold(true);
+    DBText1->setFont(bold);
+    QPalette navy = DBText1->palette();
+    navy.setColor(QPalette::WindowText, platform::ui::Fonts::navy());
+    DBText1->setPalette(navy);
+    Label7 = label("Label7", QStringLiteral("CNPJ"));
+    Label8 = label("Label8", QStringLiteral("Inscrição Estadual"));
+    DBEdit6 = edit("DBEdit6", QStringLiteral("CGC"), 121, source);
+    DBEdit7 = edit("DBEdit7", QStringLiteral("INSCRICAO_ESTADUAL"), 121, source);
+    CheckCGC1 = new validation::TCheckCGC(this);
+    CheckCGC1->setObjectName(QStringLiteral("CheckCGC1"));
+    CheckCGC1->SetValid(true); // the empty text, validated: true until a number is given
+    b_uf =
+        new platform::ui::SpeedButton(QStringLiteral("b_uf"), QStringLiteral("..."), clientArea());
+    b_uf->setFixedSize(21, 21);
+    b_uf->setAutoRaise(true);
+    b_uf->setHint(QStringLiteral("Pesquisa o CEP pela cidade"));
+}
+
+void TF_Local_Entrega_Detalhe::layoutControls() {
+    setClientSize(width(), 347);
+    // Top to bottom: Local, Endereço, Bairro, Cidade, CEP, CNPJ, Inscrição Estadual, Mensagem.
+    const struct {
+        QLabel* label;
+        QWidget* control;
+    } rows[] = {{Label1, DBEdit1}, {Label2, DBEdit2}, {Label3, DBEdit3}, {Label5, DBEdit5},
+                {Label4, DBEdit4}, {Label7, DBEdit6}, {Label8, DBEdit7}, {Label6, DBMemo1}};
+    int y = kTop;
+    for (const auto& r : rows) {
+        r.control->move(kControlLeft, y);
+        r.label->setGeometry(kLabelLeft, y, kLabelWidth, kEditHeight);
+        y += kRow;
+    }
+    const int middle = (kEditHeight - 20) / 2;
+    b_cidade->move(DBEdit5->x() + DBEdit5->width() + 3, DBEdit5->y() + middle);
+    DBText1->setGeometry(b_cidade->x() + b_cidade->width() + 8, DBEdit5->y(),
+                         DBMemo1->x() + DBMemo1->width() - b_cidade->x() - b_cidade->width() - 8,
+                         kEditHeight);
+    b_uf->move(DBEdit4->x() + DBEdit4->width() + 3, DBEdit4->y());
+    // "Default" closes the form, under the memo's label, level with the memo's last line.
+    DBCheckBox1->adjustSize();
+    DBCheckBox1->move(kLabelLeft + kLabelWidth - DBCheckBox1->width(),
+                      DBMemo1->y() + DBMemo1->height() - DBCheckBox1->height());
+    // Tab order: the fields in reading order, then the check box; the tool bar comes last.
+    QWidget* order[] = {DBEdit1, DBEdit2, DBEdit3, DBEdit5,    DBEdit4,
+                        DBEdit6, DBEdit7, DBMemo1, DBCheckBox1};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TF_Local_Entrega_Detalhe::bindHandlers() {
+    platform::ui::connect(b_cidade, &QAbstractButton::clicked, this,
+                          [this] { b_cidadeClick(b_cidade); });
+    platform::ui::connect(b_uf, &QAbstractButton::clicked, this, [this] { b_ufClick(b_uf); });
+    DBEdit5->setOnKeyDown([this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+        DBEdit5KeyDown(sender, key, shift);
+    });
+    DBEdit5->setOnExit([this](QObject* sender) { DBEdit5Exit(sender); });
+    DBEdit6->setOnExit([this](QObject* sender) { DBEdit6Exit(sender); });
+}
+
+void TF_Local_Entrega_Detalhe::FormShow(QObject* Sender) {
+    FirstTabField = DBEdit1;
+    TF_DetailGrid2::FormShow(Sender);
+}
+
+void TF_Local_Entrega_Detalhe::FormClose(QObject* Sender, platform::ui::CloseAction& Action) {
+    TF_DetailGrid2::FormClose(Sender, Action);
+    if (Action == platform::ui::CloseAction::None || !MainTable)
+        return;
+    // The list shows the rows as stored, the default taken from another location included.
+    MainTable->close();
+    MainTable->open();
+}
+
+void TF_Local_Entrega_Detalhe::b_cidadeClick(QObject*) {
+    DBEdit5->setFocus(Qt::OtherFocusReason);
+    const QVariant codigo =
+        lookup::F_PesquisaGlobal2->Open(kSqlCidade, 1, 2, 1, lookup::pgWordSearch);
+    if (codigo.isNull())
+        return;
+    MainTable->fieldByName(QStringLiteral("Codigo_Cidade")).setValue(codigo);
+    DBEdit5Exit(b_cidade);
+}
+
+void TF_Local_Entrega_Detalhe::DBEdit5KeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
+    if (Key == Qt::Key_F3)
+        b_cidade->click();
+}
+
+void TF_Local_Entrega_Detalhe::DBEdit5Exit(QObject*) {
+    if (!MainTable || !MainTable->editing())
+        return; // a row being viewed only is not filled in
+    platform::db::Field& codigo = MainTable->fieldByName(QStringLiteral("Codigo_Cidade"));
+    const double chave = codigo.isNull() ? 0.0 : codigo.asFloat();
+    MainTable->fieldByName(QStringLiteral("Cidade"))
+        .setValue(norva::data::GetValorCampo(QStringLiteral("NORVA_FIN.CIDADE"),
+                                             QStringLiteral("Descricao"), QStringLiteral("Codigo"),
+                                             QString(), chave));
+}
+
+void TF_Local_Entrega_Detalhe::b_ufClick(QObject*) {
+    DBEdit4->setFocus(Qt::OtherFocusReason);
+    const QVariant cep = lookup::F_PesquisaGlobal2->Open(kSqlCep, 1, 3, 1, lookup::pgWordSearch);
+    if (cep.isNull())
+        return;
+    MainTable->fieldByName(QStringLiteral("CEP")).setValue(cep);
+}
+
+void TF_Local_Entrega_Detalhe::DBEdit6Exit(QObject*) {
+    const QVariant chave = norva::data::GetConfiguracao(QStringLiteral("validar_cnpj_cpf"));
+    bool numero = false;
+    if (chave.isNull() || chave.toDouble(&numero) != 1.0 || !numero)
+        return;
+    const QString texto = DBEdit6->text();
+    if (texto.isEmpty())
+        return;
+    CheckCGC1->SetCGC(texto);
+    if (!CheckCGC1->Valid()) {
+        platform::ui::Messages::error(QStringLiteral("CNPJ Inválido !"));
+        DBEdit6->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace norva::delivery
