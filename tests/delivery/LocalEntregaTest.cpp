@@ -371,7 +371,8 @@ TEST_F(LocalEntrega, RowDeletedElsewhereSaysSoOnChangeAndDelete) {
     detail("B_Altera", [&](QWidget* d) {
         type(d, "DBEdit2", QStringLiteral("Outro endereço"));
         const QString erro = errorDialogText([&] { click(d, "B_Grava"); });
-        EXPECT_TRUE(erro.contains(QStringLiteral("não encontrou o registro"))) << qPrintable(erro);
+        EXPECT_TRUE(erro.contains(QStringLiteral("excluído por outro usuário")))
+            << qPrintable(erro);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(child<QLineEdit>(d, "DBEdit2")->text(), QStringLiteral("Outro endereço"));
         descarta(d);
@@ -390,7 +391,7 @@ TEST_F(LocalEntrega, RowDeletedElsewhereSaysSoOnChangeAndDelete) {
     m.expect(MessageType::Confirmation, QStringLiteral("Deseja excluir registro?"),
              MessageResult::Yes);
     const QString erro = errorDialogText([&] { click(list, "B_Exclui"); });
-    EXPECT_TRUE(erro.contains(QStringLiteral("não encontrou o registro"))) << qPrintable(erro);
+    EXPECT_TRUE(erro.contains(QStringLiteral("excluído por outro usuário"))) << qPrintable(erro);
     EXPECT_EQ(count(), 5);
 }
 

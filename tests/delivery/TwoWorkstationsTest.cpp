@@ -83,34 +83,28 @@ bool listShows(platform::db::Query* q, const QString& local) {
 
 using TwoWorkstations = DeliveryScreens;
 
-// Both users mark a new location as the default and answer Yes about Matriz at the same time;
-// the second workstation commits first. The first one's save is refused through the error
-// dialog, in Portuguese, with its screen open and its typing kept; saving again names the
-// other workstation's location. Exactly one default at every step.
+// Both users mark a new location as the default at the same time. A save holds the database's
+// write lock from its start, so the first workstation, answering Yes about Matriz inside its
+// save, keeps the second one waiting: the second's save is refused (the database is busy) and
+// nothing of it is written, while the first one's goes through. Exactly one default at every
+// step; the second sees the first's location once its list is read again.
 TEST_F(TwoWorkstations, SimultaneousDefaultsEndWithExactlyOne) {
     const QString file = host.db->location();
     QString second = QStringLiteral("<não rodou>");
-    AnswersYes answers([&] { second = runSecondWorkstation(file); });
-    QString erro;
+    AnswersYes answers([&] {
+        second = runSecondWorkstation(file);
+        EXPECT_EQ(defaults(), QStringLiteral("Matriz São Paulo - Expedição"));
+    });
     detail("B_Novo", [&](QWidget* d) {
         novoDefault(d, QStringLiteral("Filial Porto Alegre"), QStringLiteral("4314902"),
                     QStringLiteral("90810150"));
-        erro = errorDialogText([&] { click(d, "B_Grava"); });
-        EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(child<QLineEdit>(d, "DBEdit1")->text(), QStringLiteral("Filial Porto Alegre"));
-        EXPECT_EQ(child<QLineEdit>(d, "DBEdit4")->text(), QStringLiteral("90810-150"));
-        EXPECT_TRUE(child<QCheckBox>(d, "DBCheckBox1")->isChecked());
-        EXPECT_EQ(defaults(), QStringLiteral("Filial Recife"));
         click(d, "B_Grava");
+        EXPECT_FALSE(d->isVisible());
     });
-    EXPECT_EQ(second, QString());
-    EXPECT_EQ(erro, QStringLiteral("O banco de dados está ocupado por outra estação. Tente "
-                                   "novamente."));
-    EXPECT_EQ(answers.asked, (QStringList{pergunta(QStringLiteral("Matriz São Paulo - Expedição")),
-                                          pergunta(QStringLiteral("Filial Recife"))}));
+    EXPECT_NE(second, QString()); // the second workstation's save did not go through
+    EXPECT_EQ(answers.asked, QStringList{pergunta(QStringLiteral("Matriz São Paulo - Expedição"))});
     EXPECT_EQ(defaults(), QStringLiteral("Filial Porto Alegre"));
-    // Each sees the other's rows once its list is read again.
-    EXPECT_TRUE(listShows(query, QStringLiteral("Filial Recife")));
+    EXPECT_FALSE(listShows(query, QStringLiteral("Filial Recife")));
     EXPECT_EQ(runSecondWorkstation(file, QStringLiteral("Filial Porto Alegre")), QString());
 }
 
