@@ -6,7 +6,7 @@ namespace hostapp {
 // database from version n - 1 to n.
 class HostSchemaDdl {
 public:
-    static constexpr int sqliteLatest = 1;
+    static constexpr int sqliteLatest = 2;
     static const char* sqlite(int version);
 };
 

@@ -255,6 +255,8 @@ void Database::startTransaction() {
 
 void Database::commit() {
     ensureConnected();
+    if (m_engine == Engine::SQLite)
+        refuseCommitToMovedFile();
     if (m_engine == Engine::Oracle) {
         if (!m_db.commit())
             throw SqlError(m_db.lastError().text());
@@ -262,6 +264,18 @@ void Database::commit() {
         execControl("COMMIT");
     }
     m_inTransaction = false;
+}
+
+void Database::refuseCommitToMovedFile() const {
+    // In WAL mode SQLite goes on writing into a database file that was removed or renamed under
+    // the open connection: the commit succeeds into a file nobody will open again, and the save
+    // is lost when the connection closes. Such a commit is refused, with the text SQLite itself
+    // gives for a moved file in rollback-journal mode, so the transaction is rolled back.
+    int moved = 0;
+    if (sqlite3_file_control(m_sqlite, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+        moved)
+        throw SqlError(QStringLiteral("attempt to write a readonly database: the database file "
+                                      "was moved or removed while open"));
 }
 
 void Database::rollback() {

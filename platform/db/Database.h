@@ -82,6 +82,7 @@ private:
     void bind(const QSqlDatabase& db);
     void unbind();
     void execControl(const char* sql);
+    void refuseCommitToMovedFile() const;
     QString connectionValue(const QString& param) const;
 
     QString m_alias;
