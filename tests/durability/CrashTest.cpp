@@ -7,6 +7,7 @@
 // system's page cache, even with synchronous=OFF, so a SIGKILL cannot show whether a commit
 // reached the disk. Durability across a power cut or an operating-system crash rests on
 // synchronous=FULL on the host's connection, which the last test checks is in force.
+#include "../sqldialect/QStringPrinter.h"
 #include "CrashProtocol.h"
 #include "TempDir.h"
 
@@ -35,15 +36,16 @@ struct Moment {
     int maxDelayMs;   // a kill lands between 0 and this long after the helper is ready
 };
 
-// Creates the host database as the host's first start does, with the table that the helper's
-// commit hook writes in the same transaction as the location.
-QString createDatabase(const testsupport::TempDir& dir) {
-    const QString file = dir.file(QStringLiteral("host.db"));
+// Creates the host database as the host's first start does (with its demo locations), with the
+// table that the helper's commit hook writes in the same transaction as the location. Returns
+// the highest key of the demo locations.
+qint64 createDatabase(const QString& file) {
     HostDatabase db(file);
     db.prepare(QString());
-    QSqlQuery(db.connection())
-        .exec(QStringLiteral("CREATE TABLE GRAVACAO_TESTE (SEQUENCIAL NUMBER(10) PRIMARY KEY)"));
-    return file;
+    QSqlQuery q(db.connection());
+    q.exec(QStringLiteral("CREATE TABLE GRAVACAO_TESTE (SEQUENCIAL NUMBER(10) PRIMARY KEY)"));
+    q.exec(QStringLiteral("SELECT MAX(SEQUENCIAL_LOCAL_ENTREGA) FROM \"NORVA_MAT.LOCAL_ENTREGA\""));
+    return q.next() ? q.value(0).toLongLong() : 0;
 }
 
 // Starts the helper, waits until its screens are up, kills it after `delay`, and returns the
@@ -80,7 +82,8 @@ QList<qint64> runAndKill(const QString& file, const Moment& m, std::chrono::mill
 // The database as the next start of the host finds it: opens cleanly, passes the integrity
 // check, holds every reported save, and every location it holds is whole and came with the
 // other statement of its transaction.
-void checkAfterCrash(const QString& file, const Moment& m, const QSet<qint64>& reported) {
+void checkAfterCrash(const QString& file, const Moment& m, qint64 seeded,
+                     const QSet<qint64>& reported) {
     HostDatabase db(file);
     ASSERT_NO_THROW(db.prepare(QString()));
     QSqlQuery q(db.connection());
@@ -88,9 +91,11 @@ void checkAfterCrash(const QString& file, const Moment& m, const QSet<qint64>& r
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
 
     QSet<qint64> stored;
-    ASSERT_TRUE(q.exec(QStringLiteral(
-        "SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, ENDERECO, BAIRRO, MENSAGEM, "
-        "LOCAL_DEFAULT FROM \"NORVA_MAT.LOCAL_ENTREGA\" WHERE SEQUENCIAL_LOCAL_ENTREGA > 2")));
+    ASSERT_TRUE(q.exec(
+        QStringLiteral(
+            "SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, ENDERECO, BAIRRO, MENSAGEM, "
+            "LOCAL_DEFAULT FROM \"NORVA_MAT.LOCAL_ENTREGA\" WHERE SEQUENCIAL_LOCAL_ENTREGA > %1")
+            .arg(seeded)));
     while (q.next()) {
         const qint64 key = q.value(0).toLongLong();
         stored << key;
@@ -126,7 +131,8 @@ TEST(CrashTest, EverySaveReportedBeforeAKillIsWholeInTheDatabaseTheNextStartOpen
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.name);
         testsupport::TempDir dir;
-        const QString file = createDatabase(dir);
+        const QString file = dir.file(QStringLiteral("host.db"));
+        const qint64 seeded = createDatabase(file);
         QSet<qint64> reported;
         for (int round = 0; round < m.rounds; ++round) {
             SCOPED_TRACE(testing::Message() << "round " << round);
@@ -136,7 +142,7 @@ TEST(CrashTest, EverySaveReportedBeforeAKillIsWholeInTheDatabaseTheNextStartOpen
             for (qint64 key : runAndKill(file, m, delay, &ready))
                 reported << key;
             EXPECT_TRUE(ready.startsWith(QLatin1String(crash::kReady))) << ready.toStdString();
-            checkAfterCrash(file, m, reported);
+            checkAfterCrash(file, m, seeded, reported);
             if (HasFailure())
                 return;
         }
@@ -149,7 +155,8 @@ TEST(CrashTest, EverySaveReportedBeforeAKillIsWholeInTheDatabaseTheNextStartOpen
 // the one its saves go through, has in force.
 TEST(CrashTest, TheHostConnectionCommitsDurablyInWalMode) {
     testsupport::TempDir dir;
-    const QString file = createDatabase(dir);
+    const QString file = dir.file(QStringLiteral("host.db"));
+    createDatabase(file);
     QString ready;
     runAndKill(file, {"settings", "entre", 1, 1, 0}, 0ms, &ready);
     // PRAGMA synchronous reads 2 for FULL.
