@@ -230,6 +230,7 @@ TEST_F(StorageFailureTest, ASaveOnFailingStorageShowsAPortugueseMessageAndKeepsT
                 c.fail(*this);
                 WhenModal dialog(
                     [&](QWidget*) {
+                        limit.reset(); // the save has failed: the screenshot may be written
                         shown = F_Erro->Memo1->toPlainText();
                         screenshot(F_Erro, QStringLiteral("durability-%1")
                                                .arg(QString::fromLatin1(c.storage).replace(
