@@ -8,10 +8,23 @@
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
+
+namespace {
+
+sqlite3* handleOf(const platform::db::Database& database) {
+    const QVariant h =
+        QSqlDatabase::database(platform::db::HostHandle::connectionName(database.handle()), false)
+            .driver()
+            ->handle();
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -37,7 +50,7 @@ int main(int argc, char** argv) {
     double sink = 0;
     const double bare = medianSeconds(5, [&] {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(database.sqliteHandle(), sql, -1, &st, nullptr);
+        sqlite3_prepare_v2(handleOf(database), sql, -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) {
             sink += double(sqlite3_column_int64(st, 0));
             sink += double(sqlite3_column_bytes(st, 1));

@@ -2,6 +2,7 @@
 
 #include "data/DatabaseRoutines.h"
 #include "data/TDataModule_Library.h"
+#include "framework/UserRights.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBEdit.h"
@@ -50,12 +51,6 @@ template <typename Control> bool typedInto(const QWidget* form, const Query* dat
             return true;
     }
     return false;
-}
-
-bool readsOne(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return !v.isNull() && ok && d == 1.0;
 }
 
 } // namespace
@@ -141,16 +136,10 @@ void TF_DetailGrid2::buildTranslations() {
 // --- Calls of the list screen ---
 
 void TF_DetailGrid2::readRights() {
-    Query q(this);
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(QStringLiteral(
-        "SELECT NVL(norva.pkg_norva.get_NO_INSERT,0) NO_INSERT, "
-        "NVL(norva.pkg_norva.get_NO_UPDATE,0) NO_UPDATE, NVL(norva.pkg_norva.get_NO_DELETE,0) "
-        "NO_DELETE from DUAL"));
-    q.open();
-    NO_Insert = readsOne(q.fieldByName(QStringLiteral("NO_INSERT")).value());
-    NO_Update = readsOne(q.fieldByName(QStringLiteral("NO_UPDATE")).value());
-    NO_Delete = readsOne(q.fieldByName(QStringLiteral("NO_DELETE")).value());
+    const UserRights rights = UserRights::read(this);
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
 }
 
 void TF_DetailGrid2::NovoRegistro(Query* Query) {

@@ -2,6 +2,8 @@
 
 #include "framework/FiltroSql.h"
 #include "framework/TF_FiltroGlobal.h"
+#include "framework/UserRights.h"
+#include "framework/export/ExportCommand.h"
 #include "framework/report/ImpressaoRelatorio.h"
 #include "framework/report/ListingSource.h"
 #include "framework/report/TF_Listagem.h"
@@ -33,12 +35,6 @@ const QString kDesc = QStringLiteral(" DESC /* ORDER DESC */");
 struct DestroiForm {
     void operator()(Form* form) const { destroyForm(form); }
 };
-
-bool valeUm(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok && d == 1.0;
-}
 
 } // namespace
 
@@ -76,10 +72,8 @@ void TF_EntryGrid2::buildToolBar() {
     B_Print = button("B_Print", QStringLiteral("&Imprime"),
                      QStringLiteral("Imprime relatório de conferência"));
     B_Print->setEnabled(false);
-    // The export is wired in by the screens that have one; until then it stays out of sight.
     B_Exporta = button("B_Exporta", QStringLiteral("E&xporta"),
                        QStringLiteral("Exporta os dados da lista"));
-    B_Exporta->setVisible(false);
     ToolButton6 = ToolBar1->addDivider(QStringLiteral("ToolButton6"));
     B_Sair = button("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
 
@@ -111,7 +105,6 @@ void TF_EntryGrid2::buildPopupMenu() {
     Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
                                    {QKeySequence(Qt::CTRL | Qt::Key_P)});
     Exporta1 = PopupMenu1->addItem(QStringLiteral("Exporta1"), QStringLiteral("Exportar..."));
-    Exporta1->setVisible(false);
     N2 = PopupMenu1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
     Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"),
@@ -163,15 +156,10 @@ void TF_EntryGrid2::FormShow(QObject*) {
 }
 
 void TF_EntryGrid2::readRights() {
-    Query rights(this);
-    rights.setDatabaseName(QStringLiteral("Data_Base"));
-    rights.setSql({QStringLiteral("SELECT NVL(norva.pkg_norva.get_NO_INSERT,0) NO_INSERT, "
-                                  "NVL(norva.pkg_norva.get_NO_UPDATE,0) NO_UPDATE, "
-                                  "NVL(norva.pkg_norva.get_NO_DELETE,0) NO_DELETE from DUAL")});
-    rights.open();
-    NO_Insert = valeUm(rights.fieldByName(QStringLiteral("NO_INSERT")).value());
-    NO_Update = valeUm(rights.fieldByName(QStringLiteral("NO_UPDATE")).value());
-    NO_Delete = valeUm(rights.fieldByName(QStringLiteral("NO_DELETE")).value());
+    const UserRights rights = UserRights::read(this);
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
 }
 
 void TF_EntryGrid2::FormDestroy(QObject*) {
@@ -208,7 +196,13 @@ void TF_EntryGrid2::B_AlteraClick(QObject*) {}
 
 void TF_EntryGrid2::B_ExcluiClick(QObject*) {}
 
-void TF_EntryGrid2::B_ExportaClick(QObject*) {}
+// Every row of the list as filtered and ordered now, in the grid's columns, to a CSV or XLSX file;
+// nothing on a screen without a grid, as with printing.
+void TF_EntryGrid2::B_ExportaClick(QObject*) {
+    const ListingSource fonte = fonteDaLista();
+    if (fonte.dataSet)
+        ExportCommand::run(this, fonte, windowTitle());
+}
 
 void TF_EntryGrid2::B_SairClick(QObject*) {
     close();
@@ -357,14 +351,21 @@ void TF_EntryGrid2::B_PrintClick(QObject*) {
         report.QRLabel1->setCaption(titulo);
         ImpressaoRelatorio::Visualiza(report, this);
     } else if (cxGridTV || cxGridBandTV) {
-        const bool banded = !cxGridTV;
         TF_Listagem5 report;
-        report.CriaRelatorio(ListingSource::fromGridView(
-            banded ? *cxGridBandTV : *cxGridTV,
-            banded ? ListingSource::Kind::BandedTableView : ListingSource::Kind::TableView));
+        report.CriaRelatorio(fonteDaLista());
         report.QRLabel1->setCaption(titulo);
         ImpressaoRelatorio::Visualiza(report, this);
     }
+}
+
+ListingSource TF_EntryGrid2::fonteDaLista() const {
+    if (Grid)
+        return ListingSource::fromGrid(*Grid);
+    if (cxGridTV)
+        return ListingSource::fromGridView(*cxGridTV, ListingSource::Kind::TableView);
+    if (cxGridBandTV)
+        return ListingSource::fromGridView(*cxGridBandTV, ListingSource::Kind::BandedTableView);
+    return {};
 }
 
 // --- Row refresh ---

@@ -18,6 +18,7 @@ class DBGrid;
 
 namespace norva::framework {
 
+struct ListingSource;
 struct ParametroFiltro;
 
 // The base of every list screen: the rows of one main query in a grid, with a tool bar and a
@@ -91,7 +92,7 @@ public:
     virtual void B_ExcluiClick(QObject* Sender);
     virtual void B_FiltroClick(QObject* Sender);
     virtual void B_PrintClick(QObject* Sender);
-    // Where the export of the list's rows is wired in; nothing in the base.
+    // Writes every row of the list, as filtered and ordered, to a CSV or XLSX file.
     virtual void B_ExportaClick(QObject* Sender);
     virtual void B_SairClick(QObject* Sender);
     // Orders the grid's query by the clicked column: ascending, then descending, and so on.
@@ -119,6 +120,9 @@ private:
     void buildPopupMenu();
     void readRights();
     void filtra(const QString* condicao);
+    // The first source set (Grid, cxGridTV, cxGridBandTV) as a listing or an export reads it;
+    // without one, a source with no dataset.
+    ListingSource fonteDaLista() const;
     // Replaces the query's statement and opens it with the parameters given back; when the
     // engine refuses it, the query gets its former statement and rows back and the error goes on.
     static void trocaSql(platform::db::Query& query, const QString& sql,

@@ -34,6 +34,9 @@ HostDatabase::HostDatabase(const QString& location)
             m_db.setPort(url.port());
         m_db.setDatabaseName(url.path().mid(1));
         m_db.setUserName(url.userName());
+        // Credentials in the URL win; otherwise libpq takes them from PGUSER, PGPASSWORD or
+        // ~/.pgpass, as every PostgreSQL client does.
+        m_db.setPassword(url.password());
     } else {
         const QFileInfo info(location);
         if (info.exists() && !info.isFile())
@@ -48,7 +51,7 @@ HostDatabase::HostDatabase(const QString& location)
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         fail(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
-                 .arg(location, msg));
+                 .arg(shownLocation(), msg));
     }
     if (m_db.driverName() == QLatin1String("QSQLITE")) {
         // Readers never wait for the writer. Every commit reaches the disk before the screen
@@ -81,6 +84,16 @@ HostDatabase::~HostDatabase() {
         QSqlDatabase::removeDatabase(name);
 }
 
+QString HostDatabase::shownLocation() const {
+    // A password in the URL never reaches a message or a table.
+    QUrl url(m_location);
+    if (url.scheme().startsWith(QLatin1String("postgres"))) {
+        url.setPassword(QString());
+        return url.toString();
+    }
+    return m_location;
+}
+
 void HostDatabase::exec(const QString& sql, const QVariantList& params) {
     platform::db::Query q;
     q.setDatabaseName(QStringLiteral("NorvaHost"));
@@ -96,7 +109,7 @@ void HostDatabase::prepare(const QString& seedDirectory) {
         DemoSeeder(*this).seedIfEmpty(seedDirectory);
     } catch (const std::exception& e) {
         fail(QStringLiteral("O banco de dados \"%1\" não pôde ser preparado: %2")
-                 .arg(m_location, QString::fromUtf8(e.what())));
+                 .arg(shownLocation(), QString::fromUtf8(e.what())));
     }
 }
 
@@ -119,7 +132,7 @@ void HostDatabase::replaceSessionRows(int language, int company) {
     exec(QStringLiteral("delete norva.norva_session where name like '*BDE*%'"));
     const QString server = m_db.driverName() == QLatin1String("QSQLITE")
                                ? QStringLiteral("sqlite:") + m_db.databaseName()
-                               : m_location;
+                               : shownLocation();
     const QList<QPair<QString, QString>> rows{
         {QStringLiteral("SERVER NAME"), server},
         {QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
@@ -134,6 +147,18 @@ void HostDatabase::replaceSessionRows(int language, int company) {
         exec(QStringLiteral("insert into norva.norva_session (name, c_value, n_value) "
                             "values (:name, :valor, :ordem)"),
              {QStringLiteral("*BDE*") + name, value, order++});
+}
+
+void HostDatabase::loadRolePassword() {
+    const QString password = qEnvironmentVariable("NORVA_ROLE_PASSWORD");
+    if (m_db.driverName() == QLatin1String("QSQLITE")) {
+        hostapp::HostSchema::loadRolePasswordFromEnvironment();
+        return;
+    }
+    // The server keeps a salted hash; the password reaches it as a bound value.
+    if (!password.isEmpty())
+        exec(QStringLiteral("SELECT NORVA.DEFINE_ROLE_PASSWORD(:papel, :senha) FROM DUAL"),
+             {QStringLiteral("NORVA_USER"), password});
 }
 
 void HostDatabase::setUserRights(const QString& user, bool noInsert, bool noUpdate, bool noDelete) {

@@ -25,6 +25,8 @@ public:
 
     // The rows the module reads at DBSync ("*BDE*<name>" = value), replacing earlier ones.
     void writeSessionRows(int language, int company);
+    // The role password of the deployment settings (NORVA_ROLE_PASSWORD), for SET ROLE.
+    void loadRolePassword();
     void setUserRights(const QString& user, bool noInsert, bool noUpdate, bool noDelete);
     void setSessionUser(const QString& user);
     void setCompany(int company);
@@ -33,6 +35,8 @@ public:
     void exec(const QString& sql, const QVariantList& params = {});
 
 private:
+    // The location as it may be shown or stored: without a password.
+    QString shownLocation() const;
     void replaceSessionRows(int language, int company);
 
     QString m_location;

@@ -376,8 +376,9 @@ void TF_PesquisaGlobal5Report::markRows(Mark mark) {
         Query->enableControls();
         throw;
     }
-    Query->moveTo(current);
     Query->enableControls();
+    // Back to the row the user was on, with the grid following.
+    Query->moveTo(current);
 }
 
 void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(QObject*) {

@@ -4,6 +4,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DataSetTableModel.h"
 #include "platform/dbctrls/DataSource.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Fonts.h"
@@ -225,6 +226,10 @@ void WordSearchDialog::applySingleMatchRule(QObject* sender) {
         ++counter;
         if (counter == 2) {
             Query->first();
+            // The rows were read past the grid's back: let it read its first screen now.
+            platform::dbctrls::DataSetTableModel* model = DBGrid1->tableModel();
+            if (model->canFetchMore({}))
+                model->fetchMore({});
             silentAbort();
         }
     }

@@ -10,6 +10,16 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:dete
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# A throwaway PostgreSQL cluster on loopback for the tests that run on both engines; stopped and
+# removed however the run ends. An address given from outside (NORVA_TEST_PG) is used instead.
+if [ -z "${NORVA_TEST_PG:-}" ]; then
+    pgroot=$(mktemp -d "${TMPDIR:-/tmp}/norva-pg.XXXXXX")
+    chmod 755 "$pgroot"
+    trap '"$root/scripts/pg_cluster.sh" stop "$pgroot/cluster"; rmdir "$pgroot" 2>/dev/null || true' EXIT
+    NORVA_TEST_PG=$("$root/scripts/pg_cluster.sh" start "$pgroot/cluster" | tail -n 1)
+    export NORVA_TEST_PG
+fi
+
 # The fuzz targets first, so that the test runner's summary is the last thing printed.
 if [ -x "$root/fuzz/run.sh" ]; then
     "$root/fuzz/run.sh" "${NORVA_FUZZ_SECONDS:-30}" 2>&1 | tail -n 15

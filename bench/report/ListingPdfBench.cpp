@@ -1,5 +1,7 @@
 // Peak memory of rendering a 100,000-row listing to PDF over that of a 1,000-row one, each in a
 // child process of its own so that neither sees the other's heap; and pages rendered per second.
+#include "../BenchChild.h"
+
 #include "db/Database.h"
 #include "db/HostHandle.h"
 #include "db/Query.h"
@@ -9,7 +11,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -50,12 +51,7 @@ void createDatabase(const QString& file, int rows) {
 
 // Renders the first `rows` rows as a grid listing; prints "<peak kB> <pages> <seconds>".
 int child(const QString& dbFile, const QString& pdf, int rows) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(
-            QStringLiteral("QSQLITE"), platform::db::HostHandle::connectionName(kHandle));
-        db.setDatabaseName(dbFile);
-        db.open();
-    }
+    openHostSqlite(dbFile, kHandle);
     platform::db::Database database;
     database.setAliasName(QStringLiteral("Data_Base"));
     database.adoptHandle(kHandle);
@@ -101,14 +97,9 @@ struct Run {
     double seconds = 0;
 };
 
-Run runChild(const QString& self, const QString& dbFile, const QString& pdf, int rows) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(self, {QStringLiteral("--child"), dbFile, pdf, QString::number(rows)});
+Run childRun(const QString& dbFile, const QString& pdf, int rows) {
+    const QList<QByteArray> parts = runChild({dbFile, pdf, QString::number(rows)});
     Run r;
-    if (!p.waitForFinished(-1) || p.exitCode() != 0)
-        return r;
-    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
     if (parts.size() == 3) {
         r.peakKb = parts.at(0).toLong();
         r.pages = parts.at(1).toInt();
@@ -130,9 +121,8 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString dbFile = dir.filePath(QStringLiteral("bench.db"));
     createDatabase(dbFile, 100000);
-    const QString self = app.applicationFilePath();
-    const Run small = runChild(self, dbFile, dir.filePath(QStringLiteral("1k.pdf")), 1000);
-    const Run large = runChild(self, dbFile, dir.filePath(QStringLiteral("100k.pdf")), 100000);
+    const Run small = childRun(dbFile, dir.filePath(QStringLiteral("1k.pdf")), 1000);
+    const Run large = childRun(dbFile, dir.filePath(QStringLiteral("100k.pdf")), 100000);
     if (small.peakKb <= 0 || large.peakKb <= 0 || large.seconds <= 0) {
         std::fprintf(stderr, "bench_listing_pdf: a child run failed\n");
         return 1;

@@ -9,8 +9,11 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace hostapp {
@@ -113,11 +116,79 @@ void HostSchema::ensure(sqlite3* db) {
 }
 
 void HostSchema::ensure(const QSqlDatabase& db) {
+    if (db.isOpen() && db.driverName() == QLatin1String("QPSQL")) {
+        ensurePostgres(db);
+        return;
+    }
     sqlite3* handle = handleOf(db);
     if (!handle)
-        throw SqlError(QStringLiteral("O esquema do host só é criado aqui em conexões SQLite "
-                                      "abertas."));
+        throw SqlError(QStringLiteral("O esquema do host só é criado em conexões SQLite ou "
+                                      "PostgreSQL abertas."));
     ensure(handle);
+}
+
+namespace {
+
+void run(QSqlQuery& q, const QString& sql) {
+    if (!q.exec(sql)) {
+        const QSqlError e = q.lastError();
+        throw SqlError(e.databaseText().isEmpty() ? e.text() : e.databaseText(),
+                       e.nativeErrorCode());
+    }
+}
+
+int postgresVersion(QSqlQuery& q) {
+    run(q, QStringLiteral("SELECT to_regclass('norva.host_schema_version') IS NOT NULL"));
+    if (!q.next() || !q.value(0).toBool())
+        return 0;
+    run(q, QStringLiteral("SELECT MAX(version) FROM norva.host_schema_version"));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+} // namespace
+
+void HostSchema::runPostgresScript(const QSqlDatabase& db, const QString& script) {
+    // libpq's own call: it runs every statement and reports the first that fails (Qt's driver
+    // looks only at the first statement's result).
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    PGconn* conn = h.isValid() ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
+    if (!conn)
+        throw SqlError(QStringLiteral("Conexão PostgreSQL inexistente."));
+    PGresult* res = PQexec(conn, script.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(res);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        const SqlError e(QString::fromUtf8(PQresultErrorMessage(res)).trimmed(),
+                         state ? QString::fromLatin1(state) : QString());
+        PQclear(res);
+        throw e;
+    }
+    PQclear(res);
+}
+
+void HostSchema::ensurePostgres(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (postgresVersion(q) == latestVersion())
+        return;
+    run(q, QStringLiteral("BEGIN"));
+    try {
+        // Workstations creating the schema at the same time wait for each other.
+        run(q, QStringLiteral("SELECT pg_advisory_xact_lock(727001)"));
+        const int current = postgresVersion(q);
+        if (current > latestVersion())
+            throw SqlError(QStringLiteral("O banco de dados tem o esquema versão %1, mais novo "
+                                          "que o deste programa (%2).")
+                               .arg(current)
+                               .arg(latestVersion()));
+        for (int v = current + 1; v <= latestVersion(); ++v) {
+            runPostgresScript(db, QString::fromUtf8(HostSchemaDdl::postgresql(v)));
+            run(q, QStringLiteral("UPDATE norva.host_schema_version SET version = %1").arg(v));
+        }
+        run(q, QStringLiteral("COMMIT"));
+    } catch (...) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 sqlite3* HostSchema::handleOf(const QSqlDatabase& db) {
@@ -129,17 +200,8 @@ sqlite3* HostSchema::handleOf(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-void HostSchema::seedDemoData(sqlite3* db) {
-    Transaction tx(db);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM \"NORVA_FIS.EMPRESA\"", -1, &stmt, nullptr) !=
-        SQLITE_OK)
-        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
-    const bool empty = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0;
-    sqlite3_finalize(stmt);
-    if (!empty)
-        return;
-    exec(db, R"SQL(
+QString HostSchema::demoDataSql() {
+    return QString::fromUtf8(R"SQL(
 INSERT INTO "NORVA_FIS.EMPRESA" (CODIGO_EMPRESA, RAZAO_SOCIAL)
 VALUES (1, 'Norva Comércio e Indústria Ltda'), (2, 'Norva Distribuição S.A.');
 INSERT INTO "NORVA_FIN.CIDADE" (CODIGO, DESCRICAO, UF, ID_CIDADE) VALUES
@@ -172,6 +234,19 @@ INSERT INTO "NORVA_MAT.LOCAL_ENTREGA" (SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL
      'Receber das 8h às 17h.', 0, NULL, NULL);
 UPDATE HOST_SEQUENCE SET LAST_VALUE = 2 WHERE SEQUENCE_NAME = 'NORVA_MAT.SQ_LOCAL_ENTREGA';
 )SQL");
+}
+
+void HostSchema::seedDemoData(sqlite3* db) {
+    Transaction tx(db);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM \"NORVA_FIS.EMPRESA\"", -1, &stmt, nullptr) !=
+        SQLITE_OK)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
+    const bool empty = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0;
+    sqlite3_finalize(stmt);
+    if (!empty)
+        return;
+    exec(db, demoDataSql().toUtf8().constData());
     tx.commit();
 }
 

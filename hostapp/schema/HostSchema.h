@@ -24,6 +24,8 @@ public:
     // transaction; a second call finds the version row and does nothing. Throws
     // platform::db::SqlError on failure, leaving the database as it was.
     static void ensure(sqlite3* db);
+    // The same on an open SQLite or PostgreSQL connection (on PostgreSQL the four host schemas,
+    // serialised between workstations by an advisory lock).
     static void ensure(const QSqlDatabase& db);
     // The schema version the database holds (0 when it has none).
     static int version(sqlite3* db);
@@ -31,6 +33,11 @@ public:
     // Demo data for a first run: one company, cities, postal codes, a user without
     // restrictions and two delivery locations. Only when the company table is empty.
     static void seedDemoData(sqlite3* db);
+    // Runs a script of several statements on an open PostgreSQL connection; throws SqlError
+    // with the first statement that fails.
+    static void runPostgresScript(const QSqlDatabase& db, const QString& script);
+    // Those demo rows as SQLite statements.
+    static QString demoDataSql();
 
     // The password that "SET ROLE <role> IDENTIFIED BY ..." must give. Comes from a deployment
     // setting; an empty password removes the role (every SET ROLE of it then fails).
@@ -46,6 +53,9 @@ public:
 
     // The sqlite3 handle under a QSQLITE connection, or nullptr for any other driver.
     static sqlite3* handleOf(const QSqlDatabase& db);
+
+private:
+    static void ensurePostgres(const QSqlDatabase& db);
 };
 
 } // namespace hostapp

@@ -6,8 +6,10 @@ namespace hostapp {
 // database from version n - 1 to n.
 class HostSchemaDdl {
 public:
+    // Both engines are always at the same version.
     static constexpr int sqliteLatest = 2;
     static const char* sqlite(int version);
+    static const char* postgresql(int version);
 };
 
 } // namespace hostapp

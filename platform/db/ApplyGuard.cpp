@@ -1,27 +1,25 @@
 #include "ApplyGuard.h"
 
-#include "Database.h"
-#include "SqlError.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <sqlite3.h>
+#include "Connection.h"
+#include "SqlDialect.h"
 
 namespace platform::db {
 
-ApplyGuard::ApplyGuard(Database& db)
-    : m_db(db) {
-    // SQLite's savepoints also work outside a transaction (they open one); the servers only
-    // take them inside one.
-    m_mode = db.engine() == Engine::SQLite || db.inTransaction() ? Mode::Savepoint
-                                                                 : Mode::OwnTransaction;
-    if (m_mode == Mode::Savepoint) {
-        control("SAVEPOINT norva_apply");
-    } else {
-        QSqlDatabase q = db.qtDatabase();
-        if (!q.transaction())
-            throw SqlError(q.lastError().text());
-    }
+namespace {
+
+const QString kSavepoint = QStringLiteral("norva_apply");
+
+} // namespace
+
+ApplyGuard::ApplyGuard(Connection& connection)
+    : m_conn(connection) {
+    m_mode = connection.dialect().savepointOpensTransaction || connection.inTransaction()
+                 ? Mode::Savepoint
+                 : Mode::OwnTransaction;
+    if (m_mode == Mode::Savepoint)
+        m_conn.savepoint(kSavepoint);
+    else
+        m_conn.begin();
 }
 
 ApplyGuard::~ApplyGuard() {
@@ -29,11 +27,10 @@ ApplyGuard::~ApplyGuard() {
         return;
     try {
         if (m_mode == Mode::Savepoint) {
-            control("ROLLBACK TO SAVEPOINT norva_apply");
-            if (m_db.engine() != Engine::Oracle)
-                control("RELEASE SAVEPOINT norva_apply");
+            m_conn.rollbackToSavepoint(kSavepoint);
+            m_conn.releaseSavepoint(kSavepoint);
         } else {
-            m_db.qtDatabase().rollback();
+            m_conn.rollback();
         }
     } catch (...) {
         // The failure that brought us here is the one the caller must see.
@@ -41,30 +38,11 @@ ApplyGuard::~ApplyGuard() {
 }
 
 void ApplyGuard::done() {
-    if (m_mode == Mode::Savepoint) {
-        if (m_db.engine() != Engine::Oracle)
-            control("RELEASE SAVEPOINT norva_apply");
-    } else {
-        QSqlDatabase q = m_db.qtDatabase();
-        if (!q.commit())
-            throw SqlError(q.lastError().text());
-    }
+    if (m_mode == Mode::Savepoint)
+        m_conn.releaseSavepoint(kSavepoint);
+    else
+        m_conn.commit();
     m_finished = true;
-}
-
-void ApplyGuard::control(const char* sql) {
-    if (m_db.engine() == Engine::SQLite) {
-        char* err = nullptr;
-        if (sqlite3_exec(m_db.sqliteHandle(), sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db.sqliteHandle()));
-            sqlite3_free(err);
-            throw SqlError(msg);
-        }
-        return;
-    }
-    QSqlQuery q(m_db.qtDatabase());
-    if (!q.exec(QString::fromLatin1(sql)))
-        throw SqlError(q.lastError().text());
 }
 
 } // namespace platform::db

@@ -1,15 +1,14 @@
 #include "Database.h"
 
+#include "Connection.h"
+#include "ConnectionFactory.h"
 #include "HostHandle.h"
 #include "Query.h"
 #include "SqlError.h"
 
 #include <QHash>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QUrl>
-#include <sqlite3.h>
 
 namespace platform::db {
 
@@ -22,6 +21,16 @@ QHash<QString, Database*>& aliases() {
 
 QString aliasKey(const QString& alias) {
     return alias.trimmed().toCaseFolded();
+}
+
+// A server name as it may appear in a message: a URL loses its password.
+QString shown(const QString& server) {
+    QUrl url(server);
+    if (!url.password().isEmpty()) {
+        url.setPassword(QString());
+        return url.toString();
+    }
+    return server;
 }
 
 } // namespace
@@ -82,32 +91,14 @@ QString Database::connectionValue(const QString& param) const {
     return m_settings(param);
 }
 
-Engine Database::engineOf(const QSqlDatabase& db) {
-    const QString d = db.driverName();
-    if (d == QLatin1String("QSQLITE"))
-        return Engine::SQLite;
-    if (d == QLatin1String("QPSQL"))
-        return Engine::PostgreSQL;
-    return Engine::Oracle;
-}
-
 void Database::bind(const QSqlDatabase& db) {
+    m_conn = ConnectionFactory::create(db);
     m_db = db;
-    m_engine = engineOf(db);
-    m_sqlite = nullptr;
-    if (m_engine == Engine::SQLite) {
-        const QVariant h = db.driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            m_sqlite = *static_cast<sqlite3* const*>(h.constData());
-        if (!m_sqlite)
-            throw SqlError(QStringLiteral("A conexão SQLite não oferece seu handle nativo."));
-    }
 }
 
 void Database::unbind() {
+    m_conn.reset();
     m_db = QSqlDatabase();
-    m_sqlite = nullptr;
-    m_inTransaction = false;
 }
 
 void Database::open() {
@@ -122,28 +113,13 @@ void Database::open() {
                                       "(parâmetro SERVER NAME).")
                            .arg(m_alias));
     m_ownConnectionName = QStringLiteral("norva.own.%1").arg(quintptr(this), 0, 16);
-    QSqlDatabase db;
-    if (server.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_ownConnectionName);
-        // A URI in read-write mode, so that a missing file is an error instead of a new,
-        // empty database.
-        const QString path = server.mid(7);
-        db.setDatabaseName(QUrl::fromLocalFile(path).toString() + QStringLiteral("?mode=rw"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    } else if (server.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive) ||
-               server.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)) {
-        const QUrl url(server);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_ownConnectionName);
-        db.setHostName(url.host());
-        if (url.port() > 0)
-            db.setPort(url.port());
-        db.setDatabaseName(url.path().mid(1));
-    } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QOCI"), m_ownConnectionName);
-        db.setDatabaseName(server);
-    }
-    db.setUserName(connectionValue(QStringLiteral("USER NAME")));
-    db.setPassword(connectionValue(QStringLiteral("PASSWORD")));
+    QSqlDatabase db = ConnectionFactory::addDatabase(server, m_ownConnectionName);
+    const QString user = connectionValue(QStringLiteral("USER NAME"));
+    if (!user.isEmpty())
+        db.setUserName(user);
+    const QString password = connectionValue(QStringLiteral("PASSWORD"));
+    if (!password.isEmpty())
+        db.setPassword(password);
     if (!db.isValid() || !db.open()) {
         QString msg = db.lastError().databaseText();
         if (msg.isEmpty())
@@ -154,18 +130,16 @@ void Database::open() {
         QSqlDatabase::removeDatabase(m_ownConnectionName);
         m_ownConnectionName.clear();
         throw SqlError(QStringLiteral("Não foi possível conectar ao banco de dados \"%1\": %2")
-                           .arg(server, msg));
+                           .arg(shown(server), msg));
     }
-    bind(db);
-    if (m_engine == Engine::SQLite) {
-        // The file must really be a database; SQLite opens anything lazily.
-        try {
-            execControl("SELECT count(*) FROM sqlite_master");
-        } catch (const SqlError& e) {
-            close();
-            throw SqlError(QStringLiteral("Não foi possível conectar ao banco de dados \"%1\": %2")
-                               .arg(server, e.message()));
-        }
+    try {
+        bind(db);
+        m_conn->verify();
+    } catch (const SqlError& e) {
+        close();
+        throw SqlError(QStringLiteral("Não foi possível conectar ao banco de dados \"%1\": %2")
+                           .arg(shown(server), e.message()),
+                       e.code());
     }
     if (m_afterConnect)
         m_afterConnect(*this);
@@ -219,83 +193,38 @@ void Database::ensureConnected() const {
         throw SqlError(QStringLiteral("A conexão \"%1\" foi fechada.").arg(m_alias));
 }
 
-void Database::execControl(const char* sql) {
-    if (m_engine == Engine::SQLite) {
-        char* err = nullptr;
-        if (sqlite3_exec(m_sqlite, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(m_sqlite));
-            sqlite3_free(err);
-            throw SqlError(msg);
-        }
-        return;
-    }
-    QSqlQuery q(m_db);
-    if (!q.exec(QString::fromLatin1(sql)))
-        throw SqlError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                              : q.lastError().databaseText());
+Connection& Database::connection() {
+    if (!connected() && !m_adoptedHandle)
+        open();
+    ensureConnected();
+    return *m_conn;
 }
 
 void Database::startTransaction() {
-    if (!connected())
-        open();
-    ensureConnected();
-    if (inTransaction())
+    Connection& c = connection();
+    if (c.inTransaction())
         throw SqlError(
             QStringLiteral("Já existe uma transação ativa na conexão \"%1\".").arg(m_alias));
-    if (m_engine == Engine::Oracle) {
-        // Oracle starts a transaction with the first change; the driver only needs to stop
-        // committing each statement.
-        if (!m_db.transaction())
-            throw SqlError(m_db.lastError().text());
-    } else {
-        execControl("BEGIN");
-    }
-    m_inTransaction = true;
+    c.begin();
 }
 
 void Database::commit() {
     ensureConnected();
-    if (m_engine == Engine::SQLite)
-        refuseCommitToMovedFile();
-    if (m_engine == Engine::Oracle) {
-        if (!m_db.commit())
-            throw SqlError(m_db.lastError().text());
-    } else {
-        execControl("COMMIT");
-    }
-    m_inTransaction = false;
-}
-
-void Database::refuseCommitToMovedFile() const {
-    // In WAL mode SQLite goes on writing into a database file that was removed or renamed under
-    // the open connection: the commit succeeds into a file nobody will open again, and the save
-    // is lost when the connection closes. Such a commit is refused, with the text SQLite itself
-    // gives for a moved file in rollback-journal mode, so the transaction is rolled back.
-    int moved = 0;
-    if (sqlite3_file_control(m_sqlite, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
-        moved)
-        throw SqlError(QStringLiteral("attempt to write a readonly database: the database file "
-                                      "was moved or removed while open"));
+    m_conn->commit();
 }
 
 void Database::rollback() {
-    ensureConnected();
-    m_inTransaction = false;
-    if (m_engine == Engine::Oracle) {
-        if (!m_db.rollback())
-            throw SqlError(m_db.lastError().text());
-    } else if (inTransaction() || m_engine != Engine::SQLite) {
-        execControl("ROLLBACK");
-    }
+    // A connection that was lost has nothing left to roll back: the server did it.
+    if (!m_conn || !m_conn->isOpen())
+        return;
+    m_conn->rollback();
 }
 
 bool Database::inTransaction() const {
     // A connection the host closed has taken its transaction with it (and its handle is gone).
     if (!connected())
         return false;
-    if (m_engine == Engine::SQLite && m_sqlite)
-        return sqlite3_get_autocommit(m_sqlite) == 0;
-    return m_inTransaction;
+    return m_conn && m_conn->inTransaction();
 }
 
 } // namespace platform::db

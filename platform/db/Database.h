@@ -1,17 +1,15 @@
 #pragma once
 
-#include "SqlEngine.h"
-
 #include <QObject>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
-
-struct sqlite3;
+#include <memory>
 
 namespace platform::db {
 
+class Connection;
 class Query;
 
 // The connection component every query reaches through its alias. It either opens a connection
@@ -67,22 +65,17 @@ public:
         m_settings = std::move(source);
     }
 
-    // For the query layer.
-    Engine engine() const { return m_engine; }
-    QSqlDatabase qtDatabase() const { return m_db; }
-    sqlite3* sqliteHandle() const { return m_sqlite; }
+    // For the query layer: the engine's connection, opening an own connection first when there
+    // is none yet. Throws SqlError when there is no usable connection.
+    Connection& connection();
     // Throws SqlError when there is no usable connection.
     void ensureConnected() const;
     void attach(Query* q) { m_datasets.insert(q); }
     void detach(Query* q) { m_datasets.remove(q); }
 
-    static Engine engineOf(const QSqlDatabase& db);
-
 private:
     void bind(const QSqlDatabase& db);
     void unbind();
-    void execControl(const char* sql);
-    void refuseCommitToMovedFile() const;
     QString connectionValue(const QString& param) const;
 
     QString m_alias;
@@ -92,9 +85,7 @@ private:
     QSqlDatabase m_db;
     QString m_ownConnectionName;
     quintptr m_adoptedHandle = 0;
-    Engine m_engine = Engine::SQLite;
-    sqlite3* m_sqlite = nullptr;
-    bool m_inTransaction = false;
+    std::unique_ptr<Connection> m_conn;
     QSet<Query*> m_datasets;
     std::function<void(Database&)> m_afterConnect;
     std::function<QString(const QString&)> m_settings;

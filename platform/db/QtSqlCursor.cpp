@@ -28,7 +28,7 @@ void QtSqlCursor::fail() const {
     QString msg = e.databaseText();
     if (msg.isEmpty())
         msg = e.text();
-    throw SqlError(msg);
+    throw SqlError(msg, e.nativeErrorCode());
 }
 
 int QtSqlCursor::columnCount() const {

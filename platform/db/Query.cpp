@@ -1,14 +1,14 @@
 #include "Query.h"
 
 #include "ApplyGuard.h"
+#include "Connection.h"
 #include "Database.h"
-#include "QtSqlCursor.h"
+#include "SqlDialect.h"
 #include "SqlError.h"
 #include "SqlParams.h"
-#include "SqliteCursor.h"
 #include "UpdateSql.h"
 
-#include <sqlite3.h>
+#include <optional>
 
 namespace platform::db {
 
@@ -105,70 +105,27 @@ QList<QVariant> Query::bindValues(const TranslatedStatement& st) const {
                 QStringLiteral("Nenhum valor informado para o parâmetro \"%1\".").arg(p.name()));
         values.append(p.boundValue());
     }
+    values.append(st.values);
     return values;
 }
 
-std::unique_ptr<Cursor> Query::openCursor(Database& db, const TranslatedStatement& st) const {
-    const QList<QVariant> values = bindValues(st);
-    if (db.engine() == Engine::SQLite)
-        return std::make_unique<SqliteCursor>(db.sqliteHandle(), st.sql, values);
+QStringList Query::markerNames(const Connection& c, const TranslatedStatement& st) const {
     QStringList names;
-    if (db.engine() == Engine::Oracle)
+    if (c.dialect().marker == SqlDialect::Marker::Named)
         for (int slot : st.paramSlots)
             names.append(m_params.at(size_t(slot)).name());
-    return std::make_unique<QtSqlCursor>(db.qtDatabase(), st.sql, values, names);
+    return names;
 }
 
-int Query::executeStatement(Database& db, const TranslatedStatement& st) const {
-    const QList<QVariant> values = bindValues(st);
-    if (db.engine() == Engine::SQLite) {
-        SqliteCursor c(db.sqliteHandle(), st.sql, values);
-        return c.execute();
-    }
-    QStringList names;
-    if (db.engine() == Engine::Oracle)
-        for (int slot : st.paramSlots)
-            names.append(m_params.at(size_t(slot)).name());
-    QtSqlCursor c(db.qtDatabase(), st.sql, values, names);
-    return c.execute();
+std::unique_ptr<Cursor> Query::openCursor(Connection& c, const TranslatedStatement& st) const {
+    return c.cursor(st.sql, bindValues(st), markerNames(c, st));
+}
+
+int Query::executeStatement(Connection& c, const TranslatedStatement& st) const {
+    return c.execute(st.sql, bindValues(st), markerNames(c, st));
 }
 
 namespace {
-
-// Runs a block of several engine statements as one unit: all or nothing.
-class BlockGuard {
-public:
-    BlockGuard(Database& db, bool needed)
-        : m_db(db)
-        , m_active(needed && db.engine() == Engine::SQLite) {
-        if (m_active)
-            run("SAVEPOINT norva_block");
-    }
-    ~BlockGuard() {
-        if (m_active && !m_done) {
-            sqlite3_exec(m_db.sqliteHandle(), "ROLLBACK TO norva_block", nullptr, nullptr, nullptr);
-            sqlite3_exec(m_db.sqliteHandle(), "RELEASE norva_block", nullptr, nullptr, nullptr);
-        }
-    }
-    void done() {
-        if (m_active)
-            run("RELEASE norva_block");
-        m_done = true;
-    }
-
-private:
-    void run(const char* sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(m_db.sqliteHandle(), sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString msg = QString::fromUtf8(err ? err : "erro desconhecido");
-            sqlite3_free(err);
-            throw SqlError(msg);
-        }
-    }
-    Database& m_db;
-    bool m_active;
-    bool m_done = false;
-};
 
 // An expression's class, from the value in its first row.
 FieldClass guessClass(const QVariant& v) {
@@ -178,21 +135,30 @@ FieldClass guessClass(const QVariant& v) {
 
 } // namespace
 
-void Query::runStatements(Database& db, const Translation& t, bool lastReturnsRows) {
+std::unique_ptr<Cursor> Query::runStatements(Connection& c, const Translation& t,
+                                             bool lastReturnsRows) {
     const qsizetype n = t.statements.size();
     m_rowsAffected = 0;
     if (n == 0 && !lastReturnsRows)
-        return; // a block that does nothing
+        return {}; // a block that does nothing
     if (n == 0)
         throw SqlError(QStringLiteral("O comando não retorna linhas."));
     const qsizetype leading = lastReturnsRows ? n - 1 : n;
-    BlockGuard block(db, leading > 1);
-    m_rowsAffected = 0;
+    // The engine statements of one block run as a unit: all or nothing.
+    std::optional<ApplyGuard> block;
+    if (leading > 1)
+        block.emplace(c);
     for (qsizetype i = 0; i < leading; ++i)
-        m_rowsAffected += executeStatement(db, t.statements.at(i));
-    if (lastReturnsRows)
-        m_cursor = openCursor(db, t.statements.last());
-    block.done();
+        m_rowsAffected += executeStatement(c, t.statements.at(i));
+    if (block)
+        block->done();
+    if (!lastReturnsRows)
+        return {};
+    if (!m_lockRows)
+        return openCursor(c, t.statements.last());
+    TranslatedStatement locking = t.statements.last();
+    locking.sql += c.dialect().lockRowsClause;
+    return openCursor(c, locking);
 }
 
 void Query::requireActive() const {
@@ -200,47 +166,46 @@ void Query::requireActive() const {
         throw SqlError(QStringLiteral("Operação não permitida em um conjunto de dados fechado."));
 }
 
+std::unique_ptr<Query> Query::readOnceCopy() const {
+    auto copy = std::make_unique<Query>();
+    copy->setDatabaseName(m_alias);
+    copy->setSql(m_sql);
+    for (size_t i = 0; i < m_params.size(); ++i)
+        copy->m_params[i] = m_params[i];
+    copy->setUniDirectional(true);
+    return copy;
+}
+
 void Query::open() {
     if (m_active)
         return;
     Database& db = database();
-    if (!db.connected())
-        db.open();
-    db.ensureConnected();
-    const Translation& t = translation(db.engine());
-    runStatements(db, t, true);
+    Connection& c = db.connection();
+    std::unique_ptr<Cursor> cursor = runStatements(c, translation(c.dialect().engine), true);
     m_db = &db;
     db.attach(this);
-    m_rows.clear();
-    m_rowBase = 0;
+    m_buffer.reset();
+    m_buffer.setReadOnce(m_uniDirectional);
     m_active = true;
     try {
         // The first row is read before the fields are made (a server cursor knows its columns
         // only once it runs), and the cursor is kept until then even when there is no row, so
         // that an empty result still has its fields.
         Row firstRow;
-        bool any = false;
-        if (m_cursor) {
-            try {
-                any = m_cursor->fetch(firstRow);
-            } catch (...) {
-                m_cursor.reset();
-                throw;
-            }
-        }
+        const bool any = cursor->fetch(firstRow);
         m_fields.clear();
-        const int columns = m_cursor ? m_cursor->columnCount() : 0;
-        for (int c = 0; c < columns; ++c) {
-            FieldClass cls = m_cursor->columnClass(c);
+        const int columns = cursor->columnCount();
+        for (int col = 0; col < columns; ++col) {
+            FieldClass cls = cursor->columnClass(col);
             if (cls == FieldClass::Unknown)
-                cls = any ? guessClass(firstRow.at(c)) : FieldClass::String;
-            m_fields.push_back(std::make_unique<Field>(this, c, m_cursor->columnName(c), cls));
-            m_fields.back()->setSize(m_cursor->columnSize(c));
+                cls = any ? guessClass(firstRow.at(col)) : FieldClass::String;
+            m_fields.push_back(std::make_unique<Field>(this, col, cursor->columnName(col), cls));
+            m_fields.back()->setSize(cursor->columnSize(col));
         }
-        if (any)
-            m_rows.append(std::move(firstRow));
-        else
-            m_cursor.reset();
+        if (any) {
+            m_buffer.reset(std::move(cursor));
+            m_buffer.insert(0, firstRow);
+        }
         m_current = any ? 0 : -1;
         m_bof = true;
         m_eof = !any;
@@ -264,12 +229,8 @@ void Query::open() {
 
 void Query::execSql() {
     close();
-    Database& db = database();
-    if (!db.connected())
-        db.open();
-    db.ensureConnected();
-    const Translation& t = translation(db.engine());
-    runStatements(db, t, false);
+    Connection& c = database().connection();
+    runStatements(c, translation(c.dialect().engine), false);
 }
 
 void Query::close() {
@@ -282,9 +243,7 @@ void Query::close() {
         if (const std::shared_ptr<int> b = w.lock())
             *b = -1;
     m_bookmarks.clear();
-    m_cursor.reset();
-    m_rows.clear();
-    m_rowBase = 0;
+    m_buffer.reset();
     m_fields.clear();
     m_current = -1;
     m_eof = m_bof = true;
@@ -296,29 +255,7 @@ void Query::close() {
 }
 
 bool Query::fetchOne() {
-    if (!m_cursor)
-        return false;
-    // A read-once query reuses its one row; the cursor leaves it untouched at the end.
-    const bool reuse = m_uniDirectional && !m_rows.isEmpty();
-    Row fresh;
-    Row& row = reuse ? m_rows.first() : fresh;
-    bool got = false;
-    try {
-        got = m_cursor->fetch(row);
-    } catch (...) {
-        m_cursor.reset();
-        throw;
-    }
-    if (!got) {
-        // The statement is finished; release it now rather than when the query closes.
-        m_cursor.reset();
-        return false;
-    }
-    if (reuse)
-        ++m_rowBase;
-    else
-        m_rows.append(std::move(fresh));
-    return true;
+    return m_buffer.fetch();
 }
 
 int Query::fetchMore(int count) {
@@ -336,12 +273,12 @@ void Query::notifyCurrent() {
 }
 
 void Query::notifyFetched(int before) {
-    if (int(m_rows.size()) != before && !quiet())
+    if (m_buffer.size() != before && !quiet())
         Q_EMIT rowsFetched();
 }
 
 bool Query::isEmpty() const {
-    return !m_active || m_rows.isEmpty();
+    return !m_active || m_buffer.isEmpty();
 }
 
 void Query::setCurrent(int row) {
@@ -351,12 +288,12 @@ void Query::setCurrent(int row) {
 void Query::first() {
     requireActive();
     checkBrowseMode();
-    if (m_uniDirectional && m_rowBase > 0)
+    if (m_uniDirectional && m_buffer.passed() > 0)
         throw SqlError(
             QStringLiteral("Um conjunto de dados unidirecional não pode voltar ao início."));
     m_bof = true;
-    m_eof = m_rows.isEmpty();
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_eof = m_buffer.isEmpty();
+    m_current = m_buffer.isEmpty() ? -1 : 0;
     notifyCurrent();
 }
 
@@ -365,7 +302,7 @@ void Query::next() {
     checkBrowseMode();
     if (m_eof)
         return;
-    const int before = int(m_rows.size());
+    const int before = m_buffer.size();
     if (m_uniDirectional) {
         if (fetchOne()) {
             m_current = 0;
@@ -375,7 +312,7 @@ void Query::next() {
         }
         return;
     }
-    if (m_current + 1 >= m_rows.size() && !fetchOne()) {
+    if (m_current + 1 >= m_buffer.size() && !fetchOne()) {
         m_eof = true;
         return;
     }
@@ -402,12 +339,12 @@ void Query::prior() {
 void Query::last() {
     requireActive();
     checkBrowseMode();
-    const int before = int(m_rows.size());
+    const int before = m_buffer.size();
     while (fetchOne()) {
     }
     m_eof = true;
-    m_bof = m_rows.isEmpty();
-    m_current = m_uniDirectional ? (m_rows.isEmpty() ? -1 : 0) : int(m_rows.size()) - 1;
+    m_bof = m_buffer.isEmpty();
+    m_current = m_uniDirectional ? (m_buffer.isEmpty() ? -1 : 0) : m_buffer.size() - 1;
     notifyFetched(before);
     notifyCurrent();
 }
@@ -426,11 +363,11 @@ bool Query::moveTo(int row) {
     } else if (editing()) {
         return true;
     }
-    const int before = int(m_rows.size());
-    while (row >= m_rows.size() && fetchOne()) {
+    const int before = m_buffer.size();
+    while (row >= m_buffer.size() && fetchOne()) {
     }
     notifyFetched(before);
-    if (row >= m_rows.size())
+    if (row >= m_buffer.size())
         return false;
     const bool moved = row != m_current;
     m_current = row;
@@ -443,33 +380,33 @@ bool Query::moveTo(int row) {
 
 int Query::recordCount() {
     requireActive();
-    if (m_cursor && !m_uniDirectional && m_cache.isEmpty()) {
+    if (m_buffer.canFetch() && !m_uniDirectional && m_cache.isEmpty()) {
         const int counted = countOnServer();
         if (counted >= 0)
-            return std::max(counted + (m_state == DataSetState::Insert ? 1 : 0),
-                            int(m_rows.size()));
+            return std::max(counted + (m_state == DataSetState::Insert ? 1 : 0), m_buffer.size());
     }
-    const int before = int(m_rows.size());
+    const int before = m_buffer.size();
     while (fetchOne()) {
     }
     notifyFetched(before);
-    return m_rowBase + int(m_rows.size());
+    return m_buffer.passed() + m_buffer.size();
 }
 
 int Query::countOnServer() {
     if (!m_db)
         return -1;
-    const Translation& t = translation(m_db->engine());
+    Connection& c = m_db->connection();
+    const Translation& t = translation(c.dialect().engine);
     if (t.statements.size() != 1)
         return -1;
     const TranslatedStatement& st = t.statements.first();
     TranslatedStatement counting{QStringLiteral("SELECT COUNT(*) FROM (") + st.sql +
                                      QStringLiteral("\n) norva_count"),
-                                 st.paramSlots};
+                                 st.paramSlots, st.values};
     try {
-        std::unique_ptr<Cursor> c = openCursor(*m_db, counting);
+        std::unique_ptr<Cursor> cursor = openCursor(c, counting);
         Row r;
-        if (c->fetch(r))
+        if (cursor->fetch(r))
             return r.value(0).toInt();
     } catch (const SqlError&) {
         // A statement that cannot be wrapped is counted by reading it.
@@ -505,15 +442,15 @@ QStringList Query::fieldNames() const {
 }
 
 QVariant Query::valueAt(int row, int column) const {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_buffer.size())
         return {};
-    return m_rows.at(row).value(column);
+    return m_buffer.value(row, column);
 }
 
 QVariant Query::fieldValue(int index) const {
-    if (m_current < 0 || m_current >= m_rows.size())
+    if (m_current < 0 || m_current >= m_buffer.size())
         return {};
-    return m_rows.at(m_current).value(index);
+    return m_buffer.value(m_current, index);
 }
 
 // --- Editing -----------------------------------------------------------------------------
@@ -570,14 +507,14 @@ void Query::setCachedUpdates(bool on) {
 }
 
 void Query::bufferInsert(int at, const Row& values) {
-    m_rows.insert(at, values);
+    m_buffer.insert(at, values);
     for (const std::weak_ptr<int>& w : m_bookmarks)
         if (const std::shared_ptr<int> b = w.lock(); b && *b >= at)
             ++*b;
 }
 
 void Query::bufferRemove(int at) {
-    m_rows.remove(at);
+    m_buffer.remove(at);
     for (const std::weak_ptr<int>& w : m_bookmarks) {
         const std::shared_ptr<int> b = w.lock();
         if (!b || *b < at)
@@ -606,29 +543,29 @@ void Query::removeRow(int at, bool shiftCache) {
 }
 
 void Query::placeAfterRemoval(int at) {
-    const int before = int(m_rows.size());
-    if (at >= m_rows.size())
+    const int before = m_buffer.size();
+    if (at >= m_buffer.size())
         fetchOne();
     notifyFetched(before);
-    if (at < m_rows.size()) {
+    if (at < m_buffer.size()) {
         m_current = at;
     } else {
-        m_current = int(m_rows.size()) - 1;
+        m_current = m_buffer.size() - 1;
     }
     m_bof = m_current <= 0;
-    m_eof = m_rows.isEmpty();
+    m_eof = m_buffer.isEmpty();
 }
 
 void Query::edit() {
     requireEditable();
     if (editing())
         return;
-    if (m_rows.isEmpty() || m_current < 0) {
+    if (m_buffer.isEmpty() || m_current < 0) {
         insert();
         return;
     }
     resetEditState();
-    m_editSaved = m_rows.at(m_current);
+    m_editSaved = m_buffer.row(m_current);
     setState(DataSetState::Edit);
 }
 
@@ -658,7 +595,7 @@ void Query::post() {
         m_cache.recordPost(row, inserted, inserted ? Row() : m_editSaved);
     } else {
         const Row original = inserted ? Row(fieldCount()) : m_editSaved;
-        applyOne(inserted ? UpdateKind::Insert : UpdateKind::Modify, m_rows.at(row), original);
+        applyOne(inserted ? UpdateKind::Insert : UpdateKind::Modify, m_buffer.row(row), original);
     }
     resetEditState();
     setState(DataSetState::Browse);
@@ -683,7 +620,7 @@ void Query::cancel() {
         removeRow(row, true);
         placeAfterRemoval(row);
     } else {
-        m_rows[row] = saved;
+        m_buffer.setRow(row, saved);
         if (!quiet())
             Q_EMIT rowChanged(row);
     }
@@ -699,12 +636,12 @@ void Query::deleteRecord() {
         return;
     }
     cancel();
-    if (m_current < 0 || m_current >= m_rows.size())
+    if (m_current < 0 || m_current >= m_buffer.size())
         throw SqlError(QStringLiteral("Não há registro para excluir."));
     if (m_beforeDelete)
         m_beforeDelete(*this);
     const int at = m_current;
-    const Row values = m_rows.at(at);
+    const Row values = m_buffer.row(at);
     if (m_cachedUpdates) {
         m_cache.recordDelete(at, values);
         removeRow(at, false);
@@ -730,7 +667,7 @@ void Query::setFieldValue(int index, const QVariant& value) {
     requireEditing();
     Field& f = field(index);
     const QVariant v = f.coerce(value);
-    m_rows[m_current][index] = v;
+    m_buffer.setValue(m_current, index, v);
     m_modified = true;
     if (f.isBlob() && index < m_blobModified.size())
         m_blobModified[index] = true;
@@ -741,7 +678,7 @@ void Query::setFieldValue(int index, const QVariant& value) {
 }
 
 QVariant Query::fieldOldValue(int index) const {
-    if (!m_active || m_current < 0 || m_current >= m_rows.size())
+    if (!m_active || m_current < 0 || m_current >= m_buffer.size())
         return {};
     if (m_state == DataSetState::Insert)
         return {};
@@ -749,7 +686,7 @@ QVariant Query::fieldOldValue(int index) const {
         return e->kind == UpdateKind::Insert ? QVariant() : e->original.value(index);
     if (m_state == DataSetState::Edit)
         return m_editSaved.value(index);
-    return m_rows.at(m_current).value(index);
+    return m_buffer.value(m_current, index);
 }
 
 bool Query::fieldModified(int index) const {
@@ -760,7 +697,7 @@ void Query::applyOne(UpdateKind kind, const Row& values, const Row& original) {
     if (!m_updateObject)
         throw SqlError(QStringLiteral("O conjunto de dados não tem objeto de atualização para "
                                       "gravar as alterações."));
-    ApplyGuard guard(database());
+    ApplyGuard guard(database().connection());
     m_updateObject->apply(kind, *this, values, original);
     guard.done();
 }
@@ -773,9 +710,9 @@ void Query::applyUpdates() {
     if (!m_updateObject)
         throw SqlError(QStringLiteral("O conjunto de dados não tem objeto de atualização para "
                                       "gravar as alterações."));
-    ApplyGuard guard(database());
+    ApplyGuard guard(database().connection());
     for (const RecordCache::Entry& e : m_cache.entries()) {
-        const Row& values = e.row >= 0 ? m_rows.at(e.row) : e.original;
+        const Row& values = e.row >= 0 ? m_buffer.row(e.row) : e.original;
         const Row original = e.kind == UpdateKind::Insert ? Row(fieldCount()) : e.original;
         m_updateObject->apply(e.kind, *this, values, original);
     }
@@ -800,7 +737,7 @@ void Query::cancelUpdates() {
             bufferRemove(it->row);
             break;
         case UpdateKind::Modify:
-            m_rows[it->row] = it->before;
+            m_buffer.setRow(it->row, it->before);
             break;
         case UpdateKind::Delete:
             bufferInsert(it->row, it->before);
@@ -811,9 +748,9 @@ void Query::cancelUpdates() {
     if (bookmarkValid(here))
         m_current = *here.m_row;
     else
-        m_current = std::min(std::max(m_current, 0), int(m_rows.size()) - 1);
+        m_current = std::min(std::max(m_current, 0), m_buffer.size() - 1);
     m_bof = m_current <= 0;
-    m_eof = m_rows.isEmpty();
+    m_eof = m_buffer.isEmpty();
     if (!quiet())
         Q_EMIT rowsReset();
     notifyCurrent();
@@ -829,7 +766,7 @@ Bookmark Query::bookmark() {
 }
 
 bool Query::bookmarkValid(const Bookmark& b) const {
-    return m_active && b.m_row && *b.m_row >= 0 && *b.m_row < m_rows.size();
+    return m_active && b.m_row && *b.m_row >= 0 && *b.m_row < m_buffer.size();
 }
 
 void Query::gotoBookmark(const Bookmark& b) {

@@ -5,6 +5,7 @@
 #include "Field.h"
 #include "Param.h"
 #include "RecordCache.h"
+#include "RowBuffer.h"
 #include "SqlTranslator.h"
 
 #include <QObject>
@@ -17,6 +18,7 @@
 
 namespace platform::db {
 
+class Connection;
 class Cursor;
 class Database;
 class UpdateSql;
@@ -57,9 +59,17 @@ public:
     Param& paramByName(const QString& name);
     Param* findParam(const QString& name);
 
+    // When set, the rows read are locked until the transaction ends, where the engine locks rows
+    // (its dialect's lock clause is added to the statement).
+    void setLockRows(bool on) { m_lockRows = on; }
+
     // When set, rows already passed are not kept (a read-once loop over a huge result).
     void setUniDirectional(bool on) { m_uniDirectional = on; }
     bool uniDirectional() const { return m_uniDirectional; }
+    // A closed, read-once query on the same alias with this query's statement and parameter
+    // values: opening it runs the statement again, from the first row, without touching this
+    // query's buffer (a listing or an export reading every row of what a grid shows).
+    std::unique_ptr<Query> readOnceCopy() const;
 
     void open();
     void execSql();
@@ -90,8 +100,8 @@ public:
     QStringList fieldNames() const;
 
     // Buffer access for grids: rows read so far, and reading more on demand.
-    int fetchedRowCount() const { return int(m_rows.size()); }
-    bool canFetchMore() const { return m_active && m_cursor != nullptr; }
+    int fetchedRowCount() const { return m_buffer.size(); }
+    bool canFetchMore() const { return m_active && m_buffer.canFetch(); }
     int fetchMore(int count);
     QVariant valueAt(int row, int column) const;
 
@@ -186,7 +196,6 @@ Q_SIGNALS:
     void rowsReset();   // the buffer changed as a whole
 
 protected:
-    QVector<Row>& rows() { return m_rows; }
     void setCurrent(int row);
 
 private:
@@ -208,9 +217,12 @@ private:
     void reparseParams();
     const Translation& translation(Engine engine);
     QList<QVariant> bindValues(const TranslatedStatement& st) const;
-    std::unique_ptr<Cursor> openCursor(Database& db, const TranslatedStatement& st) const;
-    int executeStatement(Database& db, const TranslatedStatement& st) const;
-    void runStatements(Database& db, const Translation& t, bool lastReturnsRows);
+    QStringList markerNames(const Connection& c, const TranslatedStatement& st) const;
+    std::unique_ptr<Cursor> openCursor(Connection& c, const TranslatedStatement& st) const;
+    int executeStatement(Connection& c, const TranslatedStatement& st) const;
+    // Runs the leading statements and gives the cursor of the last one when it returns rows.
+    std::unique_ptr<Cursor> runStatements(Connection& c, const Translation& t,
+                                          bool lastReturnsRows);
     bool fetchOne();
     void requireActive() const;
 
@@ -223,15 +235,14 @@ private:
     Translation m_translation;
 
     QPointer<Database> m_db;
-    std::unique_ptr<Cursor> m_cursor;
     std::vector<std::unique_ptr<Field>> m_fields;
-    QVector<Row> m_rows;
-    int m_rowBase = 0; // rows dropped by a unidirectional query
+    RowBuffer m_buffer;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
     bool m_active = false;
     bool m_uniDirectional = false;
+    bool m_lockRows = false;
     int m_rowsAffected = 0;
 
     DataSetState m_state = DataSetState::Browse;

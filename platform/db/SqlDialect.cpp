@@ -12,6 +12,8 @@ SqlDialect oracle() {
     d.deleteNeedsFrom = false;
     d.derivedTableNeedsAlias = false;
     d.schemaObjectsAsQuotedNames = false;
+    d.releasesSavepoints = false;
+    d.lockRowsClause = QStringLiteral(" FOR UPDATE");
     return d;
 }
 
@@ -36,6 +38,10 @@ SqlDialect sqlite() {
         {QStringLiteral("SUBSTR"), QStringLiteral("ORA_SUBSTR")},
     };
     d.keywords = {{QStringLiteral("MINUS"), QStringLiteral("EXCEPT")}};
+    // A writer takes the file's write lock at once, so two workstations saving at the same time
+    // queue on the busy timeout instead of failing when the reader in one tries to write.
+    d.beginTransaction = QStringLiteral("BEGIN IMMEDIATE");
+    d.savepointOpensTransaction = true;
     return d;
 }
 
@@ -63,6 +69,8 @@ SqlDialect postgresql() {
         {QStringLiteral("TO_DATE"), QStringLiteral("NORVA.ORA_TO_DATE")},
     };
     d.keywords = {{QStringLiteral("MINUS"), QStringLiteral("EXCEPT")}};
+    d.beginTransaction = QStringLiteral("BEGIN");
+    d.lockRowsClause = QStringLiteral(" FOR UPDATE");
     return d;
 }
 

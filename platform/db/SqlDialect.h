@@ -36,7 +36,7 @@ struct SqlDialect {
     QString sequenceCurrentValue;
     // Replaces the SYSDATE pseudo-column.
     QString sysdate;
-    // %1 role, %2 password, both as string literals (the password may be NULL).
+    // %1 role as a string literal, %2 the marker the password is bound to.
     QString setRole;
     // %1 a routine call taken out of a BEGIN ... END; block.
     QString callStatement;
@@ -44,6 +44,17 @@ struct SqlDialect {
     QHash<QString, QString> functions;
     // Keyword renames (set operators and the like).
     QHash<QString, QString> keywords;
+
+    // Transactions. The statement that starts one; empty where the driver's own call does it
+    // (Oracle starts a transaction with the first change: the driver only stops committing).
+    QString beginTransaction;
+    // A savepoint taken outside a transaction opens one (SQLite); the servers refuse it.
+    bool savepointOpensTransaction = false;
+    // RELEASE SAVEPOINT exists (Oracle has none: a savepoint lasts until the transaction ends).
+    bool releasesSavepoints = true;
+    // Appended to a SELECT to lock its rows until the transaction ends; empty where the write
+    // transaction itself excludes every other writer (SQLite).
+    QString lockRowsClause;
 
     static const SqlDialect& forEngine(Engine engine);
 };

@@ -169,10 +169,14 @@ Translation translateSetRole(QStringView sql, const std::vector<SqlToken>& token
         if (fromAt == lastAt && a.kind == SqlTokenKind::QuotedIdentifier)
             password = password.mid(1, password.size() - 2);
     }
+    // The password never becomes part of an engine statement's text (servers may log that
+    // text): it travels as a bound value.
     Translation result;
     TranslatedStatement statement;
-    statement.sql = dialect.setRole.arg(
-        stringLiteral(role), password.isNull() ? QStringLiteral("NULL") : stringLiteral(password));
+    const QString marker = dialect.marker == SqlDialect::Marker::DollarNumber ? QStringLiteral("$1")
+                                                                              : QStringLiteral("?");
+    statement.sql = dialect.setRole.arg(stringLiteral(role), marker);
+    statement.values.append(password.isNull() ? QVariant() : QVariant(password));
     result.statements.append(statement);
     return result;
 }

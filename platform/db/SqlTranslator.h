@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace platform::db {
 
@@ -14,6 +15,9 @@ namespace platform::db {
 struct TranslatedStatement {
     QString sql;
     QList<int> paramSlots;
+    // Values taken out of the statement's text (a role's password), bound to the markers after
+    // those of paramSlots.
+    QList<QVariant> values;
 };
 
 // An Oracle statement may become several engine statements (a BEGIN ... END; block becomes its

@@ -101,7 +101,7 @@ void SqliteCursor::fail(int rc) const {
     QString msg = engineMessage(m_db);
     if (msg.isEmpty())
         msg = QString::fromUtf8(sqlite3_errstr(rc));
-    throw SqlError(msg);
+    throw SqlError(msg, QString::number(sqlite3_extended_errcode(m_db)));
 }
 
 QString SqliteCursor::columnName(int column) const {

@@ -1,5 +1,6 @@
 #include "UpdateSql.h"
 
+#include "ChangeCheck.h"
 #include "Query.h"
 #include "SqlError.h"
 
@@ -52,13 +53,8 @@ void UpdateSql::setSql(UpdateKind kind, const QStringList& lines) {
     statement(kind).setSql(lines);
 }
 
-void UpdateSql::apply(UpdateKind kind, Query& dataSet, const QVector<QVariant>& values,
-                      const QVector<QVariant>& original) {
-    Query& q = statement(kind);
-    if (isBlankStatement(q.sql()))
-        throw SqlError(
-            QStringLiteral("O objeto de atualização não tem comando de %1.").arg(kindName(kind)));
-    q.setDatabaseName(dataSet.databaseName());
+void UpdateSql::bindParams(Query& q, Query& dataSet, const QVector<QVariant>& values,
+                           const QVector<QVariant>& original, const QString& what) {
     for (int i = 0; i < q.paramCount(); ++i) {
         Param& p = q.param(i);
         QString name = p.name();
@@ -75,11 +71,23 @@ void UpdateSql::apply(UpdateKind kind, Query& dataSet, const QVector<QVariant>& 
             throw SqlError(
                 QStringLiteral(
                     "O parâmetro \"%1\" do comando de %2 não corresponde a nenhum campo.")
-                    .arg(p.name(), kindName(kind)));
+                    .arg(p.name(), what));
         const QVector<QVariant>& source = old ? original : values;
         p.setDataType(f->fieldClass() == FieldClass::Memo ? FieldClass::String : f->fieldClass());
         p.setValue(source.value(f->index()));
     }
+}
+
+void UpdateSql::apply(UpdateKind kind, Query& dataSet, const QVector<QVariant>& values,
+                      const QVector<QVariant>& original) {
+    Query& q = statement(kind);
+    if (isBlankStatement(q.sql()))
+        throw SqlError(
+            QStringLiteral("O objeto de atualização não tem comando de %1.").arg(kindName(kind)));
+    q.setDatabaseName(dataSet.databaseName());
+    bindParams(q, dataSet, values, original, kindName(kind));
+    if (kind != UpdateKind::Insert)
+        ChangeCheck::verify(q.sql(), dataSet, original);
     q.execSql();
     if (q.rowsAffected() == 0)
         throw SqlError(QStringLiteral("O comando de %1 não encontrou o registro no banco de dados; "

@@ -32,9 +32,15 @@ public:
 
     // Runs the statement for one change of `dataSet`'s row on the dataset's database. Throws
     // SqlError when the statement is missing, a parameter names no field, the engine refuses it,
-    // or it changed no row (the row was changed or removed meanwhile).
+    // or it changed no row (the row was changed or removed meanwhile). A change or deletion is
+    // first checked against the row as it is now (see ChangeCheck).
     void apply(UpdateKind kind, Query& dataSet, const QVector<QVariant>& values,
                const QVector<QVariant>& original);
+
+    // Binds `statement`'s parameters from a row of `dataSet`: `:NAME`/`:NEW_NAME` from `values`,
+    // `:OLD_NAME` from `original`. `what` names the statement in errors.
+    static void bindParams(Query& statement, Query& dataSet, const QVector<QVariant>& values,
+                           const QVector<QVariant>& original, const QString& what);
 
 private:
     Query& statement(UpdateKind kind);

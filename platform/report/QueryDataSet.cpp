@@ -26,12 +26,7 @@ void QueryDataSet::first() {
         m_eof = m_source->fetchedRowCount() == 0;
         return;
     }
-    auto stream = std::make_unique<db::Query>();
-    stream->setDatabaseName(m_source->databaseName());
-    stream->setSql(m_source->sql());
-    for (int i = 0; i < m_source->paramCount(); ++i)
-        stream->param(i) = m_source->param(i);
-    stream->setUniDirectional(true);
+    std::unique_ptr<db::Query> stream = m_source->readOnceCopy();
     stream->open();
     m_eof = stream->eof();
     m_stream = std::move(stream);

@@ -1,3 +1,4 @@
+#include "EngineDatabase.h"
 #include "TempDir.h"
 
 #include "db/Database.h"
@@ -15,47 +16,48 @@ using namespace platform::db;
 
 namespace {
 
-// A host-owned connection published under a handle, as the host program does.
-struct HostConnection {
-    explicit HostConnection(const QString& file) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                       HostHandle::connectionName(handle()));
-        db.setDatabaseName(file);
-        EXPECT_TRUE(db.open());
-    }
-    ~HostConnection() {
-        const QString name = db.connectionName();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    quintptr handle() const { return quintptr(this); }
-    void exec(const QString& sql) {
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-    }
-    QSqlDatabase db;
-};
+using testsupport::EngineDatabase;
+using testsupport::TestEngine;
 
-class DbTest : public ::testing::Test {
+// A host-owned database with one table, published under a handle as the host program does, and
+// the component Data_Base that adopts it.
+class DbTestBase : public ::testing::Test {
 protected:
+    virtual TestEngine engine() const = 0;
     void SetUp() override {
-        file = tmp.file(QStringLiteral("host.db"));
-        host = std::make_unique<HostConnection>(file);
-        host->exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, NOME VARCHAR2(40), "
-                                  "VALOR NUMBER(12,2), DATA DATE, FOTO BLOB)"));
+        NORVA_REQUIRE_ENGINE(engine());
+        host = std::make_unique<EngineDatabase>(engine());
+        host->exec(host->ddl(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, "
+                                            "NOME VARCHAR2(40), VALOR NUMBER(12,2), DATA DATE, "
+                                            "FOTO BLOB)")));
+        const QString blob = engine() == TestEngine::SQLite ? QStringLiteral("x'00FF10'")
+                                                            : QStringLiteral("'\\x00ff10'");
         host->exec(QStringLiteral("INSERT INTO T VALUES (1, 'São Paulo', 10.5, "
-                                  "'2024-03-05 13:14:15', x'00FF10')"));
+                                  "'2024-03-05 13:14:15', %1)")
+                       .arg(blob));
         host->exec(QStringLiteral("INSERT INTO T VALUES (2, NULL, 3, NULL, NULL)"));
         db.setAliasName(QStringLiteral("Data_Base"));
     }
-    testsupport::TempDir tmp;
-    QString file;
-    std::unique_ptr<HostConnection> host;
+    void TearDown() override { db.close(); }
+    std::unique_ptr<EngineDatabase> host;
     Database db;
 };
 
-TEST_F(DbTest, AliasIsFoundWithoutRegardToCase) {
+class DbTest : public DbTestBase, public ::testing::WithParamInterface<TestEngine> {
+protected:
+    TestEngine engine() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, DbTest, ::testing::ValuesIn(testsupport::testEngines()),
+                         testsupport::engineName);
+
+// What only SQLite does: files, one lock per file, any type in any column.
+class SqliteDbTest : public DbTestBase {
+protected:
+    TestEngine engine() const override { return TestEngine::SQLite; }
+};
+
+TEST_P(DbTest, AliasIsFoundWithoutRegardToCase) {
     EXPECT_EQ(Database::findByAlias(QStringLiteral("data_base")), &db);
     EXPECT_EQ(Database::findByAlias(QStringLiteral("DATA_BASE")), &db);
     Query q;
@@ -66,7 +68,7 @@ TEST_F(DbTest, AliasIsFoundWithoutRegardToCase) {
     EXPECT_THROW(other.setAliasName(QStringLiteral("DATA_BASE")), SqlError);
 }
 
-TEST_F(DbTest, AdoptedHandleSeesHostWorkAndIsNeverClosed) {
+TEST_P(DbTest, AdoptedHandleSeesHostWorkAndIsNeverClosed) {
     int afterConnect = 0;
     db.setAfterConnect([&](Database&) { ++afterConnect; });
     host->exec(QStringLiteral("BEGIN"));
@@ -83,19 +85,20 @@ TEST_F(DbTest, AdoptedHandleSeesHostWorkAndIsNeverClosed) {
     EXPECT_THROW(db.setParams({QStringLiteral("X=1")}), SqlError);
     db.releaseHandle();
     EXPECT_FALSE(q.active()); // released with the handle
-    EXPECT_TRUE(host->db.isOpen());
+    EXPECT_TRUE(host->connection().isOpen());
     host->exec(QStringLiteral("ROLLBACK"));
     db.setParams({QStringLiteral("LANGUAGE=2")});
     db.adoptHandle(host->handle());
     db.close();
-    EXPECT_TRUE(host->db.isOpen());
+    EXPECT_TRUE(host->connection().isOpen());
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
     EXPECT_EQ(afterConnect, 0);
 }
 
-TEST_F(DbTest, ForeignOrClosedHandlesAreRefused) {
+TEST_P(DbTest, ForeignOrClosedHandlesAreRefused) {
     EXPECT_THROW(db.adoptHandle(0), SqlError);
     EXPECT_THROW(db.adoptHandle(quintptr(0xdeadbeef)), SqlError);
-    host->db.close();
+    host->connection().close();
     try {
         db.adoptHandle(host->handle());
         FAIL() << "closed handle adopted";
@@ -105,10 +108,10 @@ TEST_F(DbTest, ForeignOrClosedHandlesAreRefused) {
     EXPECT_FALSE(db.connected());
 }
 
-TEST_F(DbTest, OwnConnectionRunsAfterConnectAndReportsBadFiles) {
+TEST_P(DbTest, OwnConnectionRunsAfterConnect) {
     int afterConnect = 0;
     db.setAfterConnect([&](Database&) { ++afterConnect; });
-    db.setParams({QStringLiteral("SERVER NAME=sqlite:") + file});
+    db.setParams({QStringLiteral("SERVER NAME=") + host->serverName()});
     Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
     q.setSql({QStringLiteral("SELECT COUNT(*) N FROM T")});
@@ -117,7 +120,10 @@ TEST_F(DbTest, OwnConnectionRunsAfterConnectAndReportsBadFiles) {
     EXPECT_EQ(afterConnect, 1);
     db.close();
     EXPECT_FALSE(q.active());
+}
 
+TEST_F(SqliteDbTest, OwnConnectionReportsMissingAndBadFiles) {
+    testsupport::TempDir tmp;
     db.setParams({QStringLiteral("SERVER NAME=sqlite:") + tmp.file(QStringLiteral("missing.db"))});
     EXPECT_THROW(db.open(), SqlError);
     EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("missing.db"))));
@@ -131,7 +137,7 @@ TEST_F(DbTest, OwnConnectionRunsAfterConnectAndReportsBadFiles) {
     EXPECT_FALSE(db.connected());
 }
 
-TEST_F(DbTest, FieldsCarryClassesAndValues) {
+TEST_P(DbTest, FieldsCarryClassesAndValues) {
     db.adoptHandle(host->handle());
     Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
@@ -150,6 +156,7 @@ TEST_F(DbTest, FieldsCarryClassesAndValues) {
     EXPECT_EQ(q.fieldByName(QStringLiteral("DATA")).asDateTime(),
               QDateTime(QDate(2024, 3, 5), QTime(13, 14, 15)));
     EXPECT_EQ(q.fieldByName(QStringLiteral("FOTO")).asBytes(), QByteArray("\x00\xff\x10", 3));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).size(), 40);
     q.next();
     EXPECT_FALSE(q.eof());
     EXPECT_TRUE(q.fieldByName(QStringLiteral("NOME")).isNull());
@@ -160,7 +167,7 @@ TEST_F(DbTest, FieldsCarryClassesAndValues) {
     EXPECT_THROW(q.fieldByName(QStringLiteral("NAO_EXISTE")), SqlError);
 }
 
-TEST_F(DbTest, MillionRowStatementOpensLazily) {
+TEST_P(DbTest, MillionRowStatementOpensLazily) {
     db.adoptHandle(host->handle());
     Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
@@ -186,7 +193,7 @@ TEST_F(DbTest, MillionRowStatementOpensLazily) {
     EXPECT_EQ(q.fetchedRowCount(), 1);
 }
 
-TEST_F(DbTest, ReadOnceQueryReusingItsRowKeepsEveryValue) {
+TEST_P(DbTest, ReadOnceQueryReusingItsRowKeepsEveryValue) {
     host->exec(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (3, 'abcdefghij'), (4, 'x'), "
                               "(5, 'Jundiaí'), (6, NULL), (7, 'fim')"));
     db.adoptHandle(host->handle());
@@ -212,7 +219,7 @@ TEST_F(DbTest, ReadOnceQueryReusingItsRowKeepsEveryValue) {
 // SQLite keeps any type in any column, so a column's type can change from one row to the next;
 // a read-once query writes each row over the last one and must still give exactly what a fresh
 // row would, without touching values the caller kept from earlier rows.
-TEST_F(DbTest, ValuesKeepTheirTypesWhenTheColumnTypeChangesFromRowToRow) {
+TEST_F(SqliteDbTest, ValuesKeepTheirTypesWhenTheColumnTypeChangesFromRowToRow) {
     host->exec(QStringLiteral(
         "CREATE TABLE M (ID INTEGER PRIMARY KEY, I INTEGER, F NUMBER(12,2), S VARCHAR2(40), "
         "D DATE, B BLOB)"));
@@ -260,7 +267,7 @@ TEST_F(DbTest, ValuesKeepTheirTypesWhenTheColumnTypeChangesFromRowToRow) {
     }
 }
 
-TEST_F(DbTest, BadStatementsGiveClearErrorsAndLeaveConnectionUsable) {
+TEST_P(DbTest, BadStatementsGiveClearErrorsAndLeaveConnectionUsable) {
     db.adoptHandle(host->handle());
     Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
@@ -269,7 +276,9 @@ TEST_F(DbTest, BadStatementsGiveClearErrorsAndLeaveConnectionUsable) {
         q.open();
         FAIL();
     } catch (const SqlError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nao_existe"), Qt::CaseInsensitive))
+            << e.what();
+        EXPECT_FALSE(e.code().isEmpty()); // the engine's own code travels with the text
     }
     EXPECT_FALSE(q.active());
     q.setSql({QStringLiteral("SELECT * FROM T WHERE ID = :ID AND NOME = :nome")});
@@ -290,16 +299,14 @@ TEST_F(DbTest, BadStatementsGiveClearErrorsAndLeaveConnectionUsable) {
     EXPECT_EQ(q.field(0).asString(), QStringLiteral("São Paulo"));
 }
 
-TEST_F(DbTest, LockedDatabaseIsAClearErrorAndPasses) {
-    host->db.close();
-    host->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
-    ASSERT_TRUE(host->db.open());
+TEST_F(SqliteDbTest, LockedDatabaseIsAClearErrorAndPasses) {
+    QSqlDatabase hostDb = host->connection();
+    hostDb.close();
+    hostDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+    ASSERT_TRUE(hostDb.open());
     db.adoptHandle(host->handle());
     // Another workstation holds the file.
-    QSqlDatabase other =
-        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-    other.setDatabaseName(file);
-    ASSERT_TRUE(other.open());
+    QSqlDatabase other = host->openAnother(QStringLiteral("other"));
     {
         QSqlQuery lock(other);
         ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
@@ -324,7 +331,7 @@ TEST_F(DbTest, LockedDatabaseIsAClearErrorAndPasses) {
     EXPECT_EQ(q.field(0).asInteger(), 2);
 }
 
-TEST_F(DbTest, TransactionsCommitAndRollBack) {
+TEST_P(DbTest, TransactionsCommitAndRollBack) {
     db.adoptHandle(host->handle());
     Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
@@ -344,9 +351,7 @@ TEST_F(DbTest, TransactionsCommitAndRollBack) {
     q.setSql({QStringLiteral("DELETE FROM T WHERE ID = 2")});
     q.execSql();
     db.commit();
-    QSqlQuery check(host->db);
-    ASSERT_TRUE(check.exec(QStringLiteral("SELECT COUNT(*) FROM T")) && check.next());
-    EXPECT_EQ(check.value(0).toInt(), 1);
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
 }
 
 } // namespace

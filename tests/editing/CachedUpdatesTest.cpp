@@ -7,6 +7,7 @@ using namespace platform::db;
 namespace {
 
 using CachedUpdates = EditingFixture;
+NORVA_EDITING_ON_EVERY_ENGINE(CachedUpdates);
 
 // Changes one row (its key too), adds one, deletes one.
 void makeChanges(Query& q) {
@@ -24,7 +25,7 @@ void makeChanges(Query& q) {
     q.deleteRecord();
 }
 
-TEST_F(CachedUpdates, ApplyRunsTheStatementsInOrderInsideTheCallersTransaction) {
+TEST_P(CachedUpdates, ApplyRunsTheStatementsInOrderInsideTheCallersTransaction) {
     q.open();
     makeChanges(q);
     EXPECT_EQ(buffered(), QStringLiteral("4:Nova ç 11:Sede 2:Filial"));
@@ -35,14 +36,15 @@ TEST_F(CachedUpdates, ApplyRunsTheStatementsInOrderInsideTheCallersTransaction) 
     q.commitUpdates();
     EXPECT_FALSE(q.updatesPending());
     EXPECT_EQ(stored(), QStringLiteral("2:Filial 4:Nova ç 11:Sede"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT hex(FOTO) FROM LOCAL WHERE ID = 4")).toString(),
-              QStringLiteral("89504E470001"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT %1 FROM LOCAL WHERE ID = 4").arg(hexOf("FOTO"))).toString(),
+        QStringLiteral("89504E470001"));
     // After the commit of the cache the rows count as read.
     q.first();
     EXPECT_EQ(f("ID").oldValue().toLongLong(), 4);
 }
 
-TEST_F(CachedUpdates, AFailingStatementLeavesDatabaseAndCacheAsTheyWere) {
+TEST_P(CachedUpdates, AFailingStatementLeavesDatabaseAndCacheAsTheyWere) {
     q.open();
     makeChanges(q);
     q.first(); // the new row: give it a key that exists already
@@ -56,7 +58,7 @@ TEST_F(CachedUpdates, AFailingStatementLeavesDatabaseAndCacheAsTheyWere) {
         q.applyUpdates();
         FAIL() << "applied";
     } catch (const SqlError& e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("UNIQUE"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)) << e.what();
     }
     // The modify that ran before the failure is gone too, even before the caller rolls back.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LOCAL WHERE ID = 11")).toInt(), 0);
@@ -77,7 +79,7 @@ TEST_F(CachedUpdates, AFailingStatementLeavesDatabaseAndCacheAsTheyWere) {
     EXPECT_EQ(stored(), QStringLiteral("2:Filial 5:Nova ç 11:Sede"));
 }
 
-TEST_F(CachedUpdates, AFailureWithoutATransactionStillWritesNothing) {
+TEST_P(CachedUpdates, AFailureWithoutATransactionStillWritesNothing) {
     q.open();
     q.edit();
     f("NOME").setAsString(QStringLiteral("Primeiro"));
@@ -91,7 +93,7 @@ TEST_F(CachedUpdates, AFailureWithoutATransactionStillWritesNothing) {
     EXPECT_EQ(stored(), QStringLiteral("1:Matriz 2:Filial 3:Depósito"));
 }
 
-TEST_F(CachedUpdates, CancelRestoresTheRowsAsRead) {
+TEST_P(CachedUpdates, CancelRestoresTheRowsAsRead) {
     q.open();
     const QString asRead = buffered();
     makeChanges(q);
@@ -108,7 +110,7 @@ TEST_F(CachedUpdates, CancelRestoresTheRowsAsRead) {
     EXPECT_EQ(f("NOME").asString(), QStringLiteral("Depósito"));
 }
 
-TEST_F(CachedUpdates, AnInsertedRowThatIsDeletedNeverReachesTheDatabase) {
+TEST_P(CachedUpdates, AnInsertedRowThatIsDeletedNeverReachesTheDatabase) {
     q.open();
     q.insert();
     f("ID").setAsInteger(7);
@@ -121,7 +123,7 @@ TEST_F(CachedUpdates, AnInsertedRowThatIsDeletedNeverReachesTheDatabase) {
     EXPECT_EQ(stored(), QStringLiteral("1:Matriz 2:Filial 3:Depósito"));
 }
 
-TEST_F(CachedUpdates, ConstraintAndStatementFaultsAreReported) {
+TEST_P(CachedUpdates, ConstraintAndStatementFaultsAreReported) {
     q.open();
     q.edit();
     f("NOME").clear(); // NOT NULL
@@ -145,7 +147,54 @@ TEST_F(CachedUpdates, ConstraintAndStatementFaultsAreReported) {
     EXPECT_THROW(q.applyUpdates(), SqlError);
 }
 
-TEST_F(CachedUpdates, WithoutCacheEachPostIsAppliedAtOnce) {
+TEST_P(CachedUpdates, AnotherUsersChangeOrDeletionIsRefusedAndTheUsersValuesStay) {
+    q.open();
+    q.edit();
+    f("NOME").setAsString(QStringLiteral("Minha"));
+    q.post();
+    exec("UPDATE LOCAL SET VALOR = 99 WHERE ID = 1"); // another workstation, after our read
+    db.startTransaction();
+    try {
+        q.applyUpdates();
+        FAIL() << "another user's change overwritten";
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("alterado por outro usuário"))) << e.what();
+    }
+    db.rollback();
+    EXPECT_TRUE(q.updatesPending());
+    q.first();
+    EXPECT_EQ(f("NOME").asString(), QStringLiteral("Minha"));
+    EXPECT_EQ(stored(), QStringLiteral("1:Matriz 2:Filial 3:Depósito"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT VALOR FROM LOCAL WHERE ID = 1")).toDouble(), 99.0);
+    q.cancelUpdates();
+
+    q.next();
+    q.deleteRecord(); // Filial
+    exec("DELETE FROM LOCAL WHERE ID = 2");
+    try {
+        q.applyUpdates();
+        FAIL() << "a deletion of a row already gone reported as done";
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("excluído por outro usuário"))) << e.what();
+    }
+    q.cancelUpdates();
+
+    // Read again, a row nobody else touched since goes through, with its lock taken and
+    // released with the transaction.
+    q.close();
+    q.open();
+    q.edit();
+    f("CEP").setAsString(QStringLiteral("01310-100"));
+    q.post();
+    db.startTransaction();
+    q.applyUpdates();
+    db.commit();
+    q.commitUpdates();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CEP FROM LOCAL WHERE ID = 1")).toString(),
+              QStringLiteral("01310-100"));
+}
+
+TEST_P(CachedUpdates, WithoutCacheEachPostIsAppliedAtOnce) {
     q.setCachedUpdates(false);
     q.open();
     q.edit();

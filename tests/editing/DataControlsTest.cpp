@@ -58,7 +58,9 @@ protected:
     QStringList errors;
 };
 
-TEST_F(DataControls, EditTypesIntoItsFieldOnLeavingAndThenRunsItsExitHandler) {
+NORVA_EDITING_ON_EVERY_ENGINE(DataControls);
+
+TEST_P(DataControls, EditTypesIntoItsFieldOnLeavingAndThenRunsItsExitHandler) {
     DBEdit edit;
     edit.setObjectName(QStringLiteral("DBEdit1"));
     edit.setDataSource(&ds);
@@ -100,7 +102,7 @@ TEST_F(DataControls, EditTypesIntoItsFieldOnLeavingAndThenRunsItsExitHandler) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(DataControls, TypingDoesNothingWhenTheDataSourceMayNotStartAnEdit) {
+TEST_P(DataControls, TypingDoesNothingWhenTheDataSourceMayNotStartAnEdit) {
     ds.setAutoEdit(false);
     DBEdit edit;
     edit.setDataSource(&ds);
@@ -123,7 +125,7 @@ TEST_F(DataControls, TypingDoesNothingWhenTheDataSourceMayNotStartAnEdit) {
     EXPECT_EQ(f("ATIVO").asInteger(), 0);
 }
 
-TEST_F(DataControls, MaskedEditStoresLiteralsAndEmptyAsNull) {
+TEST_P(DataControls, MaskedEditStoresLiteralsAndEmptyAsNull) {
     DBEdit edit;
     edit.setDataSource(&ds);
     edit.setDataField(QStringLiteral("CEP"));
@@ -156,7 +158,7 @@ TEST_F(DataControls, MaskedEditStoresLiteralsAndEmptyAsNull) {
     EXPECT_EQ(f("CEP").asString(), QStringLiteral("12345-678"));
 }
 
-TEST_F(DataControls, BadTextOnLeavingIsReportedAndNothingIsWritten) {
+TEST_P(DataControls, BadTextOnLeavingIsReportedAndNothingIsWritten) {
     DBEdit edit;
     edit.setDataSource(&ds);
     edit.setDataField(QStringLiteral("VALOR"));
@@ -174,7 +176,7 @@ TEST_F(DataControls, BadTextOnLeavingIsReportedAndNothingIsWritten) {
     EXPECT_EQ(q.state(), DataSetState::Edit);
 }
 
-TEST_F(DataControls, MemoAndCheckBoxFollowTheCurrentRow) {
+TEST_P(DataControls, MemoAndCheckBoxFollowTheCurrentRow) {
     DBMemo memo;
     memo.setDataSource(&ds);
     memo.setDataField(QStringLiteral("OBS"));

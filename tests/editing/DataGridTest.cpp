@@ -32,7 +32,9 @@ protected:
     DBGrid grid;
 };
 
-TEST_F(DataGrid, ModelStaysConsistentThroughFetchingAndEditing) {
+NORVA_EDITING_ON_EVERY_ENGINE(DataGrid);
+
+TEST_P(DataGrid, ModelStaysConsistentThroughFetchingAndEditing) {
     DataSetTableModel* model = grid.tableModel();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     q.open();
@@ -66,7 +68,7 @@ TEST_F(DataGrid, ModelStaysConsistentThroughFetchingAndEditing) {
     EXPECT_EQ(model->rowCount(), 1);
 }
 
-TEST_F(DataGrid, ReadsMoreRowsOnlyAsTheUserScrolls) {
+TEST_P(DataGrid, ReadsMoreRowsOnlyAsTheUserScrolls) {
     q.open();
     grid.show();
     // A loaded machine may need more than one turn of the event loop to lay the grid out.
@@ -81,7 +83,7 @@ TEST_F(DataGrid, ReadsMoreRowsOnlyAsTheUserScrolls) {
     EXPECT_LT(q.fetchedRowCount(), 2000);
 }
 
-TEST_F(DataGrid, ColumnsCurrentRowAndEvents) {
+TEST_P(DataGrid, ColumnsCurrentRowAndEvents) {
     DBGridColumn hidden = DBGridColumn::of(QStringLiteral("VALOR"), QStringLiteral("Valor"), 60);
     hidden.visible = false;
     grid.setColumns({DBGridColumn::of(QStringLiteral("NOME"), QStringLiteral("Local")),
@@ -123,7 +125,7 @@ TEST_F(DataGrid, ColumnsCurrentRowAndEvents) {
     EXPECT_EQ(q.state(), DataSetState::Browse); // a double click does not start an edit
 }
 
-TEST_F(DataGrid, ReadOnlyAutoEditAndCheckBoxColumn) {
+TEST_P(DataGrid, ReadOnlyAutoEditAndCheckBoxColumn) {
     exec("ALTER TABLE LOCAL ADD COLUMN SEL NUMBER(1) DEFAULT 0");
     DBGridColumn sel;
     sel.fieldName = QStringLiteral("SEL");
@@ -152,7 +154,7 @@ TEST_F(DataGrid, ReadOnlyAutoEditAndCheckBoxColumn) {
     EXPECT_EQ(grid.findColumn(QStringLiteral("grdColunSelecionado")), 0);
 }
 
-TEST_F(DataGrid, FooterCountAndCellColours) {
+TEST_P(DataGrid, FooterCountAndCellColours) {
     grid.setFooterVisible(true);
     grid.setFooterSummary(0, QStringLiteral("Total:,0"));
     QVector<int> drawnRows;

@@ -1,36 +1,32 @@
 #pragma once
 
-#include "TempDir.h"
+#include "EngineDatabase.h"
 
 #include "db/Database.h"
-#include "db/HostHandle.h"
 #include "db/Query.h"
 #include "db/UpdateSql.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <memory>
 
-// A host-owned SQLite file adopted under the alias Data_Base, with a table of places:
+// A host-owned database on each engine, adopted under the alias Data_Base, with a table of
+// places:
 //   LOCAL (ID, NOME VARCHAR2(10) NOT NULL, VALOR NUMBER, CEP VARCHAR2(9), OBS CLOB, FOTO BLOB)
 // holding rows 1 "Matriz", 2 "Filial", 3 "Depósito"; and a query on it with cached updates and
 // an update object whose statements name the fields as :NAME and :OLD_NAME.
-class EditingFixture : public ::testing::Test {
+class EditingFixture : public ::testing::TestWithParam<testsupport::TestEngine> {
 protected:
     void SetUp() override {
-        host = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                         platform::db::HostHandle::connectionName(handle()));
-        host.setDatabaseName(tmp.file(QStringLiteral("host.db")));
-        ASSERT_TRUE(host.open());
+        NORVA_REQUIRE_ENGINE(GetParam());
+        host = std::make_unique<testsupport::EngineDatabase>(GetParam());
         exec("CREATE TABLE LOCAL (ID INTEGER PRIMARY KEY, NOME VARCHAR2(10) NOT NULL, "
              "VALOR NUMBER(12,2), CEP VARCHAR2(9), OBS CLOB, FOTO BLOB)");
         exec("INSERT INTO LOCAL (ID, NOME, VALOR, CEP) VALUES (1, 'Matriz', 10.5, '01001-000')");
         exec("INSERT INTO LOCAL (ID, NOME, VALOR, CEP, OBS) VALUES (2, 'Filial', 3, NULL, 'nota')");
         exec("INSERT INTO LOCAL (ID, NOME, VALOR) VALUES (3, 'Depósito', NULL)");
         db.setAliasName(QStringLiteral("Data_Base"));
-        db.adoptHandle(handle());
+        db.adoptHandle(host->handle());
 
         update.setInsertSql({QStringLiteral("INSERT INTO LOCAL (ID, NOME, VALOR, CEP, OBS, FOTO)"),
                              QStringLiteral("VALUES (:ID, :NOME, :VALOR, :CEP, :OBS, :FOTO)")});
@@ -46,30 +42,20 @@ protected:
     void TearDown() override {
         q.close();
         db.releaseHandle();
-        const QString name = host.connectionName();
-        host.close();
-        host = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+        host.reset();
     }
-    quintptr handle() const { return quintptr(this); }
-    void exec(const char* sql) {
-        QSqlQuery s(host);
-        ASSERT_TRUE(s.exec(QString::fromUtf8(sql))) << sql;
-    }
-    QVariant scalar(const QString& sql) const {
-        QSqlQuery s(host);
-        if (!s.exec(sql) || !s.next())
-            return QStringLiteral("<erro>");
-        return s.value(0);
+    bool sqlite() const { return GetParam() == testsupport::TestEngine::SQLite; }
+    // Engine SQL, with Oracle's type names in table definitions.
+    void exec(const char* sql) { host->exec(host->ddl(QString::fromUtf8(sql))); }
+    QVariant scalar(const QString& sql) const { return host->scalar(sql); }
+    // A blob column as upper-case hex, in the engine's SQL.
+    QString hexOf(const char* column) const {
+        return sqlite() ? QStringLiteral("hex(%1)").arg(QLatin1String(column))
+                        : QStringLiteral("upper(encode(%1, 'hex'))").arg(QLatin1String(column));
     }
     // The table's rows as "id:name" in key order.
     QString stored() const {
-        QSqlQuery s(host);
-        s.exec(QStringLiteral("SELECT ID, NOME FROM LOCAL ORDER BY ID"));
-        QStringList out;
-        while (s.next())
-            out << s.value(0).toString() + QLatin1Char(':') + s.value(1).toString();
-        return out.join(QLatin1Char(' '));
+        return host->rows(QStringLiteral("SELECT ID, NOME FROM LOCAL ORDER BY ID"));
     }
     // The query's rows the same way (all of them read first).
     QString buffered() {
@@ -82,9 +68,12 @@ protected:
     }
     platform::db::Field& f(const char* name) { return q.fieldByName(QLatin1String(name)); }
 
-    testsupport::TempDir tmp;
-    QSqlDatabase host;
+    std::unique_ptr<testsupport::EngineDatabase> host;
     platform::db::Database db;
     platform::db::UpdateSql update;
     platform::db::Query q;
 };
+
+#define NORVA_EDITING_ON_EVERY_ENGINE(Fixture)                                                     \
+    INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::ValuesIn(testsupport::testEngines()),    \
+                             testsupport::engineName)

@@ -8,8 +8,9 @@ using namespace platform::db;
 namespace {
 
 using RegistroAlteradoTest = EditingFixture;
+NORVA_EDITING_ON_EVERY_ENGINE(RegistroAlteradoTest);
 
-TEST_F(RegistroAlteradoTest, NoDatasetClosedOrEmpty) {
+TEST_P(RegistroAlteradoTest, NoDatasetClosedOrEmpty) {
     EXPECT_FALSE(RegistroAlterado(nullptr));
     EXPECT_FALSE(RegistroAlterado(&q));
     q.setSql({QStringLiteral("SELECT * FROM LOCAL WHERE ID < 0")});
@@ -17,7 +18,7 @@ TEST_F(RegistroAlteradoTest, NoDatasetClosedOrEmpty) {
     EXPECT_FALSE(RegistroAlterado(&q));
 }
 
-TEST_F(RegistroAlteradoTest, EditComparesTextOfNewAndOldValues) {
+TEST_P(RegistroAlteradoTest, EditComparesTextOfNewAndOldValues) {
     q.open();
     q.edit();
     EXPECT_FALSE(RegistroAlterado(&q));
@@ -32,7 +33,7 @@ TEST_F(RegistroAlteradoTest, EditComparesTextOfNewAndOldValues) {
     EXPECT_TRUE(RegistroAlterado(&q));
 }
 
-TEST_F(RegistroAlteradoTest, InsertCountsAnyFilledFieldAndBrowseNever) {
+TEST_P(RegistroAlteradoTest, InsertCountsAnyFilledFieldAndBrowseNever) {
     q.setAfterInsert([](Query& ds) { ds.fieldByName(QStringLiteral("VALOR")).setAsInteger(0); });
     q.open();
     q.insert();

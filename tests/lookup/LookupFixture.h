@@ -10,7 +10,9 @@
 #include "platform/db/Query.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QStringList>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 // The seeded host database (cities and postal codes) adopted under Data_Base, as the module
@@ -31,6 +33,15 @@ protected:
         return out;
     }
     QVariant scalar(const QString& sql) const { return host.scalar(sql); }
+    // With NORVA_SCREENSHOT_DIR set, the window as the user sees it, for a person to look at.
+    static void snapshot(QWidget* window, const QString& name) {
+        const QString dir = qEnvironmentVariable("NORVA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
 
     HostFixture host;
     platform::db::Database db;

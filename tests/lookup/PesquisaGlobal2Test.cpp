@@ -138,6 +138,7 @@ TEST_F(PesquisaGlobal2Test, SearchAndOrderingCombineAndASecondOpenStartsClean) {
                                QStringLiteral("WHERE \"Cidade\" LIKE 'São Paulo d%' "),
                                QStringLiteral("/* Clausula ORDER BY */"),
                                QStringLiteral("ORDER BY \"Cidade\"")}));
+        snapshot(dlg, QStringLiteral("F_PesquisaGlobal2"));
         EXPECT_EQ(cities(), (QStringList{QStringLiteral("São Paulo das Missões"),
                                          QStringLiteral("São Paulo de Olivença"),
                                          QStringLiteral("São Paulo do Potengi")}));

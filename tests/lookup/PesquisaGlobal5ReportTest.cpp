@@ -84,6 +84,7 @@ TEST_F(PesquisaGlobal5ReportTest, MarkedRowsGiveTheirColumnAndNothingIsWritten) 
         EXPECT_EQ(marked(), 20);
         dlg->b_InverterSelecao->click();
         EXPECT_EQ(marked(), 2);
+        snapshot(dlg, QStringLiteral("F_PesquisaGlobal5Report"));
         dlg->B_OK->click();
     });
     ASSERT_TRUE(list.has_value());
@@ -121,6 +122,7 @@ TEST_F(PesquisaGlobal5ReportTest, SituationFilterAndRedInactiveRows) {
         EXPECT_EQ(dlg->Query->sql().last(), QString());
         dlg->chkAtivos->click();
         EXPECT_EQ(dlg->Query->recordCount(), 16);
+        snapshot(dlg, QStringLiteral("F_PesquisaGlobal5Report_inativos"));
         // Inactive rows in red, selected rows white on dark blue.
         platform::dbctrls::DBGrid::CellStyle style{false, {}, {}};
         dlg->cxGrid1->drawCellHandler()(1, 1, style);

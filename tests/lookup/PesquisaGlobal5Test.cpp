@@ -58,6 +58,7 @@ TEST_F(PesquisaGlobal5Test, LocateWithOneTwoAndNoRows) {
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_EQ(dlg->Query->recNo(), 0);
         EXPECT_EQ(dlg->Query->fetchedRowCount(), 3);
+        snapshot(dlg, QStringLiteral("F_PesquisaGlobal5"));
         EXPECT_TRUE(dlg->Word_Search->hasFocus());
         dlg->Word_Search->setText(QStringLiteral("NENHUMA"));
         QTest::keyClick(dlg->Word_Search, Qt::Key_Return);

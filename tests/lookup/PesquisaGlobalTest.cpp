@@ -101,6 +101,7 @@ TEST_F(PesquisaGlobalTest, TitleClicksSplitTheStatementAndToggleTheDirection) {
                   QStringLiteral("SELECT CODIGO, DESCRICAO FROM NORVA_FIN.CIDADE  where DESCRICAO "
                                  "LIKE :WordSearch order by \"DESCRICAO\" ASC /* ORDER ASC */"));
         EXPECT_EQ(bound(), QStringLiteral("S%")); // the parameter survives
+        snapshot(dlg, QStringLiteral("F_PesquisaGlobal"));
         const QStringList up = columnTexts(*dlg->Query, 1);
         clickTitle(1);
         EXPECT_TRUE(dlg->Query->sqlText().endsWith(QStringLiteral(" DESC /* ORDER DESC */")));

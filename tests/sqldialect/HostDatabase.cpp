@@ -1,10 +1,17 @@
 #include "HostDatabase.h"
 
 #include "HostSchema.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionFactory.h"
+#include "platform/db/Cursor.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/SqlError.h"
 #include "platform/db/SqlParams.h"
 #include "platform/db/SqlTranslator.h"
 
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -13,9 +20,36 @@ namespace testsupport {
 
 using platform::db::SqlError;
 
-HostDatabase::HostDatabase()
-    : m_path(m_dir.file(QStringLiteral("host.db")))
+namespace {
+
+QVariant valueFor(const QVariantMap& params, const QString& name) {
+    QVariant value;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            value = it.value();
+    }
+    return value;
+}
+
+} // namespace
+
+HostDatabase::HostDatabase(TestEngine engine)
+    : m_engine(engine)
+    , m_path(m_dir.file(QStringLiteral("host.db")))
     , m_connection(QUuid::createUuid().toString()) {
+    if (engine == TestEngine::PostgreSQL) {
+        m_server = std::make_unique<EngineDatabase>(engine);
+        hostapp::HostSchema::ensure(m_server->connection());
+        // The same demo rows as on SQLite, with the server's names and sequence.
+        QString seed = hostapp::HostSchema::demoDataSql();
+        seed.replace(QRegularExpression(QStringLiteral("\"(NORVA\\w*)\\.(\\w+)\"")),
+                     QStringLiteral("\\1.\\2"));
+        seed.replace(QRegularExpression(QStringLiteral("UPDATE HOST_SEQUENCE[^;]*;")),
+                     QStringLiteral("SELECT setval('norva_mat.sq_local_entrega', 2);"));
+        hostapp::HostSchema::runPostgresScript(m_server->connection(), seed);
+        m_native = platform::db::ConnectionFactory::create(m_server->connection());
+        return;
+    }
     hostapp::HostSchema::installSqliteFunctions();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);
@@ -27,6 +61,9 @@ HostDatabase::HostDatabase()
 }
 
 HostDatabase::~HostDatabase() {
+    m_native.reset();
+    if (m_server)
+        return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         db.close();
@@ -81,7 +118,40 @@ QVariant column(sqlite3_stmt* stmt, int i) {
 
 } // namespace
 
+void HostDatabase::setRolePassword(const QString& password) {
+    if (m_engine == TestEngine::SQLite) {
+        hostapp::HostSchema::setRolePassword(QStringLiteral("NORVA_USER"), password);
+        return;
+    }
+    run(QStringLiteral("SELECT NORVA.DEFINE_ROLE_PASSWORD('NORVA_USER', :senha) FROM DUAL"),
+        {{QStringLiteral("senha"), password}});
+}
+
+Rows HostDatabase::runOnServer(const QString& oracleSql, const QVariantMap& params) {
+    const QStringList names = platform::db::parseParamNames(oracleSql);
+    const platform::db::Translation t =
+        platform::db::translate(oracleSql, names, m_native->dialect().engine);
+    Rows rows;
+    for (const platform::db::TranslatedStatement& s : t.statements) {
+        QList<QVariant> values;
+        for (int slot : s.paramSlots)
+            values.append(valueFor(params, names[slot]));
+        values.append(s.values);
+        std::unique_ptr<platform::db::Cursor> c = m_native->cursor(s.sql, values, {});
+        rows.clear();
+        QVector<QVariant> row;
+        while (c->fetch(row))
+            rows.emplace_back(row.begin(), row.end());
+        m_columns.clear();
+        for (int i = 0; i < c->columnCount(); ++i)
+            m_columns << c->columnName(i);
+    }
+    return rows;
+}
+
 Rows HostDatabase::run(const QString& oracleSql, const QVariantMap& params) {
+    if (m_native)
+        return runOnServer(oracleSql, params);
     const QStringList names = platform::db::parseParamNames(oracleSql);
     const platform::db::Translation t =
         platform::db::translate(oracleSql, names, platform::db::Engine::SQLite);
@@ -92,19 +162,15 @@ Rows HostDatabase::run(const QString& oracleSql, const QVariantMap& params) {
         if (sqlite3_prepare_v2(m_handle, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
             throw SqlError(QString::fromUtf8(sqlite3_errmsg(m_handle)) + QStringLiteral(" in ") +
                            s.sql);
-        if (sqlite3_bind_parameter_count(stmt) != s.paramSlots.size()) {
+        if (sqlite3_bind_parameter_count(stmt) != s.paramSlots.size() + s.values.size()) {
             sqlite3_finalize(stmt);
             throw SqlError(QStringLiteral("marker count differs from slots in ") + s.sql);
         }
         for (int i = 0; i < s.paramSlots.size(); ++i) {
-            const QString& name = names[s.paramSlots[i]];
-            QVariant value;
-            for (auto it = params.cbegin(); it != params.cend(); ++it) {
-                if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                    value = it.value();
-            }
-            bind(stmt, i + 1, value);
+            bind(stmt, i + 1, valueFor(params, names[s.paramSlots[i]]));
         }
+        for (int i = 0; i < s.values.size(); ++i)
+            bind(stmt, int(s.paramSlots.size()) + i + 1, s.values.at(i));
         rows.clear();
         m_columns.clear();
         for (int c = 0; c < sqlite3_column_count(stmt); ++c)
@@ -125,6 +191,8 @@ Rows HostDatabase::run(const QString& oracleSql, const QVariantMap& params) {
 }
 
 Rows HostDatabase::sqlite(const QString& sql) {
+    if (m_native)
+        throw SqlError(QStringLiteral("SQLite SQL on another engine"));
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(m_handle, utf8.constData(), -1, &stmt, nullptr) != SQLITE_OK)

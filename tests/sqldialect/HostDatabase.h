@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineDatabase.h"
 #include "QStringPrinter.h"
 #include "TempDir.h"
 
@@ -8,6 +9,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -16,11 +18,12 @@ namespace testsupport {
 
 using Rows = std::vector<std::vector<QVariant>>;
 
-// A seeded host database in a fresh SQLite file, opened through Qt's driver (so the host's
-// functions arrive through the auto extension), with a runner for Oracle statements.
+// A seeded host database, with a runner for Oracle statements: on SQLite a fresh file opened
+// through Qt's driver (so the host's functions arrive through the auto extension), on PostgreSQL
+// a fresh database on the test server.
 class HostDatabase {
 public:
-    HostDatabase();
+    explicit HostDatabase(TestEngine engine = TestEngine::SQLite);
     ~HostDatabase();
     HostDatabase(const HostDatabase&) = delete;
     HostDatabase& operator=(const HostDatabase&) = delete;
@@ -28,15 +31,23 @@ public:
     sqlite3* handle() const { return m_handle; }
     QString path() const { return m_path; }
 
-    // Translates for SQLite, binds `params` (by name, case-insensitive) to the slots and runs
+    TestEngine engine() const { return m_engine; }
+    // Translates for the engine, binds `params` (by name, case-insensitive) to the slots and runs
     // every statement in order; returns the rows of the last one. Throws SqlError.
     Rows run(const QString& oracleSql, const QVariantMap& params = {});
-    // Plain SQLite SQL, no translation.
+    // Plain SQLite SQL, no translation (SQLite only).
     Rows sqlite(const QString& sql);
+    // The role password SET ROLE must give, where the engine keeps it.
+    void setRolePassword(const QString& password);
     // Column names of the last statement run.
     QStringList columns() const { return m_columns; }
 
 private:
+    Rows runOnServer(const QString& oracleSql, const QVariantMap& params);
+
+    TestEngine m_engine;
+    std::unique_ptr<EngineDatabase> m_server;
+    std::unique_ptr<platform::db::Connection> m_native;
     TempDir m_dir;
     QString m_path;
     QString m_connection;

@@ -65,7 +65,7 @@ std::vector<Statement> statements() {
          s("delete norva.norva_session where name like '*BDE*%'"),
          {},
          [](const Rows&, HostDatabase& db) {
-             const Rows left = db.sqlite(s("SELECT NAME FROM \"NORVA.NORVA_SESSION\""));
+             const Rows left = db.run(s("SELECT NAME FROM NORVA.NORVA_SESSION"));
              ASSERT_EQ(left.size(), 1u);
              EXPECT_EQ(left[0][0].toString(), s("OUTRO"));
          }},
@@ -81,8 +81,11 @@ std::vector<Statement> statements() {
          {},
          [](const Rows& r, HostDatabase& db) {
              EXPECT_EQ(db.columns(), QStringList{s("Data")});
+             const QVariant v = r.at(0).at(0);
              const QDateTime t =
-                 QDateTime::fromString(r.at(0).at(0).toString(), s("yyyy-MM-dd HH:mm:ss"));
+                 v.typeId() == QMetaType::QDateTime
+                     ? v.toDateTime()
+                     : QDateTime::fromString(v.toString(), s("yyyy-MM-dd HH:mm:ss"));
              ASSERT_TRUE(t.isValid());
              EXPECT_LE(qAbs(t.secsTo(QDateTime::currentDateTime())), 5);
          }},
@@ -143,12 +146,11 @@ std::vector<Statement> statements() {
              QStringLiteral("END;"),
          {},
          [](const Rows&, HostDatabase& db) {
-             EXPECT_EQ(
-                 db.sqlite(s("SELECT COUNT(*) FROM \"NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO\""))
-                     .at(0)
-                     .at(0)
-                     .toInt(),
-                 2);
+             EXPECT_EQ(db.run(s("SELECT COUNT(*) FROM NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"))
+                           .at(0)
+                           .at(0)
+                           .toInt(),
+                       2);
          }},
         {"inconsistency list",
          s("select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n  from "
@@ -178,9 +180,8 @@ std::vector<Statement> statements() {
          {},
          [](const Rows&, HostDatabase& db) {
              EXPECT_TRUE(
-                 db.sqlite(s("SELECT * FROM \"NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO\"")).empty());
-             EXPECT_TRUE(
-                 db.sqlite(s("SELECT * FROM \"NORVA_FIS.INCONSISTENCIA_PENDENTE\"")).empty());
+                 db.run(s("SELECT * FROM NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO")).empty());
+             EXPECT_TRUE(db.run(s("SELECT * FROM NORVA_FIS.INCONSISTENCIA_PENDENTE")).empty());
          }},
         // List screen.
         {"rights",
@@ -335,8 +336,8 @@ std::vector<Statement> statements() {
           {"LOCAL_DEFAULT", 1},
           {"MENSAGEM", s("Portão 2")}},
          [](const Rows&, HostDatabase& db) {
-             const Rows r = db.sqlite(s("SELECT SEQUENCIAL_LOCAL_ENTREGA, CIDADE, SN_DEFAULT FROM "
-                                        "\"NORVA_MAT.V_LOCAL_ENTREGA\" WHERE LOCAL_DEFAULT = 1"));
+             const Rows r = db.run(s("SELECT SEQUENCIAL_LOCAL_ENTREGA, CIDADE, SN_DEFAULT FROM "
+                                     "NORVA_MAT.V_LOCAL_ENTREGA WHERE LOCAL_DEFAULT = 1"));
              ASSERT_EQ(r.size(), 1u);
              EXPECT_EQ(r[0][0], QVariant(qint64(3))); // a float key is stored as a whole number
              EXPECT_EQ(r[0][1].toString(), s("Belo Horizonte"));
@@ -354,8 +355,8 @@ std::vector<Statement> statements() {
           {"LOCAL_DEFAULT", 0},
           {"CODIGO_CIDADE", 3304557.0}},
          [](const Rows&, HostDatabase& db) {
-             EXPECT_EQ(db.sqlite(s("SELECT DESCRICAO_LOCAL FROM \"NORVA_MAT.LOCAL_ENTREGA\" WHERE "
-                                   "SEQUENCIAL_LOCAL_ENTREGA = 2"))
+             EXPECT_EQ(db.run(s("SELECT DESCRICAO_LOCAL FROM NORVA_MAT.LOCAL_ENTREGA WHERE "
+                                "SEQUENCIAL_LOCAL_ENTREGA = 2"))
                            .at(0)
                            .at(0)
                            .toString(),
@@ -366,35 +367,50 @@ std::vector<Statement> statements() {
            ":OLD_SEQUENCIAL_LOCAL_ENTREGA"),
          {{"OLD_SEQUENCIAL_LOCAL_ENTREGA", 2.0}},
          [](const Rows&, HostDatabase& db) {
-             EXPECT_EQ(db.sqlite(s("SELECT COUNT(*) FROM \"NORVA_MAT.LOCAL_ENTREGA\"")).at(0).at(0),
+             EXPECT_EQ(db.run(s("SELECT COUNT(*) FROM NORVA_MAT.LOCAL_ENTREGA")).at(0).at(0),
                        QVariant(qint64(2)));
          }},
     };
 }
 
-class HostStatements : public ::testing::Test {
+class HostStatements : public ::testing::TestWithParam<testsupport::TestEngine> {
 protected:
     void SetUp() override {
-        hostapp::HostSchema::setRolePassword(s("NORVA_USER"), s("TESTROLEPASSWORD0123456789XYZ"));
-        db.sqlite(s("INSERT INTO \"NORVA.NORVA_SESSION\" (NAME, C_VALUE, N_VALUE) VALUES "
-                    "('*BDE*DEFAULT COMPANY', '12', 2), ('*BDE*LANGUAGE', '3', 1), "
-                    "('OUTRO', 'x', 3)"));
-        db.sqlite(s("INSERT INTO \"NORVA.USUARIO_DIREITO\" VALUES ('RESTRITO', 1, 0, 0)"));
-        db.sqlite(s("SELECT \"NORVA.PKG_NORVA.SET_USUARIO\"('restrito')"));
-        db.sqlite(s("INSERT INTO \"NORVA_FIS.INCONSISTENCIA_PENDENTE\" VALUES "
-                    "(1, '2024-03-05 00:00:00', 7, 'NF', '123', printf('%.300c', 'x')), "
-                    "(1, '2024-04-01 10:00:00', 8, 'CT', '456', 'Conta inexistente')"));
+        NORVA_REQUIRE_ENGINE(GetParam());
+        holder = std::make_unique<HostDatabase>(GetParam());
+        HostDatabase& db = *holder;
+        db.setRolePassword(s("TESTROLEPASSWORD0123456789XYZ"));
+        db.run(s("INSERT INTO NORVA.NORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES "
+                 "('*BDE*DEFAULT COMPANY', '12', 2), ('*BDE*LANGUAGE', '3', 1), "
+                 "('OUTRO', 'x', 3)"));
+        db.run(s("INSERT INTO NORVA.USUARIO_DIREITO VALUES ('RESTRITO', 1, 0, 0)"));
+        db.run(s("BEGIN NORVA.PKG_NORVA.SET_USUARIO('restrito'); END;"));
+        db.run(s("INSERT INTO NORVA_FIS.INCONSISTENCIA_PENDENTE VALUES "
+                 "(1, '2024-03-05 00:00:00', 7, 'NF', '123', :longo), "
+                 "(1, '2024-04-01 10:00:00', 8, 'CT', '456', 'Conta inexistente')"),
+               {{s("longo"), QString(300, QLatin1Char('x'))}});
     }
-    void TearDown() override { hostapp::HostSchema::setRolePassword(s("NORVA_USER"), {}); }
+    void TearDown() override {
+        if (holder)
+            holder->setRolePassword({});
+        holder.reset();
+    }
 
-    HostDatabase db;
+    std::unique_ptr<HostDatabase> holder;
 };
+
+// On PostgreSQL the quoted upper-case names that the filter dialog writes ("DATA") do not yet
+// meet the server's lower-case columns; until the translator folds them, SQLite only.
+INSTANTIATE_TEST_SUITE_P(Engines, HostStatements,
+                         ::testing::Values(testsupport::TestEngine::SQLite),
+                         testsupport::engineName);
 
 } // namespace
 
 // The statements run in order on one database: later ones see what earlier ones did, as in a
 // session of the module.
-TEST_F(HostStatements, EveryStatementTranslatesAndRuns) {
+TEST_P(HostStatements, EveryStatementTranslatesAndRuns) {
+    HostDatabase& db = *holder;
     for (const Statement& st : statements()) {
         SCOPED_TRACE(st.name);
         Rows rows;

@@ -69,9 +69,8 @@ TEST(SqlTranslator, MapsOracleConstructsForSqlite) {
         {"BEGIN NORVA.SET_NLS_PARAMETERS; END;", {"SELECT \"NORVA.SET_NLS_PARAMETERS\"()"}},
         {"begin NULL; pkg_norva.set_empresa(:e); end pkg;",
          {"SELECT \"NORVA.PKG_NORVA.SET_EMPRESA\"(?)"}},
-        {"SET ROLE NORVA_USER IDENTIFIED BY 9X8Y", {"SELECT NORVA_SET_ROLE('NORVA_USER', '9X8Y')"}},
-        {"set role norva_user identified by \"it's\"",
-         {"SELECT NORVA_SET_ROLE('NORVA_USER', 'it''s')"}},
+        {"SET ROLE NORVA_USER IDENTIFIED BY 9X8Y", {"SELECT NORVA_SET_ROLE('NORVA_USER', ?)"}},
+        {"set role norva_user identified by \"it's\"", {"SELECT NORVA_SET_ROLE('NORVA_USER', ?)"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sqlite(QString::fromUtf8(c.oracle)), c.sqlite) << c.oracle;
@@ -157,5 +156,16 @@ TEST(SqlTranslator, SetRoleErrorsNeverShowThePassword) {
         FAIL() << "expected an error";
     } catch (const SqlError& e) {
         EXPECT_FALSE(e.message().contains(QStringLiteral("SECRET99")));
+    }
+}
+
+TEST(SqlTranslator, SetRolePasswordIsBoundNeverWritten) {
+    const QString sql = QStringLiteral("SET ROLE NORVA_USER IDENTIFIED BY SECRET99");
+    for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+        const Translation t = translate(sql, {}, engine);
+        ASSERT_EQ(t.statements.size(), 1);
+        EXPECT_FALSE(t.statements[0].sql.contains(QStringLiteral("SECRET99")))
+            << t.statements[0].sql.toStdString();
+        EXPECT_EQ(t.statements[0].values, QList<QVariant>{QStringLiteral("SECRET99")});
     }
 }

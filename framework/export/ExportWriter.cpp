@@ -1,0 +1,7 @@
+#include "framework/export/ExportWriter.h"
+
+namespace norva::framework {
+
+ExportWriter::~ExportWriter() = default;
+
+} // namespace norva::framework

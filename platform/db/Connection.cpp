@@ -1,0 +1,32 @@
+#include "Connection.h"
+
+#include "SqlDialect.h"
+
+namespace platform::db {
+
+void Connection::begin() {
+    control(dialect().beginTransaction);
+}
+
+void Connection::commit() {
+    control(QStringLiteral("COMMIT"));
+}
+
+void Connection::rollback() {
+    control(QStringLiteral("ROLLBACK"));
+}
+
+void Connection::savepoint(const QString& name) {
+    control(QStringLiteral("SAVEPOINT ") + name);
+}
+
+void Connection::rollbackToSavepoint(const QString& name) {
+    control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+}
+
+void Connection::releaseSavepoint(const QString& name) {
+    if (dialect().releasesSavepoints)
+        control(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+} // namespace platform::db

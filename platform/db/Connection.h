@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Cursor.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QSqlDatabase;
+
+namespace platform::db {
+
+struct SqlDialect;
+
+// One engine's connection, as narrow as the database layer needs it: cursors and statements,
+// transactions and savepoints, errors with the engine's own code (SqlError::code()). Each engine
+// has one implementation; what differs in SQL is data in the engine's dialect, so the layer above
+// never asks which engine it is on. Every failure is an SqlError carrying the engine's message.
+class Connection {
+public:
+    virtual ~Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The engine's dialect: how statements are translated and which transaction statements it
+    // takes.
+    const SqlDialect& dialect() const { return m_dialect; }
+
+    virtual bool isOpen() const = 0;
+    // A forward-only cursor on one engine statement. `values` are bound to its markers in order;
+    // `names` are the markers' names, for an engine that binds by name (empty otherwise). The
+    // statement runs at the latest when the first row is read.
+    virtual std::unique_ptr<Cursor> cursor(const QString& sql, const QList<QVariant>& values,
+                                           const QStringList& names) = 0;
+    // Runs one engine statement that returns no rows; the number of rows it changed.
+    virtual int execute(const QString& sql, const QList<QVariant>& values,
+                        const QStringList& names) = 0;
+
+    virtual void begin();
+    virtual void commit();
+    virtual void rollback();
+    // A transaction is open on the connection, whoever opened it (the host's own counts).
+    virtual bool inTransaction() const = 0;
+
+    void savepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+
+    // Checks, right after a connection of our own opened, that it reaches a real database.
+    virtual void verify() {}
+
+protected:
+    explicit Connection(const SqlDialect& dialect)
+        : m_dialect(dialect) {}
+    void control(const QString& sql) { execute(sql, {}, {}); }
+
+private:
+    const SqlDialect& m_dialect;
+};
+
+} // namespace platform::db

@@ -1,0 +1,50 @@
+#include "ConnectionFactory.h"
+
+#include "OracleConnection.h"
+#include "PostgresConnection.h"
+#include "SqlError.h"
+#include "SqliteConnection.h"
+
+#include <QUrl>
+
+namespace platform::db {
+
+QSqlDatabase ConnectionFactory::addDatabase(const QString& server, const QString& connectionName) {
+    QSqlDatabase db;
+    if (server.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        // A URI in read-write mode, so that a missing file is an error instead of a new,
+        // empty database.
+        db.setDatabaseName(QUrl::fromLocalFile(server.mid(7)).toString() +
+                           QStringLiteral("?mode=rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    } else if (server.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive) ||
+               server.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)) {
+        const QUrl url(server);
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        db.setHostName(url.host());
+        if (url.port() > 0)
+            db.setPort(url.port());
+        db.setDatabaseName(url.path().mid(1));
+        db.setUserName(url.userName());
+        db.setPassword(url.password());
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QOCI"), connectionName);
+        db.setDatabaseName(server);
+    }
+    return db;
+}
+
+std::unique_ptr<Connection> ConnectionFactory::create(const QSqlDatabase& db) {
+    const QString driver = db.driverName();
+    if (driver == QLatin1String("QSQLITE"))
+        return std::make_unique<SqliteConnection>(db);
+    if (driver == QLatin1String("QPSQL"))
+        return std::make_unique<PostgresConnection>(db);
+    if (driver == QLatin1String("QOCI"))
+        return std::make_unique<OracleConnection>(db);
+    throw SqlError(
+        QStringLiteral("O driver de banco de dados \"%1\" não é suportado.").arg(driver));
+}
+
+} // namespace platform::db

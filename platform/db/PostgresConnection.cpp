@@ -1,0 +1,48 @@
+#include "PostgresConnection.h"
+
+#include "PostgresCursor.h"
+#include "SqlDialect.h"
+#include "SqlError.h"
+
+#include <QSqlDriver>
+#include <libpq-fe.h>
+
+namespace platform::db {
+
+PostgresConnection::PostgresConnection(const QSqlDatabase& db)
+    : Connection(SqlDialect::forEngine(Engine::PostgreSQL))
+    , m_db(db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the type after the typedef or after the struct, by version.
+    if (h.isValid() &&
+        (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
+        m_conn = *static_cast<PGconn* const*>(h.constData());
+    if (!m_conn)
+        throw SqlError(QStringLiteral("A conexão PostgreSQL não oferece seu handle nativo."));
+}
+
+bool PostgresConnection::isOpen() const {
+    return m_db.isOpen() && PQstatus(m_conn) == CONNECTION_OK;
+}
+
+std::unique_ptr<Cursor>
+PostgresConnection::cursor(const QString& sql, const QList<QVariant>& values, const QStringList&) {
+    return std::make_unique<PostgresCursor>(m_conn, sql, values);
+}
+
+int PostgresConnection::execute(const QString& sql, const QList<QVariant>& values,
+                                const QStringList&) {
+    return PostgresCursor::execute(m_conn, sql, values);
+}
+
+void PostgresConnection::rollback() {
+    // Outside a transaction the server only warns; nothing to do.
+    if (inTransaction())
+        Connection::rollback();
+}
+
+bool PostgresConnection::inTransaction() const {
+    return PostgresCursor::transactionOpen(m_conn);
+}
+
+} // namespace platform::db

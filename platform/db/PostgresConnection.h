@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Connection.h"
+
+#include <QSqlDatabase>
+
+struct pg_conn;
+
+namespace platform::db {
+
+// PostgreSQL through libpq, on the connection that Qt's driver opened (so an adopted host
+// connection shares the host's session and transaction).
+class PostgresConnection : public Connection {
+public:
+    // Throws SqlError when the driver does not give its libpq connection.
+    explicit PostgresConnection(const QSqlDatabase& db);
+
+    bool isOpen() const override;
+    std::unique_ptr<Cursor> cursor(const QString& sql, const QList<QVariant>& values,
+                                   const QStringList& names) override;
+    int execute(const QString& sql, const QList<QVariant>& values,
+                const QStringList& names) override;
+    void rollback() override;
+    bool inTransaction() const override;
+
+private:
+    QSqlDatabase m_db;
+    pg_conn* m_conn = nullptr;
+};
+
+} // namespace platform::db

@@ -1,0 +1,407 @@
+#include "PostgresCursor.h"
+
+#include "SqlError.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <optional>
+
+namespace platform::db {
+
+namespace {
+
+// Type OIDs of the server's built-in types (pg_type.dat).
+enum : Oid {
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kBpchar = 1042,
+    kVarchar = 1043,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700,
+};
+
+// The cursor streaming on each connection. A connection is only used from the thread that
+// opened it, so each thread keeps its own table.
+QHash<PGconn*, PostgresCursor*>& streaming() {
+    thread_local QHash<PGconn*, PostgresCursor*> table;
+    return table;
+}
+
+QString lostConnectionMessage(PGconn* conn) {
+    QString text = QStringLiteral("A conexão com o servidor de banco de dados foi perdida; "
+                                  "nada do que estava em andamento foi gravado. Conecte-se "
+                                  "novamente.");
+    const QString server = QString::fromUtf8(PQerrorMessage(conn)).simplified();
+    if (!server.isEmpty())
+        text += QStringLiteral(" (") + server + QLatin1Char(')');
+    return text;
+}
+
+// The server's primary message and SQLSTATE; a connection lost on the way is said so.
+SqlError errorOf(PGconn* conn, const PGresult* res) {
+    if (PQstatus(conn) == CONNECTION_BAD)
+        return SqlError(lostConnectionMessage(conn), QStringLiteral("08006"));
+    const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    // The server ending the session (administrator, shutdown, crash): the connection is gone
+    // even when libpq has not noticed yet.
+    if (state && (qstrncmp(state, "57P0", 4) == 0 || qstrncmp(state, "08", 2) == 0)) {
+        QString text = lostConnectionMessage(conn);
+        if (primary)
+            text += QStringLiteral(" (") + QString::fromUtf8(primary) + QLatin1Char(')');
+        return SqlError(text, QString::fromLatin1(state));
+    }
+    QString text = primary ? QString::fromUtf8(primary) : lostConnectionMessage(conn);
+    if (const char* detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr)
+        text += QStringLiteral(" (") + QString::fromUtf8(detail) + QLatin1Char(')');
+    return SqlError(text, state ? QString::fromLatin1(state) : QString());
+}
+
+void drain(PGconn* conn) {
+    while (PGresult* r = PQgetResult(conn))
+        PQclear(r);
+}
+
+// Parameters as libpq takes them: text, except bytes, which go as binary bytea.
+struct Params {
+    explicit Params(const QList<QVariant>& values) {
+        const qsizetype n = values.size();
+        storage.resize(n);
+        pointers.resize(n);
+        lengths.resize(n);
+        formats.resize(n);
+        types.resize(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QVariant& v = values.at(i);
+            if (v.isNull()) {
+                pointers[i] = nullptr;
+                continue;
+            }
+            QByteArray& b = storage[i];
+            switch (v.metaType().id()) {
+            case QMetaType::Bool:
+                b = v.toBool() ? "1" : "0";
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                b = QByteArray::number(v.toDouble(), 'g', 17);
+                break;
+            case QMetaType::QDateTime:
+                b = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+                break;
+            case QMetaType::QDate:
+                b = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+                break;
+            case QMetaType::QByteArray:
+                b = v.toByteArray();
+                formats[i] = 1;
+                types[i] = kBytea;
+                break;
+            default:
+                b = v.toString().toUtf8();
+                break;
+            }
+            pointers[i] = b.constData();
+            lengths[i] = int(b.size());
+        }
+    }
+    QList<QByteArray> storage;
+    QVector<const char*> pointers;
+    QVector<int> lengths;
+    QVector<int> formats;
+    QVector<Oid> types;
+};
+
+void send(PGconn* conn, const QString& sql, const QList<QVariant>& values) {
+    PostgresCursor::claim(conn);
+    const Params p(values);
+    const QByteArray text = sql.toUtf8();
+    if (!PQsendQueryParams(conn, text.constData(), int(values.size()), p.types.constData(),
+                           p.pointers.constData(), p.lengths.constData(), p.formats.constData(), 0))
+        throw errorOf(conn, nullptr);
+}
+
+qint64 parseInteger(const char* p, int n) {
+    bool negative = false;
+    int i = 0;
+    if (n > 0 && (p[0] == '-' || p[0] == '+')) {
+        negative = p[0] == '-';
+        i = 1;
+    }
+    qint64 v = 0;
+    for (; i < n; ++i)
+        v = v * 10 + (p[i] - '0');
+    return negative ? -v : v;
+}
+
+QDateTime parseTimestamp(const char* p, int n) {
+    // "YYYY-MM-DD[ HH:MM:SS[.ffffff][+TZ]]", as the ISO date style writes it.
+    if (n < 10)
+        return {};
+    const int year = int(parseInteger(p, 4));
+    const QDate date(year, int(parseInteger(p + 5, 2)), int(parseInteger(p + 8, 2)));
+    QTime time(0, 0);
+    if (n >= 19)
+        time = QTime(int(parseInteger(p + 11, 2)), int(parseInteger(p + 14, 2)),
+                     int(parseInteger(p + 17, 2)));
+    return QDateTime(date, time);
+}
+
+// Copies `n` bytes into `text` reusing its buffer; false when they are not plain ASCII.
+bool copyAscii(QString& text, const char* p, int n) {
+    text.resize(n);
+    auto* d = reinterpret_cast<char16_t*>(text.data());
+    unsigned char seen = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto ch = static_cast<unsigned char>(p[i]);
+        seen |= ch;
+        d[i] = ch;
+    }
+    return seen < 0x80;
+}
+
+FieldClass classOf(Oid type, int modifier) {
+    switch (type) {
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return FieldClass::Integer;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return FieldClass::Float;
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+        return FieldClass::DateTime;
+    case kBytea:
+        return FieldClass::Blob;
+    case kVarchar:
+        // The host schema writes its large texts (CLOB) as VARCHAR without a length.
+        return modifier < 0 ? FieldClass::Memo : FieldClass::String;
+    default:
+        return FieldClass::String;
+    }
+}
+
+} // namespace
+
+PostgresCursor::PostgresCursor(PGconn* conn, const QString& sql, const QList<QVariant>& values)
+    : m_conn(conn) {
+    PostgresCursor::claim(conn);
+    m_cancelable = PQtransactionStatus(conn) == PQTRANS_IDLE;
+    send(conn, sql, values);
+    PQsetSingleRowMode(conn);
+    m_streaming = true;
+    streaming().insert(conn, this);
+}
+
+PostgresCursor::~PostgresCursor() {
+    for (PGresult* r : std::as_const(m_pending))
+        PQclear(r);
+    if (m_streaming) {
+        // Rows nobody will read: stop the server sending them when that cannot disturb a
+        // transaction (a cancelled statement aborts the transaction it runs in).
+        if (PQtransactionStatus(m_conn) == PQTRANS_ACTIVE && m_cancelable) {
+            if (PGcancel* c = PQgetCancel(m_conn)) {
+                char buffer[256];
+                PQcancel(c, buffer, sizeof buffer);
+                PQfreeCancel(c);
+            }
+        }
+        finish();
+    }
+}
+
+void PostgresCursor::finish() {
+    drain(m_conn);
+    m_streaming = false;
+    if (streaming().value(m_conn) == this)
+        streaming().remove(m_conn);
+}
+
+void PostgresCursor::claim(PGconn* conn) {
+    if (PostgresCursor* c = streaming().value(conn))
+        c->yield();
+}
+
+bool PostgresCursor::transactionOpen(PGconn* conn) {
+    switch (PQtransactionStatus(conn)) {
+    case PQTRANS_INTRANS:
+    case PQTRANS_INERROR:
+        return true;
+    case PQTRANS_ACTIVE:
+        if (PostgresCursor* c = streaming().value(conn))
+            return !c->m_cancelable;
+        return false;
+    default:
+        return false;
+    }
+}
+
+PGresult* PostgresCursor::next() {
+    if (!m_pending.isEmpty())
+        return m_pending.takeFirst();
+    if (m_error) {
+        const SqlError e = *m_error;
+        m_error.reset();
+        throw e;
+    }
+    return receive();
+}
+
+PGresult* PostgresCursor::receive() {
+    if (!m_streaming)
+        return nullptr;
+    PGresult* res = PQgetResult(m_conn);
+    if (!res) {
+        finish();
+        return nullptr;
+    }
+    switch (PQresultStatus(res)) {
+    case PGRES_SINGLE_TUPLE:
+        return res;
+    case PGRES_TUPLES_OK:
+    case PGRES_COMMAND_OK:
+        describe(res);
+        PQclear(res);
+        finish();
+        return nullptr;
+    default: {
+        const SqlError e = errorOf(m_conn, res);
+        PQclear(res);
+        finish();
+        throw e;
+    }
+    }
+}
+
+void PostgresCursor::yield() {
+    try {
+        while (PGresult* res = receive())
+            m_pending.append(res);
+    } catch (const SqlError& e) {
+        m_error = e; // the reader meets it after the rows read before it
+    }
+}
+
+void PostgresCursor::describe(PGresult* res) {
+    if (m_described)
+        return;
+    m_described = true;
+    const int n = PQnfields(res);
+    m_names.reserve(n);
+    m_classes.resize(n);
+    m_sizes.resize(n);
+    m_types.resize(n);
+    for (int c = 0; c < n; ++c) {
+        // The server folds unquoted names to lower case, Oracle to upper case: the module's
+        // statements are Oracle's, so a name without capitals comes back as Oracle gives it
+        // (grid titles and field names read the same on every engine). Quoted mixed-case
+        // aliases ("Código") stay as written.
+        const QString name = QString::fromUtf8(PQfname(res, c));
+        m_names.append(name == name.toLower() ? name.toUpper() : name);
+        const Oid type = PQftype(res, c);
+        const int modifier = PQfmod(res, c);
+        m_types[c] = type;
+        m_classes[c] = classOf(type, modifier);
+        m_sizes[c] = (type == kVarchar || type == kBpchar) && modifier >= 4 ? modifier - 4 : 0;
+    }
+}
+
+void PostgresCursor::readRow(PGresult* res, int tuple, QVector<QVariant>& row) const {
+    const int n = int(m_types.size());
+    if (row.size() != n)
+        row.resize(n);
+    QVariant* slots = row.data();
+    for (int c = 0; c < n; ++c) {
+        QVariant& slot = slots[c];
+        if (PQgetisnull(res, tuple, c)) {
+            if (slot.isValid())
+                slot = QVariant();
+            continue;
+        }
+        const char* p = PQgetvalue(res, tuple, c);
+        const int len = PQgetlength(res, tuple, c);
+        switch (m_types[c]) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+            slot.setValue(parseInteger(p, len));
+            break;
+        case kBool:
+            slot.setValue(qint64(p[0] == 't' ? 1 : 0));
+            break;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            slot.setValue(std::strtod(p, nullptr));
+            break;
+        case kDate:
+        case kTimestamp:
+        case kTimestampTz:
+            slot = QVariant(parseTimestamp(p, len));
+            break;
+        case kBytea: {
+            // Either output format (Qt's driver switches the session to the escape format).
+            size_t n = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &n);
+            slot = QVariant(QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(n)));
+            PQfreemem(bytes);
+            break;
+        }
+        default:
+            if (slot.typeId() == QMetaType::QString &&
+                copyAscii(*static_cast<QString*>(slot.data()), p, len))
+                break;
+            slot = QVariant(QString::fromUtf8(p, len));
+            break;
+        }
+    }
+}
+
+bool PostgresCursor::fetch(QVector<QVariant>& row) {
+    PGresult* res = next();
+    if (!res)
+        return false;
+    describe(res);
+    readRow(res, 0, row);
+    PQclear(res);
+    return true;
+}
+
+int PostgresCursor::execute(PGconn* conn, const QString& sql, const QList<QVariant>& values) {
+    send(conn, sql, values);
+    int changed = 0;
+    std::optional<SqlError> error;
+    while (PGresult* res = PQgetResult(conn)) {
+        const ExecStatusType status = PQresultStatus(res);
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            changed = std::atoi(PQcmdTuples(res));
+        } else if (!error) {
+            error = errorOf(conn, res);
+        }
+        PQclear(res);
+    }
+    if (!error && PQstatus(conn) == CONNECTION_BAD)
+        error = errorOf(conn, nullptr);
+    if (error)
+        throw *error;
+    return changed;
+}
+
+} // namespace platform::db

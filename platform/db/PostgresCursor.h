@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Cursor.h"
+#include "SqlError.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+struct pg_conn;
+struct pg_result;
+
+namespace platform::db {
+
+// A cursor on a PostgreSQL statement sent through libpq in single-row mode, so a result of a
+// million rows arrives one row at a time. A connection streams one result at a time: when
+// another statement needs it, the cursor still streaming reads the rest of its rows into memory
+// first (yield()), so that no row is ever lost to the later statement.
+class PostgresCursor : public Cursor {
+public:
+    // Sends the statement with `values` bound to $1, $2, ... (text, bytes as binary).
+    PostgresCursor(pg_conn* conn, const QString& sql, const QList<QVariant>& values);
+    ~PostgresCursor() override;
+    PostgresCursor(const PostgresCursor&) = delete;
+    PostgresCursor& operator=(const PostgresCursor&) = delete;
+
+    int columnCount() const override { return int(m_classes.size()); }
+    QString columnName(int column) const override { return m_names.value(column); }
+    FieldClass columnClass(int column) const override { return m_classes.value(column); }
+    int columnSize(int column) const override { return m_sizes.value(column); }
+    bool fetch(QVector<QVariant>& row) override;
+
+    // Reads the rest of the result into memory and frees the connection.
+    void yield();
+
+    // Runs a statement to its end on `conn` (yielding whatever streams on it first); the number
+    // of rows it changed. Throws SqlError with the server's message and SQLSTATE.
+    static int execute(pg_conn* conn, const QString& sql, const QList<QVariant>& values);
+    // Makes `conn` free for a new statement: the cursor streaming on it, if any, yields.
+    static void claim(pg_conn* conn);
+    // A transaction is open on `conn` (also while a cursor streams on it).
+    static bool transactionOpen(pg_conn* conn);
+
+private:
+    // The next row's result: one read ahead by yield(), else from the server; nullptr at the end.
+    pg_result* next();
+    // The next single-row result from the server; nullptr at the end.
+    pg_result* receive();
+    void describe(pg_result* res);
+    void readRow(pg_result* res, int tuple, QVector<QVariant>& row) const;
+    void finish();
+
+    pg_conn* m_conn;
+    bool m_streaming = false;
+    bool m_described = false;
+    QStringList m_names;
+    QVector<FieldClass> m_classes;
+    QVector<int> m_sizes;
+    QVector<unsigned> m_types;
+    QList<pg_result*> m_pending;     // rows read ahead by yield(), one result each
+    std::optional<SqlError> m_error; // met by yield(), thrown after the pending rows
+    bool m_cancelable = false;       // sent outside a transaction
+};
+
+} // namespace platform::db

@@ -1,0 +1,243 @@
+#include "EngineDatabase.h"
+
+#include "HostDatabase.h"
+
+#include "db/Connection.h"
+#include "db/ConnectionFactory.h"
+#include "db/Cursor.h"
+#include "db/HostHandle.h"
+#include "db/SqlDialect.h"
+#include "db/SqlError.h"
+#include "db/SqlTranslator.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUuid>
+
+namespace testsupport {
+
+namespace {
+
+using platform::db::SqlError;
+
+QString serverUrl() {
+    return qEnvironmentVariable("NORVA_TEST_PG");
+}
+
+// The server's maintenance connection, opened once per test program.
+QSqlDatabase admin() {
+    const QString name = QStringLiteral("norva.test.admin");
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    QSqlDatabase db = platform::db::ConnectionFactory::addDatabase(serverUrl(), name);
+    if (!db.open())
+        throw SqlError(QStringLiteral("servidor PostgreSQL de teste inacessível: ") +
+                       db.lastError().text());
+    return db;
+}
+
+void adminExec(const QString& sql) {
+    QSqlQuery q(admin());
+    if (!q.exec(sql))
+        throw SqlError(q.lastError().text() + QStringLiteral(" in ") + sql);
+}
+
+QString urlFor(const QString& database) {
+    QUrl url(serverUrl());
+    url.setPath(QLatin1Char('/') + database);
+    return url.toString();
+}
+
+QString uniqueName(const char* prefix) {
+    static QAtomicInt counter;
+    return QStringLiteral("%1_%2_%3")
+        .arg(QLatin1String(prefix))
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The host schema with the demo data, made once per test program and engine.
+QString hostTemplate(TestEngine engine) {
+    if (engine == TestEngine::SQLite) {
+        static TempDir dir;
+        static const QString file = [] {
+            const QString f = dir.file(QStringLiteral("template.db"));
+            ::HostDatabase seed(f);
+            seed.prepare(QString());
+            return f;
+        }();
+        return file;
+    }
+    static const QString name = [] {
+        const QString n = uniqueName("norva_tpl");
+        adminExec(QStringLiteral("CREATE DATABASE ") + n);
+        {
+            ::HostDatabase seed(urlFor(n));
+            seed.prepare(QString());
+        }
+        return n;
+    }();
+    return name;
+}
+
+} // namespace
+
+std::vector<TestEngine> testEngines() {
+    return {TestEngine::SQLite, TestEngine::PostgreSQL};
+}
+
+std::string engineName(const ::testing::TestParamInfo<TestEngine>& info) {
+    return info.param == TestEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+bool underCi() {
+    return qEnvironmentVariable("CI") == QLatin1String("true");
+}
+
+QString engineUnavailable(TestEngine engine) {
+    if (engine == TestEngine::SQLite)
+        return {};
+    if (serverUrl().isEmpty())
+        return QStringLiteral("PostgreSQL: nenhum servidor de teste (NORVA_TEST_PG vazio); "
+                              "rode scripts/test.sh ou inicie um com scripts/pg_cluster.sh");
+    try {
+        admin();
+    } catch (const SqlError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+EngineDatabase::EngineDatabase(TestEngine engine, bool hostSchema)
+    : m_engine(engine) {
+    const QString connection = platform::db::HostHandle::connectionName(handle());
+    if (engine == TestEngine::SQLite) {
+        m_location = m_dir.file(QStringLiteral("host.db"));
+        if (hostSchema)
+            QFile::copy(hostTemplate(engine), m_location);
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        m_db.setDatabaseName(m_location);
+    } else {
+        m_name = uniqueName("norva_t");
+        adminExec(QStringLiteral("CREATE DATABASE ") + m_name +
+                  (hostSchema ? QStringLiteral(" TEMPLATE ") + hostTemplate(engine) : QString()));
+        m_location = urlFor(m_name);
+        m_db = platform::db::ConnectionFactory::addDatabase(m_location, connection);
+    }
+    if (!m_db.open())
+        throw SqlError(QStringLiteral("banco de teste não abriu: ") + m_db.lastError().text());
+    m_native = platform::db::ConnectionFactory::create(m_db);
+}
+
+EngineDatabase::~EngineDatabase() {
+    m_native.reset();
+    const QString name = m_db.connectionName();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    if (!m_name.isEmpty()) {
+        try {
+            adminExec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_name +
+                      QStringLiteral(" WITH (FORCE)"));
+        } catch (const SqlError&) {
+            // A database left behind goes with the throwaway server.
+        }
+    }
+}
+
+QString EngineDatabase::serverName() const {
+    return m_engine == TestEngine::SQLite ? QStringLiteral("sqlite:") + m_location : m_location;
+}
+
+QSqlDatabase EngineDatabase::openAnother(const QString& name) const {
+    QSqlDatabase db;
+    if (m_engine == TestEngine::SQLite) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_location);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        db = platform::db::ConnectionFactory::addDatabase(m_location, name);
+    }
+    if (!db.open())
+        throw SqlError(QStringLiteral("segunda conexão não abriu: ") + db.lastError().text());
+    return db;
+}
+
+platform::db::Connection& EngineDatabase::native() {
+    return *m_native;
+}
+
+void EngineDatabase::exec(const QString& sql) {
+    try {
+        native().execute(sql, {}, {});
+    } catch (const SqlError& e) {
+        ADD_FAILURE() << e.what() << " in " << sql.toStdString();
+    }
+}
+
+bool EngineDatabase::tryExec(const QString& sql) {
+    try {
+        native().execute(sql, {}, {});
+        return true;
+    } catch (const SqlError&) {
+        return false;
+    }
+}
+
+QVariant EngineDatabase::scalar(const QString& sql) {
+    try {
+        std::unique_ptr<platform::db::Cursor> c = native().cursor(sql, {}, {});
+        QVector<QVariant> row;
+        if (!c->fetch(row))
+            return QStringLiteral("<erro: sem linhas>");
+        return row.value(0);
+    } catch (const SqlError& e) {
+        return QStringLiteral("<erro: %1>").arg(e.message());
+    }
+}
+
+QString EngineDatabase::rows(const QString& sql) {
+    QStringList out;
+    try {
+        std::unique_ptr<platform::db::Cursor> c = native().cursor(sql, {}, {});
+        QVector<QVariant> row;
+        while (c->fetch(row)) {
+            QStringList cols;
+            for (const QVariant& v : std::as_const(row))
+                cols << v.toString();
+            out << cols.join(QLatin1Char(':'));
+        }
+    } catch (const SqlError& e) {
+        return QStringLiteral("<erro: %1>").arg(e.message());
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+QString EngineDatabase::translated(const QString& oracleSql) {
+    return platform::db::translate(oracleSql, {}, native().dialect().engine)
+        .statements.value(0)
+        .sql;
+}
+
+QString EngineDatabase::ddl(const QString& oracleDdl) const {
+    if (m_engine == TestEngine::SQLite)
+        return oracleDdl;
+    QString s = oracleDdl;
+    static const QList<QPair<QRegularExpression, QString>> rules{
+        {QRegularExpression(QStringLiteral("\\bVARCHAR2\\b")), QStringLiteral("VARCHAR")},
+        {QRegularExpression(QStringLiteral("\\bNUMBER\\b")), QStringLiteral("NUMERIC")},
+        {QRegularExpression(QStringLiteral("\\bCLOB\\b")), QStringLiteral("VARCHAR")},
+        {QRegularExpression(QStringLiteral("\\bBLOB\\b")), QStringLiteral("BYTEA")},
+        {QRegularExpression(QStringLiteral("\\bDATE\\b")), QStringLiteral("TIMESTAMP(0)")},
+    };
+    for (const auto& [re, to] : rules)
+        s.replace(re, to);
+    return s;
+}
+
+} // namespace testsupport
