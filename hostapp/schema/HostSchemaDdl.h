@@ -7,7 +7,7 @@ namespace hostapp {
 class HostSchemaDdl {
 public:
     // Both engines are always at the same version.
-    static constexpr int sqliteLatest = 2;
+    static constexpr int sqliteLatest = 3;
     static const char* sqlite(int version);
     static const char* postgresql(int version);
 };

@@ -30,6 +30,19 @@ int SqliteConnection::execute(const QString& sql, const QList<QVariant>& values,
     return c.execute();
 }
 
+void SqliteConnection::commit() {
+    // In WAL mode SQLite goes on writing into a database file that was removed or renamed under
+    // the open connection: the commit succeeds into a file nobody will open again, and the save
+    // is lost when the connection closes. Such a commit is refused, with the text SQLite itself
+    // gives for a moved file in rollback-journal mode, so the caller rolls the transaction back.
+    int moved = 0;
+    if (sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+        moved)
+        throw SqlError(QStringLiteral("attempt to write a readonly database: the database file "
+                                      "was moved or removed while open"));
+    Connection::commit();
+}
+
 void SqliteConnection::rollback() {
     // SQLite refuses a ROLLBACK outside a transaction; an error may already have ended it.
     if (inTransaction())

@@ -20,6 +20,8 @@ public:
                                    const QStringList& names) override;
     int execute(const QString& sql, const QList<QVariant>& values,
                 const QStringList& names) override;
+    // Refuses to commit into a database file that was removed or renamed under the connection.
+    void commit() override;
     void rollback() override;
     bool inTransaction() const override;
     // SQLite opens any file lazily: the file must really be a database.

@@ -1,5 +1,6 @@
 #include "HostSchema.h"
 #include "HostDatabase.h"
+#include "HostSchemaDdl.h"
 #include "TempDir.h"
 
 #include "platform/db/SqlError.h"
@@ -75,6 +76,43 @@ TEST(HostSchema, EnsureCreatesOnceAndRefusesANewerSchema) {
         db.close();
     }
     QSqlDatabase::removeDatabase(s("ensure"));
+}
+
+// A database made by an earlier host (schema version 1) is brought up to date on the next start,
+// and from then on the error dialog explains failures of the storage in Portuguese.
+TEST(HostSchema, AVersionOneDatabaseGetsTheStorageMessages) {
+    testsupport::TempDir dir;
+    hostapp::HostSchema::installSqliteFunctions();
+    const QString file = dir.file(s("v1.db"));
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, hostapp::HostSchemaDdl::sqlite(1), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(h);
+        RawConnection v1(file);
+        EXPECT_EQ(v1.value(s("SELECT \"NORVA.PKG_ERRO.MENSAGEM_ERRO\"('disk I/O error')")),
+                  s("disk I/O error"));
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(s("QSQLITE"), s("upgrade"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        hostapp::HostSchema::ensure(db);
+        EXPECT_EQ(hostapp::HostSchema::version(hostapp::HostSchema::handleOf(db)),
+                  hostapp::HostSchema::latestVersion());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(s("upgrade"));
+    RawConnection raw(file);
+    const auto message = [&raw](const char* error) {
+        return raw.value(s("SELECT \"NORVA.PKG_ERRO.MENSAGEM_ERRO\"('%1')").arg(s(error)));
+    };
+    EXPECT_TRUE(message("database or disk is full").startsWith(s("Não há espaço no disco")));
+    EXPECT_TRUE(message("attempt to write a readonly database")
+                    .startsWith(s("O banco de dados não aceita gravações")));
+    EXPECT_TRUE(message("disk I/O error").startsWith(s("Erro de leitura ou gravação")));
+    EXPECT_EQ(message("UNIQUE constraint failed: X"), s("Registro já cadastrado."));
 }
 
 TEST(HostSchema, FunctionsReachEveryConnectionWithTheirOwnSession) {

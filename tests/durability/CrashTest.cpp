@@ -1,0 +1,167 @@
+// A save the user saw succeed survives the crash of the program that made it.
+//
+// A helper process saves delivery locations in a loop through the module's save path and reports
+// each save once Grava returned; this test kills it with SIGKILL at random moments and then
+// checks the database as the next start of the host finds it. What this proves is atomicity and
+// integrity across process crashes: a killed process loses nothing that reached the operating
+// system's page cache, even with synchronous=OFF, so a SIGKILL cannot show whether a commit
+// reached the disk. Durability across a power cut or an operating-system crash rests on
+// synchronous=FULL on the host's connection, which the last test checks is in force.
+#include "../sqldialect/QStringPrinter.h"
+#include "CrashProtocol.h"
+#include "TempDir.h"
+
+#include "HostDatabase.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <random>
+#include <signal.h>
+#include <thread>
+
+namespace durabilitytest {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Moment {
+    const char* name;
+    const char* mode; // how the helper saves: see CrashChild.cpp
+    int pages;        // size of each saved message, in database pages
+    int rounds;       // kills
+    int maxDelayMs;   // a kill lands between 0 and this long after the helper is ready
+};
+
+// Creates the host database as the host's first start does (with its demo locations), with the
+// table that the helper's commit hook writes in the same transaction as the location. Returns
+// the highest key of the demo locations.
+qint64 createDatabase(const QString& file) {
+    HostDatabase db(file);
+    db.prepare(QString());
+    QSqlQuery q(db.connection());
+    q.exec(QStringLiteral("CREATE TABLE GRAVACAO_TESTE (SEQUENCIAL NUMBER(10) PRIMARY KEY)"));
+    q.exec(QStringLiteral("SELECT MAX(SEQUENCIAL_LOCAL_ENTREGA) FROM \"NORVA_MAT.LOCAL_ENTREGA\""));
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// Starts the helper, waits until its screens are up, kills it after `delay`, and returns the
+// keys of the saves it reported (whole lines only: a kill can cut the last one).
+QList<qint64> runAndKill(const QString& file, const Moment& m, std::chrono::milliseconds delay,
+                         QString* ready) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QStringLiteral(DURABILITY_CRASH_CHILD),
+                {file, QLatin1String(m.mode), QString::number(m.pages)});
+    EXPECT_TRUE(child.waitForStarted(30000)) << child.errorString().toStdString();
+    QByteArray out;
+    while (!out.contains('\n') && child.state() == QProcess::Running)
+        if (child.waitForReadyRead(60000))
+            out += child.readAllStandardOutput();
+    *ready = QString::fromUtf8(out.left(out.indexOf('\n')));
+    std::this_thread::sleep_for(delay);
+    if (child.state() == QProcess::Running)
+        ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished(30000);
+    out += child.readAllStandardOutput();
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit)
+        << "the helper ended by itself: " << child.readAllStandardError().toStdString();
+    QList<qint64> saved;
+    const QList<QByteArray> lines = out.split('\n');
+    for (int i = 0; i + 1 < lines.size(); ++i) { // the part after the last '\n' is cut
+        const QList<QByteArray> words = lines.at(i).split(' ');
+        if (words.size() == 2 && words.at(0) == crash::kSaved)
+            saved << words.at(1).toLongLong();
+    }
+    return saved;
+}
+
+// The database as the next start of the host finds it: opens cleanly, passes the integrity
+// check, holds every reported save, and every location it holds is whole and came with the
+// other statement of its transaction.
+void checkAfterCrash(const QString& file, const Moment& m, qint64 seeded,
+                     const QSet<qint64>& reported) {
+    HostDatabase db(file);
+    ASSERT_NO_THROW(db.prepare(QString()));
+    QSqlQuery q(db.connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
+
+    QSet<qint64> stored;
+    ASSERT_TRUE(q.exec(
+        QStringLiteral(
+            "SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, ENDERECO, BAIRRO, MENSAGEM, "
+            "LOCAL_DEFAULT FROM \"NORVA_MAT.LOCAL_ENTREGA\" WHERE SEQUENCIAL_LOCAL_ENTREGA > %1")
+            .arg(seeded)));
+    while (q.next()) {
+        const qint64 key = q.value(0).toLongLong();
+        stored << key;
+        SCOPED_TRACE(key);
+        EXPECT_EQ(q.value(1).toString(), crash::descricao(key));
+        EXPECT_EQ(q.value(2).toString(), crash::endereco(key));
+        EXPECT_EQ(q.value(3).toString(), crash::bairro(key));
+        EXPECT_EQ(q.value(4).toString(), crash::mensagem(key, m.pages));
+        EXPECT_EQ(q.value(5).toInt(), 0);
+    }
+    QSet<qint64> withHook;
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT SEQUENCIAL FROM GRAVACAO_TESTE")));
+    while (q.next())
+        withHook << q.value(0).toLongLong();
+    EXPECT_EQ(stored, withHook) << "a save was committed in part";
+    for (qint64 key : reported)
+        EXPECT_TRUE(stored.contains(key)) << "reported save " << key << " is gone";
+}
+
+TEST(CrashTest, EverySaveReportedBeforeAKillIsWholeInTheDatabaseTheNextStartOpens) {
+    const Moment moments[] = {
+        // Short pauses after each save: kills land between saves as often as inside them.
+        {"between saves", "entre", 1, 8, 150},
+        // Saves of many pages back to back: kills land inside Grava, mostly mid-transaction.
+        {"during a save", "durante", 64, 8, 150},
+        // A checkpoint after every commit and a truncating one between saves: kills land while
+        // the log is copied into the database file.
+        {"during a checkpoint", "checkpoint", 16, 8, 150},
+    };
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        testsupport::TempDir dir;
+        const QString file = dir.file(QStringLiteral("host.db"));
+        const qint64 seeded = createDatabase(file);
+        QSet<qint64> reported;
+        for (int round = 0; round < m.rounds; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            const auto delay =
+                std::chrono::milliseconds(std::uniform_int_distribution<>(0, m.maxDelayMs)(random));
+            QString ready;
+            for (qint64 key : runAndKill(file, m, delay, &ready))
+                reported << key;
+            EXPECT_TRUE(ready.startsWith(QLatin1String(crash::kReady))) << ready.toStdString();
+            checkAfterCrash(file, m, seeded, reported);
+            if (HasFailure())
+                return;
+        }
+        EXPECT_FALSE(reported.isEmpty()) << "no save completed before any kill";
+    }
+}
+
+// Power-cut durability is not something a kill can show: it rests on the host's connection
+// committing with synchronous=FULL in WAL mode. The helper reports what its host connection,
+// the one its saves go through, has in force.
+TEST(CrashTest, TheHostConnectionCommitsDurablyInWalMode) {
+    testsupport::TempDir dir;
+    const QString file = dir.file(QStringLiteral("host.db"));
+    createDatabase(file);
+    QString ready;
+    runAndKill(file, {"settings", "entre", 1, 1, 0}, 0ms, &ready);
+    // PRAGMA synchronous reads 2 for FULL.
+    EXPECT_EQ(ready, QStringLiteral("%1 2 wal").arg(QLatin1String(crash::kReady)));
+}
+
+} // namespace
+} // namespace durabilitytest
