@@ -54,10 +54,12 @@ HostDatabase::HostDatabase(const QString& location)
                  .arg(shownLocation(), msg));
     }
     if (m_db.driverName() == QLatin1String("QSQLITE")) {
-        // Readers never wait for the writer, and a commit needs no flush of its own.
+        // Readers never wait for the writer. Every commit reaches the disk before the screen
+        // says it was saved: in WAL mode anything less than FULL may lose the last commits to
+        // a power cut or an operating-system crash.
         QSqlQuery pragma(m_db);
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     }
     m_host = std::make_unique<platform::db::Database>();
     m_host->setAliasName(alias());
