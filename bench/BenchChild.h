@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/HostHandle.h"
+#include "platform/db/HostHandle.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -23,8 +23,8 @@ inline QList<QByteArray> runChild(const QStringList& args) {
 
 // The host's connection to a SQLite file, published under `handle` for Data_Base to adopt.
 inline void openHostSqlite(const QString& file, quintptr handle) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                platform::db::HostHandle::connectionName(handle));
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        QStringLiteral("QSQLITE"), norva::platform::db::HostHandle::connectionName(handle));
     db.setDatabaseName(file);
     db.open();
 }

@@ -1,9 +1,9 @@
 // What a durable save costs: one location saved in its own transaction on the host's embedded
 // database, with the host's synchronous=FULL against synchronous=NORMAL, both in WAL mode. The
 // file lives beside the program, on a real disk (a tmpfs would make every sync free).
-#include "BenchTimer.h"
+#include "bench/BenchTimer.h"
 
-#include "HostDatabase.h"
+#include "hostapp/HostDatabase.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

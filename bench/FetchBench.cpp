@@ -1,10 +1,10 @@
 // Reading every row of a 1,000,000-row result through the query layer, against stepping the
 // same statement with the bare SQLite API.
-#include "BenchTimer.h"
+#include "bench/BenchTimer.h"
 
-#include "db/Database.h"
-#include "db/HostHandle.h"
-#include "db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/HostHandle.h"
+#include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -16,9 +16,10 @@
 
 namespace {
 
-sqlite3* handleOf(const platform::db::Database& database) {
+sqlite3* handleOf(const norva::platform::db::Database& database) {
     const QVariant h =
-        QSqlDatabase::database(platform::db::HostHandle::connectionName(database.handle()), false)
+        QSqlDatabase::database(norva::platform::db::HostHandle::connectionName(database.handle()),
+                               false)
             .driver()
             ->handle();
     return *static_cast<sqlite3* const*>(h.constData());
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     const quintptr handle = 0x5eed;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(
-            QStringLiteral("QSQLITE"), platform::db::HostHandle::connectionName(handle));
+            QStringLiteral("QSQLITE"), norva::platform::db::HostHandle::connectionName(handle));
         db.setDatabaseName(dir.filePath(QStringLiteral("bench.db")));
         db.open();
         QSqlQuery q(db);
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
             "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
             "x < 1000000) INSERT INTO T SELECT x, 'Local de entrega ' || x, x * 1.5 FROM c"));
     }
-    platform::db::Database database;
+    norva::platform::db::Database database;
     database.setAliasName(QStringLiteral("Data_Base"));
     database.adoptHandle(handle);
     const char* sql = "SELECT ID, NOME, VALOR FROM T";
@@ -60,14 +61,14 @@ int main(int argc, char** argv) {
         sqlite3_finalize(st);
     });
     const double ours = medianSeconds(5, [&] {
-        platform::db::Query q;
+        norva::platform::db::Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
         q.setUniDirectional(true);
         q.setSql({QString::fromLatin1(sql)});
         q.open();
-        platform::db::Field& id = q.field(0);
-        platform::db::Field& nome = q.field(1);
-        platform::db::Field& valor = q.field(2);
+        norva::platform::db::Field& id = q.field(0);
+        norva::platform::db::Field& nome = q.field(1);
+        norva::platform::db::Field& valor = q.field(2);
         for (; !q.eof(); q.next()) {
             sink += double(id.value().toLongLong());
             sink += double(nome.value().toString().size());

@@ -1,17 +1,17 @@
 // Applying a filter with an order to a list screen over a million-row query and showing the
 // first screen of rows, against the bare engine running the same final statement to the same
 // number of rows.
-#include "BenchTimer.h"
+#include "bench/BenchTimer.h"
 
-#include "HostSchema.h"
-#include "SqlParams.h"
-#include "SqlTranslator.h"
-#include "db/Database.h"
-#include "db/HostHandle.h"
-#include "db/Query.h"
-#include "dbctrls/DBGrid.h"
-#include "dbctrls/DataSource.h"
 #include "framework/TF_EntryGrid2.h"
+#include "hostapp/schema/HostSchema.h"
+#include "platform/db/Database.h"
+#include "platform/db/HostHandle.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlParams.h"
+#include "platform/db/SqlTranslator.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DataSource.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace platform;
+using namespace norva::platform;
 
 constexpr quintptr kHandle = 0xf11e;
 constexpr int kRows = 1000000;
@@ -34,7 +34,7 @@ void createTable(const QString& file) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gen"));
     db.setDatabaseName(file);
     db.open();
-    hostapp::HostSchema::ensure(db);
+    norva::hostapp::HostSchema::ensure(db);
     {
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    hostapp::HostSchema::installSqliteFunctions();
+    norva::hostapp::HostSchema::installSqliteFunctions();
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("filter.db"));

@@ -1,12 +1,12 @@
 // The grid over a million-row query against the same over a hundred rows: the time to show the
 // first screen, and the peak memory with it shown (each size in a process of its own).
-#include "BenchTimer.h"
+#include "bench/BenchTimer.h"
 
-#include "db/Database.h"
-#include "db/HostHandle.h"
-#include "db/Query.h"
-#include "dbctrls/DBGrid.h"
-#include "dbctrls/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/HostHandle.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DataSource.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace platform;
+using namespace norva::platform;
 
 constexpr quintptr kHandle = 0x5eed;
 

@@ -1,9 +1,9 @@
 // Loading the module, DBSync, LibExit and unloading, against loading a trivial Qt library that
 // creates the same number of empty forms.
-#include "BenchTimer.h"
+#include "bench/BenchTimer.h"
 
-#include "HostDatabase.h"
-#include "ModuleLoader.h"
+#include "hostapp/HostDatabase.h"
+#include "hostapp/ModuleLoader.h"
 
 #include <QApplication>
 #include <QLibrary>

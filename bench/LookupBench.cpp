@@ -2,13 +2,13 @@
 // codes: opening it to its first screen against the same over 100 postal codes, and a "Contendo"
 // search by city to its first screen against the bare engine running the same wrapped statement
 // to the same number of rows.
-#include "BenchTimer.h"
+#include "bench/BenchTimer.h"
 
-#include "HostDatabase.h"
-#include "db/Database.h"
-#include "db/Query.h"
-#include "dbctrls/DBGrid.h"
+#include "hostapp/HostDatabase.h"
 #include "lookup/TF_PesquisaGlobal2.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DBGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,11 +57,11 @@ std::unique_ptr<HostDatabase> makeHost(const QString& file, int rows) {
 struct Module {
     Module() {
         db.setAliasName(QStringLiteral("Data_Base"));
-        dlg = platform::ui::createForm<TF_PesquisaGlobal2>();
+        dlg = norva::platform::ui::createForm<TF_PesquisaGlobal2>();
         dlg->resize(705, 440);
     }
     ~Module() {
-        platform::ui::destroyForm(dlg);
+        norva::platform::ui::destroyForm(dlg);
         db.releaseHandle();
     }
     Module& on(HostDatabase& host) {
@@ -105,7 +105,7 @@ struct Module {
         return ms;
     }
 
-    platform::db::Database db;
+    norva::platform::db::Database db;
     TF_PesquisaGlobal2* dlg = nullptr;
 };
 

@@ -1,12 +1,12 @@
 // Reading every row of a 1,000,000-row result through the query layer on PostgreSQL, against
 // the bare libpq client in single-row mode on the same statement. Needs a server: the address
 // in NORVA_TEST_PG (scripts/bench.sh starts a throwaway one).
-#include "BenchTimer.h"
+#include "bench/BenchTimer.h"
 
-#include "db/ConnectionFactory.h"
-#include "db/Database.h"
-#include "db/HostHandle.h"
-#include "db/Query.h"
+#include "platform/db/ConnectionFactory.h"
+#include "platform/db/Database.h"
+#include "platform/db/HostHandle.h"
+#include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -22,14 +22,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     const quintptr handle = 0x9e5;
-    QSqlDatabase db = platform::db::ConnectionFactory::addDatabase(
-        server, platform::db::HostHandle::connectionName(handle));
+    QSqlDatabase db = norva::platform::db::ConnectionFactory::addDatabase(
+        server, norva::platform::db::HostHandle::connectionName(handle));
     if (!db.open()) {
         std::fprintf(stderr, "bench_pg_fetch: cannot connect\n");
         return 1;
     }
     PGconn* conn = *static_cast<PGconn* const*>(db.driver()->handle().constData());
-    platform::db::Database database;
+    norva::platform::db::Database database;
     database.setAliasName(QStringLiteral("Data_Base"));
     database.adoptHandle(handle);
     const char* sql = "SELECT X ID, 'Local de entrega ' || X NOME, CAST(X * 1.5 AS NUMERIC(12,2)) "
@@ -49,14 +49,14 @@ int main(int argc, char** argv) {
         }
     });
     const double ours = medianSeconds(5, [&] {
-        platform::db::Query q;
+        norva::platform::db::Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
         q.setUniDirectional(true);
         q.setSql({QString::fromLatin1(sql)});
         q.open();
-        platform::db::Field& id = q.field(0);
-        platform::db::Field& nome = q.field(1);
-        platform::db::Field& valor = q.field(2);
+        norva::platform::db::Field& id = q.field(0);
+        norva::platform::db::Field& nome = q.field(1);
+        norva::platform::db::Field& valor = q.field(2);
         for (; !q.eof(); q.next()) {
             sink += double(id.value().toLongLong());
             sink += double(nome.value().toString().size());

@@ -1,9 +1,9 @@
 // ex_local_entrega (non-modal) up to the first paint of the list's grid, on a host database with
 // 1,000,000 delivery locations against one with 100: the list must not read what it does not show.
-#include "BenchTimer.h"
+#include "bench/BenchTimer.h"
 
-#include "HostDatabase.h"
-#include "ModuleLoader.h"
+#include "hostapp/HostDatabase.h"
+#include "hostapp/ModuleLoader.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

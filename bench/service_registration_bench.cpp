@@ -21,8 +21,8 @@ int main() {
         const auto start = Clock::now();
         services_RegisterAll();
         const auto stop = Clock::now();
-        const int entries = platform::soap::InvRegistry().counts().total() +
-                            platform::soap::RemClassRegistry().counts().total();
+        const int entries = norva::platform::soap::InvRegistry().counts().total() +
+                            norva::platform::soap::RemClassRegistry().counts().total();
         if (entries == 0)
             return 1;
         perEntry.push_back(std::chrono::duration<double, std::micro>(stop - start).count() /

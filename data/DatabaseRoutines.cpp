@@ -1,7 +1,7 @@
-#include "DatabaseRoutines.h"
+#include "data/DatabaseRoutines.h"
 
-#include "db/Query.h"
-#include "db/SqlError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 
 #include <QRegularExpression>
 

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <memory>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
 

@@ -1,4 +1,4 @@
-#include "DeploymentSettings.h"
+#include "data/DeploymentSettings.h"
 
 #include <QDir>
 #include <QFile>

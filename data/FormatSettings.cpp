@@ -1,4 +1,4 @@
-#include "FormatSettings.h"
+#include "data/FormatSettings.h"
 
 namespace norva::data {
 

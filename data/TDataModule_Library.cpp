@@ -1,9 +1,9 @@
-#include "TDataModule_Library.h"
+#include "data/TDataModule_Library.h"
 
-#include "DeploymentSettings.h"
+#include "data/DeploymentSettings.h"
 
-#include "db/Query.h"
-#include "db/SqlError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 
 #include <QCoreApplication>
 #include <QDir>

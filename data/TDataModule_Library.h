@@ -1,8 +1,8 @@
 #pragma once
 
-#include "db/Database.h"
-#include "i18n/GridLocalizer.h"
-#include "i18n/LanguageDispatcher.h"
+#include "platform/db/Database.h"
+#include "platform/i18n/GridLocalizer.h"
+#include "platform/i18n/LanguageDispatcher.h"
 
 #include <QObject>
 #include <exception>

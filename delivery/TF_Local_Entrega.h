@@ -2,14 +2,14 @@
 
 #include "framework/TF_EntryGrid2.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 class UpdateSql;
-} // namespace platform::db
-namespace platform::dbctrls {
+} // namespace norva::platform::db
+namespace norva::platform::dbctrls {
 class DataSource;
 class DBGrid;
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls
 
 namespace norva::delivery {
 

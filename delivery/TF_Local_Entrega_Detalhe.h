@@ -4,14 +4,14 @@
 
 class QLabel;
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 class DataSource;
 class DBCheckBox;
 class DBEdit;
 class DBMemo;
 class DBText;
-} // namespace platform::dbctrls
-namespace validation {
+} // namespace norva::platform::dbctrls
+namespace norva::validation {
 class TCheckCGC;
 }
 

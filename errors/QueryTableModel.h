@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QString>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
 

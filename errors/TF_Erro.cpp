@@ -3,7 +3,7 @@
 #include "errors/ErroArtwork.h"
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ExceptionText.h"
 #include "platform/ui/Fonts.h"
@@ -18,7 +18,7 @@
 
 namespace norva::errors {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
-#include "db/Query.h"
 #include "framework/report/ImpressaoRelatorio.h"
 #include "framework/report/RelatorioInconsistencia.h"
+#include "platform/db/Query.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
@@ -20,7 +20,7 @@
 
 namespace norva::errors {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent) {

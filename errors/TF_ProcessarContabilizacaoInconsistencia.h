@@ -5,7 +5,7 @@
 class QLabel;
 class QTableView;
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
 

@@ -111,7 +111,7 @@ QString FiltroSql::orderText(const QStringList& entries) {
 }
 
 bool FiltroSql::isSingleStatement(const QString& sql) {
-    using namespace platform::db;
+    using namespace norva::platform::db;
     const SqlTokenList list = SqlTokenizer::tokenize(sql);
     if (!list.ok())
         return false;

@@ -25,7 +25,7 @@ using platform::dbctrls::DBEdit;
 using platform::dbctrls::DBGrid;
 using platform::dbctrls::DBMemo;
 using platform::i18n::LanguageComponent;
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 namespace {
 

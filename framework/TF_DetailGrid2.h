@@ -10,11 +10,11 @@
 
 class QAction;
 
-namespace platform::db {
+namespace norva::platform::db {
 class Database;
 class Query;
-} // namespace platform::db
-namespace platform::i18n {
+} // namespace norva::platform::db
+namespace norva::platform::i18n {
 class LanguageComponent;
 }
 

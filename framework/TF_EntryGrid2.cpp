@@ -24,7 +24,7 @@ namespace norva::framework {
 
 using platform::db::Query;
 using platform::dbctrls::DBGrid;
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 namespace {
 

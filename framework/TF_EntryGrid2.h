@@ -9,10 +9,10 @@
 
 class QAction;
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 class DBGrid;
 }
 

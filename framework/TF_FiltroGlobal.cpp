@@ -27,7 +27,7 @@ namespace norva::framework {
 
 using platform::db::FieldClass;
 using platform::db::Query;
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 namespace {
 

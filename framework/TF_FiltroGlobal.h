@@ -16,7 +16,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QTabWidget;
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
 

@@ -9,7 +9,7 @@
 
 namespace norva::framework {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     : Form(parent) {

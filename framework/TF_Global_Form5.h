@@ -5,7 +5,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/ToolBar.h"
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 class DBGrid;
 }
 

@@ -8,7 +8,7 @@
 
 namespace norva::framework {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     : TF_Global_Form5(parent) {

@@ -1,14 +1,14 @@
 // libFuzzer target: tokenizer, parameter names and translation on arbitrary text. Besides the
 // sanitizers it checks that tokens cover the text exactly and that Oracle gets it unchanged.
-#include "SqlError.h"
-#include "SqlParams.h"
-#include "SqlTokenizer.h"
-#include "SqlTranslator.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/SqlParams.h"
+#include "platform/db/SqlTokenizer.h"
+#include "platform/db/SqlTranslator.h"
 
 #include <cstddef>
 #include <cstdint>
 
-using namespace platform::db;
+using namespace norva::platform::db;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString sql =

@@ -1,5 +1,5 @@
-#include "LocalEntregaModule.h"
-#include "ModuleLifecycle.h"
+#include "host/LocalEntregaModule.h"
+#include "host/ModuleLifecycle.h"
 
 #include <exception>
 

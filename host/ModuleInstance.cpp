@@ -1,4 +1,4 @@
-#include "ModuleLifecycle.h"
+#include "host/ModuleLifecycle.h"
 
 namespace norva::host {
 

@@ -1,14 +1,14 @@
-#include "ModuleLifecycle.h"
+#include "host/ModuleLifecycle.h"
 
-#include "LocalEntregaModule.h"
-#include "ModuleGlobals.h"
+#include "host/LocalEntregaModule.h"
+#include "host/ModuleGlobals.h"
 
-#include "UDeDadosParaJSON.h"
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TDataModule_Library.h"
 #include "delivery/TF_Local_Entrega.h"
 #include "services/ServicesRegistration.h"
+#include "validation/UDeDadosParaJSON.h"
 
 #include "errors/TF_Erro.h"
 #include "lookup/LookupGlobals.h"

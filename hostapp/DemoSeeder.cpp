@@ -1,8 +1,8 @@
-#include "DemoSeeder.h"
+#include "hostapp/DemoSeeder.h"
 
-#include "HostDatabase.h"
+#include "hostapp/HostDatabase.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 #include <QFile>
 #include <QSet>
@@ -36,7 +36,7 @@ QList<QStringList> DemoSeeder::readCsv(const QString& path) {
 
 void DemoSeeder::seedIfEmpty(const QString& directory) {
     m_directory = directory;
-    platform::db::Query probe;
+    norva::platform::db::Query probe;
     probe.setDatabaseName(m_db.alias());
     probe.setSql({QStringLiteral("SELECT COUNT(*) N FROM NORVA_FIS.EMPRESA")});
     probe.open();
@@ -44,7 +44,7 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
         return;
     probe.close();
 
-    platform::db::Database& db = probe.database();
+    norva::platform::db::Database& db = probe.database();
     db.startTransaction();
     try {
         QByteArray logo;
@@ -62,7 +62,7 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
         // A city's CODIGO (what screens show and store) equals its ID_CIDADE (the key postal
         // codes use): both are the IBGE code. The delivery-location screen stores CODIGO and
         // checks the state through ID_CIDADE, so the two must name the same city.
-        platform::db::Query city;
+        norva::platform::db::Query city;
         city.setDatabaseName(m_db.alias());
         city.setSql(
             {QStringLiteral("INSERT INTO NORVA_FIN.CIDADE (CODIGO, DESCRICAO, UF, ID_CIDADE)"),
@@ -80,7 +80,7 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
             city.execSql();
         }
 
-        platform::db::Query cep;
+        norva::platform::db::Query cep;
         cep.setDatabaseName(m_db.alias());
         cep.setSql({QStringLiteral("INSERT INTO NORVA_FIN.CEP (CEP, LOGRADOURO, CODIGO_CIDADE)"),
                     QStringLiteral("VALUES (:cep, :logradouro, :cidade)")});
@@ -93,7 +93,7 @@ void DemoSeeder::seedIfEmpty(const QString& directory) {
             cep.execSql();
         }
 
-        platform::db::Query local;
+        norva::platform::db::Query local;
         local.setDatabaseName(m_db.alias());
         local.setSql(
             {QStringLiteral("INSERT INTO NORVA_MAT.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, "

@@ -1,10 +1,10 @@
-#include "HostDatabase.h"
+#include "hostapp/HostDatabase.h"
 
-#include "DemoSeeder.h"
-#include "schema/HostSchema.h"
+#include "hostapp/DemoSeeder.h"
+#include "hostapp/schema/HostSchema.h"
 
-#include "db/HostHandle.h"
-#include "db/Query.h"
+#include "platform/db/HostHandle.h"
+#include "platform/db/Query.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +23,8 @@ namespace {
 
 HostDatabase::HostDatabase(const QString& location)
     : m_location(location) {
-    hostapp::HostSchema::installSqliteFunctions();
-    const QString name = platform::db::HostHandle::connectionName(handle());
+    norva::hostapp::HostSchema::installSqliteFunctions();
+    const QString name = norva::platform::db::HostHandle::connectionName(handle());
     if (location.startsWith(QLatin1String("postgres://")) ||
         location.startsWith(QLatin1String("postgresql://"))) {
         const QUrl url(location);
@@ -61,7 +61,7 @@ HostDatabase::HostDatabase(const QString& location)
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     }
-    m_host = std::make_unique<platform::db::Database>();
+    m_host = std::make_unique<norva::platform::db::Database>();
     m_host->setAliasName(alias());
     try {
         m_host->adoptHandle(handle());
@@ -95,7 +95,7 @@ QString HostDatabase::shownLocation() const {
 }
 
 void HostDatabase::exec(const QString& sql, const QVariantList& params) {
-    platform::db::Query q;
+    norva::platform::db::Query q;
     q.setDatabaseName(alias());
     q.setSqlText(sql);
     for (int i = 0; i < params.size() && i < q.paramCount(); ++i)
@@ -105,7 +105,7 @@ void HostDatabase::exec(const QString& sql, const QVariantList& params) {
 
 void HostDatabase::prepare(const QString& seedDirectory) {
     try {
-        hostapp::HostSchema::ensure(m_db);
+        norva::hostapp::HostSchema::ensure(m_db);
         DemoSeeder(*this).seedIfEmpty(seedDirectory);
     } catch (const std::exception& e) {
         fail(QStringLiteral("O banco de dados \"%1\" não pôde ser preparado: %2")
@@ -152,7 +152,7 @@ void HostDatabase::replaceSessionRows(int language, int company) {
 void HostDatabase::loadRolePassword() {
     const QString password = qEnvironmentVariable("NORVA_ROLE_PASSWORD");
     if (m_db.driverName() == QLatin1String("QSQLITE")) {
-        hostapp::HostSchema::loadRolePasswordFromEnvironment();
+        norva::hostapp::HostSchema::loadRolePasswordFromEnvironment();
         return;
     }
     // The server keeps a salted hash; the password reaches it as a bound value.

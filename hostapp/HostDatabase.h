@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Database.h"
+#include "platform/db/Database.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -44,5 +44,5 @@ private:
 
     QString m_location;
     QSqlDatabase m_db;
-    std::unique_ptr<platform::db::Database> m_host;
+    std::unique_ptr<norva::platform::db::Database> m_host;
 };

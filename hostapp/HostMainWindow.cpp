@@ -1,7 +1,7 @@
-#include "HostMainWindow.h"
+#include "hostapp/HostMainWindow.h"
 
-#include "HostDatabase.h"
-#include "ModuleLoader.h"
+#include "hostapp/HostDatabase.h"
+#include "hostapp/ModuleLoader.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>

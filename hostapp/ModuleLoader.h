@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LocalEntregaModule.h"
+#include "host/LocalEntregaModule.h"
 
 #include <QLibrary>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "HostDatabase.h"
-#include "HostMainWindow.h"
-#include "ModuleLoader.h"
+#include "hostapp/HostDatabase.h"
+#include "hostapp/HostMainWindow.h"
+#include "hostapp/ModuleLoader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

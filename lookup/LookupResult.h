@@ -2,7 +2,7 @@
 
 #include <QVariant>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
 

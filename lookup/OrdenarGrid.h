@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 class DBGrid;
 }
 

@@ -24,7 +24,7 @@
 
 namespace norva::lookup {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 using platform::dbctrls::DBGridColumn;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)

@@ -10,19 +10,19 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 class DataSource;
 class DBGrid;
-} // namespace platform::dbctrls
-namespace platform::ui {
+} // namespace norva::platform::dbctrls
+namespace norva::platform::ui {
 class Panel;
 class PopupMenu;
 class SpeedButton;
 class ToolBar;
-} // namespace platform::ui
+} // namespace norva::platform::ui
 
 namespace norva::lookup {
 

@@ -19,7 +19,7 @@
 
 namespace norva::lookup {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     : WordSearchDialog(parent) {

@@ -19,7 +19,7 @@
 
 namespace norva::lookup {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     : WordSearchDialog(parent) {

@@ -26,7 +26,7 @@
 
 namespace norva::lookup {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 using platform::db::Field;
 using platform::dbctrls::DBGrid;
 using platform::dbctrls::DBGridColumn;

@@ -10,7 +10,7 @@
 
 class QCheckBox;
 
-namespace platform::db {
+namespace norva::platform::db {
 class UpdateSql;
 }
 

@@ -23,7 +23,7 @@
 
 namespace norva::lookup {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 using platform::dbctrls::DBGrid;
 using platform::dbctrls::DBGridColumn;
 

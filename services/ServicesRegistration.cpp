@@ -1,4 +1,4 @@
-#include "ServicesRegistration.h"
+#include "services/ServicesRegistration.h"
 
 #include "ApisulLog/ApisulLog.h"
 #include "ApisulLogProd/ApisulLogProd.h"
@@ -27,20 +27,20 @@ bool registered = false;
 
 // The module's contract units, by the unit-name text their registrations point at.
 const char* const moduleUnits[] = {
-    services::WS_CEP::typeinfo::unitName,
-    services::WSIntegracaoRavex::typeinfo::unitName,
-    services::WSIntegracaoSafeTrace::typeinfo::unitName,
-    services::WS_PamCard::typeinfo::unitName,
-    services::InvoiceCareServices1::typeinfo::unitName,
-    services::WSCargas::typeinfo::unitName,
-    services::WSNFe::typeinfo::unitName,
-    services::WSCTe::typeinfo::unitName,
-    services::WSMDFe::typeinfo::unitName,
-    services::U_RoterizacaoVisilogWS::typeinfo::unitName,
-    services::ApisulLogProd::typeinfo::unitName,
-    services::U_AverbacaoSeguroATM::typeinfo::unitName,
-    services::WS_MDE::typeinfo::unitName,
-    services::ApisulLog::typeinfo::unitName,
+    norva::services::WS_CEP::typeinfo::unitName,
+    norva::services::WSIntegracaoRavex::typeinfo::unitName,
+    norva::services::WSIntegracaoSafeTrace::typeinfo::unitName,
+    norva::services::WS_PamCard::typeinfo::unitName,
+    norva::services::InvoiceCareServices1::typeinfo::unitName,
+    norva::services::WSCargas::typeinfo::unitName,
+    norva::services::WSNFe::typeinfo::unitName,
+    norva::services::WSCTe::typeinfo::unitName,
+    norva::services::WSMDFe::typeinfo::unitName,
+    norva::services::U_RoterizacaoVisilogWS::typeinfo::unitName,
+    norva::services::ApisulLogProd::typeinfo::unitName,
+    norva::services::U_AverbacaoSeguroATM::typeinfo::unitName,
+    norva::services::WS_MDE::typeinfo::unitName,
+    norva::services::ApisulLog::typeinfo::unitName,
 };
 
 } // namespace
@@ -51,20 +51,20 @@ void services_RegisterAll() {
         return;
     // The order is part of the contract: where two units register the same GUID or wire name,
     // the earlier one answers the lookups.
-    services::WS_CEP::Register();                 // 1
-    services::WSIntegracaoRavex::Register();      // 2
-    services::WSIntegracaoSafeTrace::Register();  // 3
-    services::WS_PamCard::Register();             // 4
-    services::InvoiceCareServices1::Register();   // 5
-    services::WSCargas::Register();               // 6
-    services::WSNFe::Register();                  // 7
-    services::WSCTe::Register();                  // 8
-    services::WSMDFe::Register();                 // 9
-    services::U_RoterizacaoVisilogWS::Register(); // 10
-    services::ApisulLogProd::Register();          // 11
-    services::U_AverbacaoSeguroATM::Register();   // 12
-    services::WS_MDE::Register();                 // 13
-    services::ApisulLog::Register();              // 14
+    norva::services::WS_CEP::Register();                 // 1
+    norva::services::WSIntegracaoRavex::Register();      // 2
+    norva::services::WSIntegracaoSafeTrace::Register();  // 3
+    norva::services::WS_PamCard::Register();             // 4
+    norva::services::InvoiceCareServices1::Register();   // 5
+    norva::services::WSCargas::Register();               // 6
+    norva::services::WSNFe::Register();                  // 7
+    norva::services::WSCTe::Register();                  // 8
+    norva::services::WSMDFe::Register();                 // 9
+    norva::services::U_RoterizacaoVisilogWS::Register(); // 10
+    norva::services::ApisulLogProd::Register();          // 11
+    norva::services::U_AverbacaoSeguroATM::Register();   // 12
+    norva::services::WS_MDE::Register();                 // 13
+    norva::services::ApisulLog::Register();              // 14
     registered = true;
 }
 
@@ -73,8 +73,8 @@ void services_UnregisterAll() {
     // Before the library unloads: the registries point into the units' constant texts. They
     // belong to the run time and outlive this library, and other libraries in the host may have
     // registered contracts of their own there: take away only what these units registered.
-    platform::soap::InvRegistry().unregisterUnits(moduleUnits);
-    platform::soap::RemClassRegistry().unregisterUnits(moduleUnits);
+    norva::platform::soap::InvRegistry().unregisterUnits(moduleUnits);
+    norva::platform::soap::RemClassRegistry().unregisterUnits(moduleUnits);
     registered = false;
 }
 

@@ -1,9 +1,9 @@
-#include "EditExitHandler.h"
+#include "validation/EditExitHandler.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
 
-namespace validation {
+namespace norva::validation {
 
 namespace {
 // The child carries this name so that it is found again among the edit's other children.
@@ -56,4 +56,4 @@ bool EditExitHandler::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace validation
+} // namespace norva::validation

@@ -5,7 +5,7 @@
 
 class QLineEdit;
 
-namespace validation {
+namespace norva::validation {
 
 // A handler that receives the object whose event it is.
 using TNotifyEvent = std::function<void(QObject* Sender)>;
@@ -39,4 +39,4 @@ private:
     TNotifyEvent m_handler;
 };
 
-} // namespace validation
+} // namespace norva::validation

@@ -1,11 +1,11 @@
-#include "TCheckCGC.h"
+#include "validation/TCheckCGC.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
-namespace validation {
+namespace norva::validation {
 
 namespace {
 
@@ -156,4 +156,4 @@ void TCheckCGC::ExitCheck(QObject* Sender) {
     });
 }
 
-} // namespace validation
+} // namespace norva::validation

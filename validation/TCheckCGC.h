@@ -1,13 +1,13 @@
 #pragma once
 
-#include "EditExitHandler.h"
+#include "validation/EditExitHandler.h"
 
 #include <QObject>
 #include <QString>
 
 class QLineEdit;
 
-namespace validation {
+namespace norva::validation {
 
 // Checks a Brazilian company registration number (CNPJ) by its two check digits.
 //
@@ -72,4 +72,4 @@ private:
     QMetaObject::Connection FRemovalWatch;
 };
 
-} // namespace validation
+} // namespace norva::validation

@@ -1,6 +1,6 @@
-#include "TDeDadosParaJSON.h"
+#include "validation/TDeDadosParaJSON.h"
 
-namespace validation {
+namespace norva::validation {
 
 TDeDadosParaJSON::TDeDadosParaJSON(QString ANomeColunaDataSet, QString ANomeColunaAPI,
                                    TJSONTipoCampo ATipoDoCampoJSon)
@@ -8,4 +8,4 @@ TDeDadosParaJSON::TDeDadosParaJSON(QString ANomeColunaDataSet, QString ANomeColu
     , FNomeColunaAPI(std::move(ANomeColunaAPI))
     , FTipoDoCampoJSON(ATipoDoCampoJSon) {}
 
-} // namespace validation
+} // namespace norva::validation

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TJSONTipoCampo.h"
+#include "validation/TJSONTipoCampo.h"
 
 #include <QString>
 
-namespace validation {
+namespace norva::validation {
 
 // One field of a bank-slip JSON document: the dataset column that feeds it (empty when none
 // does), its name in the JSON (empty where the map's key already is that name) and the kind of
@@ -29,4 +29,4 @@ private:
     TJSONTipoCampo FTipoDoCampoJSON;
 };
 
-} // namespace validation
+} // namespace norva::validation

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace validation {
+namespace norva::validation {
 
 // The kind of JSON value a bank-slip field takes; one byte, values fixed.
 enum class TJSONTipoCampo : std::uint8_t {
@@ -16,4 +16,4 @@ enum class TJSONTipoCampo : std::uint8_t {
 };
 static_assert(sizeof(TJSONTipoCampo) == 1);
 
-} // namespace validation
+} // namespace norva::validation

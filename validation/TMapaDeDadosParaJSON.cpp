@@ -1,6 +1,6 @@
-#include "TMapaDeDadosParaJSON.h"
+#include "validation/TMapaDeDadosParaJSON.h"
 
-namespace validation {
+namespace norva::validation {
 
 void TMapaDeDadosParaJSON::Add(const QString& Key, std::unique_ptr<TDeDadosParaJSON> Entry) {
     m_items.push_back(Item{Key, std::move(Entry)});
@@ -23,4 +23,4 @@ void TMapaDeDadosParaJSON::Clear() {
     m_items.clear();
 }
 
-} // namespace validation
+} // namespace norva::validation

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "TDeDadosParaJSON.h"
+#include "validation/TDeDadosParaJSON.h"
 
 #include <QString>
 #include <memory>
 #include <vector>
 
-namespace validation {
+namespace norva::validation {
 
 // A column map: text keys in the order they were added (not sorted, repeats allowed), each with
 // one entry that the map owns. Keys compare without regard to case, as dataset field names do;
@@ -39,4 +39,4 @@ private:
     std::vector<Item> m_items;
 };
 
-} // namespace validation
+} // namespace norva::validation

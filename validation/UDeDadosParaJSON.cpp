@@ -1,9 +1,9 @@
-#include "UDeDadosParaJSON.h"
+#include "validation/UDeDadosParaJSON.h"
 
 #include <iterator>
 #include <memory>
 
-namespace validation {
+namespace norva::validation {
 
 TMapaDeDadosParaJSON* MapaTitulo = nullptr;
 TMapaDeDadosParaJSON* MapaTipoImpressao = nullptr;
@@ -167,4 +167,4 @@ void UDeDadosParaJSON_Finalization() {
     destroy(MapaConvenio);
 }
 
-} // namespace validation
+} // namespace norva::validation

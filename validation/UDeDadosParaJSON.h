@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TMapaDeDadosParaJSON.h"
+#include "validation/TMapaDeDadosParaJSON.h"
 
-namespace validation {
+namespace norva::validation {
 
 // How the rows of a bank-slip dataset become the JSON fields of the bank-slip registration
 // service. Built when the module loads, read-only until it unloads; nothing in this module reads
@@ -26,4 +26,4 @@ void UDeDadosParaJSON_Initialization();
 // Part of the module's unload; harmless when the maps do not exist.
 void UDeDadosParaJSON_Finalization();
 
-} // namespace validation
+} // namespace norva::validation

@@ -1,13 +1,13 @@
 // Peak memory of exporting 1,000,000 rows of a list to XLSX over that of exporting 1,000 rows,
 // each size in a child process of its own so that neither sees the other's heap; and rows
 // written per second.
-#include "../BenchChild.h"
+#include "bench/BenchChild.h"
 
-#include "db/Database.h"
-#include "db/HostHandle.h"
-#include "db/Query.h"
 #include "framework/export/ListExporter.h"
 #include "framework/report/ListingSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/HostHandle.h"
+#include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,10 +46,10 @@ void createDatabase(const QString& file, int rows) {
 // Exports the first `rows` rows of the list to `xlsx`; prints "<peak kB> <rows> <seconds>".
 int child(const QString& dbFile, const QString& xlsx, int rows) {
     openHostSqlite(dbFile, kHandle);
-    platform::db::Database database;
+    norva::platform::db::Database database;
     database.setAliasName(QStringLiteral("Data_Base"));
     database.adoptHandle(kHandle);
-    platform::db::Query query;
+    norva::platform::db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSql({QStringLiteral("SELECT CODIGO, NOME, CIDADE, VALOR, DATA FROM LOCAL"),
                   QStringLiteral(" WHERE CODIGO <= :LIMITE ORDER BY CODIGO")});

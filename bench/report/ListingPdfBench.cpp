@@ -1,11 +1,11 @@
 // Peak memory of rendering a 100,000-row listing to PDF over that of a 1,000-row one, each in a
 // child process of its own so that neither sees the other's heap; and pages rendered per second.
-#include "../BenchChild.h"
+#include "bench/BenchChild.h"
 
-#include "db/Database.h"
-#include "db/HostHandle.h"
-#include "db/Query.h"
 #include "framework/report/TF_Listagem.h"
+#include "platform/db/Database.h"
+#include "platform/db/HostHandle.h"
+#include "platform/db/Query.h"
 #include "platform/report/ReportLabel.h"
 
 #include <QApplication>
@@ -52,10 +52,10 @@ void createDatabase(const QString& file, int rows) {
 // Renders the first `rows` rows as a grid listing; prints "<peak kB> <pages> <seconds>".
 int child(const QString& dbFile, const QString& pdf, int rows) {
     openHostSqlite(dbFile, kHandle);
-    platform::db::Database database;
+    norva::platform::db::Database database;
     database.setAliasName(QStringLiteral("Data_Base"));
     database.adoptHandle(kHandle);
-    platform::db::Query query;
+    norva::platform::db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSql({QStringLiteral("SELECT CODIGO, NOME, CIDADE, CEP, VALOR FROM LOCAL"),
                   QStringLiteral(" WHERE CODIGO <= :LIMITE ORDER BY CODIGO")});

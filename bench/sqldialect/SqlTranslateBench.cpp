@@ -1,6 +1,6 @@
 // Translating a statement runs on every open: it must cost well under what the engine spends
 // preparing the translated statement. Prints "ratio translate_vs_prepare <translate/prepare>".
-#include "HostSchema.h"
+#include "hostapp/schema/HostSchema.h"
 #include "platform/db/SqlParams.h"
 #include "platform/db/SqlTranslator.h"
 
@@ -62,16 +62,17 @@ int main() {
     sqlite3* db = nullptr;
     if (sqlite3_open(":memory:", &db) != SQLITE_OK)
         return 1;
-    hostapp::HostSchema::ensure(db);
+    norva::hostapp::HostSchema::ensure(db);
 
     QStringList oracle;
     QList<QByteArray> translated;
     for (const char* s : kStatements) {
         const QString sql = QString::fromUtf8(s);
         oracle << sql;
-        for (const auto& st : platform::db::translate(sql, platform::db::parseParamNames(sql),
-                                                      platform::db::Engine::SQLite)
-                                  .statements)
+        for (const auto& st :
+             norva::platform::db::translate(sql, norva::platform::db::parseParamNames(sql),
+                                            norva::platform::db::Engine::SQLite)
+                 .statements)
             translated << st.sql.toUtf8();
     }
 
@@ -85,9 +86,10 @@ int main() {
         timer.start();
         for (int r = 0; r < rounds; ++r) {
             for (const QString& sql : oracle) {
-                const QStringList names = platform::db::parseParamNames(sql);
-                sink += platform::db::translate(sql, names, platform::db::Engine::SQLite)
-                            .statements.size();
+                const QStringList names = norva::platform::db::parseParamNames(sql);
+                sink +=
+                    norva::platform::db::translate(sql, names, norva::platform::db::Engine::SQLite)
+                        .statements.size();
             }
         }
         const qint64 t = timer.nsecsElapsed();

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
 

@@ -1,4 +1,4 @@
-#include "ImpressaoRelatorio.h"
+#include "framework/report/ImpressaoRelatorio.h"
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace platform::report {
+namespace norva::platform::report {
 class Report;
 }
 

@@ -1,4 +1,4 @@
-#include "ListingBuilder.h"
+#include "framework/report/ListingBuilder.h"
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
@@ -7,7 +7,7 @@
 
 namespace norva::framework {
 
-using namespace platform::report;
+using namespace norva::platform::report;
 
 ListingBuilder::ListingBuilder(Report& report, ReportBand& columnHeader, ReportBand& detail,
                                QList<ReportItem*> footer)

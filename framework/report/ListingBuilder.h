@@ -4,14 +4,14 @@
 #include <QString>
 #include <QVector>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
-namespace platform::report {
+namespace norva::platform::report {
 class Report;
 class ReportBand;
 class ReportItem;
-} // namespace platform::report
+} // namespace norva::platform::report
 
 namespace norva::framework {
 

@@ -1,7 +1,7 @@
-#include "ListingSource.h"
+#include "framework/report/ListingSource.h"
 
-#include "db/Field.h"
-#include "dbctrls/DBGrid.h"
+#include "platform/db/Field.h"
+#include "platform/dbctrls/DBGrid.h"
 
 namespace norva::framework {
 

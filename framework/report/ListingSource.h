@@ -5,10 +5,10 @@
 #include <QString>
 #include <QVector>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 class DBGrid;
 }
 

@@ -1,4 +1,4 @@
-#include "Logotipo.h"
+#include "framework/report/Logotipo.h"
 
 #include "data/DatabaseRoutines.h"
 #include "platform/report/ReportImage.h"

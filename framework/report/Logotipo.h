@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform::report {
+namespace norva::platform::report {
 class ReportImage;
 }
 

@@ -1,4 +1,4 @@
-#include "RelatorioInconsistencia.h"
+#include "framework/report/RelatorioInconsistencia.h"
 
 #include "data/FormatSettings.h"
 #include "platform/report/ReportDBText.h"
@@ -9,7 +9,7 @@
 
 namespace norva::framework {
 
-using namespace platform::report;
+using namespace norva::platform::report;
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include "platform/report/Report.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
-namespace platform::report {
+namespace norva::platform::report {
 class ReportDBText;
 class ReportLabel;
 class ReportSysData;
-} // namespace platform::report
+} // namespace norva::platform::report
 
 namespace norva::framework {
 

@@ -1,6 +1,6 @@
-#include "TF_Listagem.h"
+#include "framework/report/TF_Listagem.h"
 
-#include "ListingBuilder.h"
+#include "framework/report/ListingBuilder.h"
 #include "platform/report/ReportFont.h"
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
@@ -9,7 +9,7 @@
 
 namespace norva::framework {
 
-using namespace platform::report;
+using namespace norva::platform::report;
 
 TF_Listagem::TF_Listagem(QObject* owner)
     : TF_Relatorio_Default(owner) {

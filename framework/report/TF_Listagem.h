@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ListingSource.h"
-#include "TF_Relatorio_Default.h"
+#include "framework/report/ListingSource.h"
+#include "framework/report/TF_Relatorio_Default.h"
 
 namespace norva::framework {
 

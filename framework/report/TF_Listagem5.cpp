@@ -1,6 +1,6 @@
-#include "TF_Listagem5.h"
+#include "framework/report/TF_Listagem5.h"
 
-#include "ListingBuilder.h"
+#include "framework/report/ListingBuilder.h"
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportShape.h"
@@ -8,7 +8,7 @@
 
 namespace norva::framework {
 
-using namespace platform::report;
+using namespace norva::platform::report;
 using platform::db::FieldClass;
 
 TF_Listagem5::TF_Listagem5(QObject* owner)

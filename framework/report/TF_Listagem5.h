@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ListingSource.h"
-#include "TF_Relatorio_Default5.h"
+#include "framework/report/ListingSource.h"
+#include "framework/report/TF_Relatorio_Default5.h"
 
 namespace norva::framework {
 

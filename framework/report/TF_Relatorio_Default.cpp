@@ -1,7 +1,7 @@
-#include "TF_Relatorio_Default.h"
+#include "framework/report/TF_Relatorio_Default.h"
 
-#include "Logotipo.h"
 #include "data/FormatSettings.h"
+#include "framework/report/Logotipo.h"
 #include "platform/report/ReportFont.h"
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
@@ -10,7 +10,7 @@
 
 namespace norva::framework {
 
-using namespace platform::report;
+using namespace norva::platform::report;
 
 TF_Relatorio_Default::TF_Relatorio_Default(QObject* owner)
     : Report(owner) {

@@ -2,12 +2,12 @@
 
 #include "platform/report/Report.h"
 
-namespace platform::report {
+namespace norva::platform::report {
 class ReportImage;
 class ReportLabel;
 class ReportShape;
 class ReportSysData;
-} // namespace platform::report
+} // namespace norva::platform::report
 
 namespace norva::framework {
 

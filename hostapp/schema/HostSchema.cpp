@@ -1,7 +1,7 @@
-#include "HostSchema.h"
+#include "hostapp/schema/HostSchema.h"
 
-#include "HostSchemaDdl.h"
-#include "SqliteHostFunctions.h"
+#include "hostapp/schema/HostSchemaDdl.h"
+#include "hostapp/schema/SqliteHostFunctions.h"
 
 #include "platform/db/SqlError.h"
 
@@ -16,7 +16,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-namespace hostapp {
+namespace norva::hostapp {
 
 namespace {
 
@@ -280,4 +280,4 @@ void HostSchema::setServerClockOffset(qint64 seconds) {
     SqliteHostFunctions::setClockOffsetSeconds(seconds);
 }
 
-} // namespace hostapp
+} // namespace norva::hostapp

@@ -5,7 +5,7 @@
 struct sqlite3;
 class QSqlDatabase;
 
-namespace hostapp {
+namespace norva::hostapp {
 
 // The host ERP's database objects the module relies on (tables, view, sequence, packages),
 // created by the host; the module never creates schema objects.
@@ -58,4 +58,4 @@ private:
     static void ensurePostgres(const QSqlDatabase& db);
 };
 
-} // namespace hostapp
+} // namespace norva::hostapp

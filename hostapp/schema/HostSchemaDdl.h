@@ -1,6 +1,6 @@
 #pragma once
 
-namespace hostapp {
+namespace norva::hostapp {
 
 // The versioned DDL of the host schema, one script per version and engine; script n takes a
 // database from version n - 1 to n.
@@ -12,4 +12,4 @@ public:
     static const char* postgresql(int version);
 };
 
-} // namespace hostapp
+} // namespace norva::hostapp

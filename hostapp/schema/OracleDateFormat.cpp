@@ -1,6 +1,6 @@
-#include "OracleDateFormat.h"
+#include "hostapp/schema/OracleDateFormat.h"
 
-namespace hostapp {
+namespace norva::hostapp {
 
 namespace {
 
@@ -113,4 +113,4 @@ QString OracleDateFormat::toStorage(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-} // namespace hostapp
+} // namespace norva::hostapp

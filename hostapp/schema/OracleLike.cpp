@@ -1,6 +1,6 @@
-#include "OracleLike.h"
+#include "hostapp/schema/OracleLike.h"
 
-namespace hostapp {
+namespace norva::hostapp {
 
 namespace {
 
@@ -65,4 +65,4 @@ bool OracleLike::match(std::string_view pattern, std::string_view text, std::str
     return p == pattern.size();
 }
 
-} // namespace hostapp
+} // namespace norva::hostapp

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace hostapp {
+namespace norva::hostapp {
 
 // Oracle's LIKE on UTF-8 text: case-sensitive, "_" is one character (not one byte), "%" any run;
 // an escape character (may be empty) makes the next pattern character literal.
@@ -11,4 +11,4 @@ public:
     static bool match(std::string_view pattern, std::string_view text, std::string_view escape);
 };
 
-} // namespace hostapp
+} // namespace norva::hostapp

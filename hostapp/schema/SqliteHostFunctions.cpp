@@ -1,8 +1,8 @@
-#include "SqliteHostFunctions.h"
+#include "hostapp/schema/SqliteHostFunctions.h"
 
-#include "OracleDateFormat.h"
-#include "OracleLike.h"
-#include "SqliteSession.h"
+#include "hostapp/schema/OracleDateFormat.h"
+#include "hostapp/schema/OracleLike.h"
+#include "hostapp/schema/SqliteSession.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <sqlite3.h>
 
-namespace hostapp {
+namespace norva::hostapp {
 
 namespace {
 
@@ -463,4 +463,4 @@ qint64 SqliteHostFunctions::clockOffsetSeconds() {
     return g_clockOffset.load();
 }
 
-} // namespace hostapp
+} // namespace norva::hostapp

@@ -4,7 +4,7 @@
 
 struct sqlite3;
 
-namespace hostapp {
+namespace norva::hostapp {
 
 // The host's packages, Oracle built-ins and session state as SQLite functions, registered on
 // each connection (see HostSchema::installSqliteFunctions).
@@ -20,4 +20,4 @@ public:
     static qint64 clockOffsetSeconds();
 };
 
-} // namespace hostapp
+} // namespace norva::hostapp

@@ -6,7 +6,7 @@
 
 struct sqlite3;
 
-namespace hostapp {
+namespace norva::hostapp {
 
 // What an Oracle session keeps in package variables, kept per SQLite connection. It lives as
 // the user data of the connection's functions and is freed with the connection.
@@ -20,4 +20,4 @@ struct SqliteSession {
     QHash<QString, qint64> currentValues; // CURRVAL per sequence
 };
 
-} // namespace hostapp
+} // namespace norva::hostapp

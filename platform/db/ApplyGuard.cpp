@@ -1,9 +1,9 @@
-#include "ApplyGuard.h"
+#include "platform/db/ApplyGuard.h"
 
-#include "Connection.h"
-#include "SqlDialect.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlDialect.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -45,4 +45,4 @@ void ApplyGuard::done() {
     m_finished = true;
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

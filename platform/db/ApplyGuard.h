@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform::db {
+namespace norva::platform::db {
 
 class Connection;
 
@@ -25,4 +25,4 @@ private:
     bool m_finished = false;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

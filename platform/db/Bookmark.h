@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // A mark on a row of a dataset. It follows its row when rows are inserted or removed before it,
 // and stops being valid when its row goes or the dataset closes. Copies mark the same row; the
@@ -19,4 +19,4 @@ private:
     std::shared_ptr<int> m_row; // the row's index in the buffer, -1 once the row is gone
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,15 +1,15 @@
-#include "ChangeCheck.h"
+#include "platform/db/ChangeCheck.h"
 
-#include "Field.h"
-#include "Query.h"
-#include "SqlError.h"
-#include "UpdateSql.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/UpdateSql.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -117,4 +117,4 @@ void ChangeCheck::verify(const QStringList& statement, Query& dataSet,
     }
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

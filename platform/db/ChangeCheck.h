@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <QVector>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 class Query;
 
@@ -28,4 +28,4 @@ public:
     static bool sameValue(const QVariant& a, const QVariant& b);
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

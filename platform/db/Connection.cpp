@@ -1,8 +1,8 @@
-#include "Connection.h"
+#include "platform/db/Connection.h"
 
-#include "SqlDialect.h"
+#include "platform/db/SqlDialect.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 
 void Connection::begin() {
     control(dialect().beginTransaction);
@@ -29,4 +29,4 @@ void Connection::releaseSavepoint(const QString& name) {
         control(QStringLiteral("RELEASE SAVEPOINT ") + name);
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

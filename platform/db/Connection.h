@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cursor.h"
+#include "platform/db/Cursor.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,7 +9,7 @@
 
 class QSqlDatabase;
 
-namespace platform::db {
+namespace norva::platform::db {
 
 struct SqlDialect;
 
@@ -59,4 +59,4 @@ private:
     const SqlDialect& m_dialect;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,13 +1,13 @@
-#include "ConnectionFactory.h"
+#include "platform/db/ConnectionFactory.h"
 
-#include "OracleConnection.h"
-#include "PostgresConnection.h"
-#include "SqlError.h"
-#include "SqliteConnection.h"
+#include "platform/db/OracleConnection.h"
+#include "platform/db/PostgresConnection.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/SqliteConnection.h"
 
 #include <QUrl>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 QSqlDatabase ConnectionFactory::addDatabase(const QString& server, const QString& connectionName) {
     QSqlDatabase db;
@@ -47,4 +47,4 @@ std::unique_ptr<Connection> ConnectionFactory::create(const QSqlDatabase& db) {
         QStringLiteral("O driver de banco de dados \"%1\" não é suportado.").arg(driver));
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

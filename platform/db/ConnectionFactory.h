@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 class Connection;
 
@@ -22,4 +22,4 @@ public:
     static std::unique_ptr<Connection> create(const QSqlDatabase& db);
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

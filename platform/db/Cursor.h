@@ -1,12 +1,12 @@
 #pragma once
 
-#include "FieldClass.h"
+#include "platform/db/FieldClass.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // A forward-only result being read from the engine. Rows are pulled one at a time so that a
 // statement with a million rows costs nothing until its rows are asked for.
@@ -28,4 +28,4 @@ public:
     virtual bool fetch(QVector<QVariant>& row) = 0;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

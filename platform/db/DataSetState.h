@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // What a dataset is doing with its current row.
 enum class DataSetState { Inactive, Browse, Edit, Insert };
@@ -8,4 +8,4 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 // What a change held in the cache does to the database when it is applied.
 enum class UpdateKind { Insert, Modify, Delete };
 
-} // namespace platform::db
+} // namespace norva::platform::db

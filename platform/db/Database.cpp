@@ -1,16 +1,16 @@
-#include "Database.h"
+#include "platform/db/Database.h"
 
-#include "Connection.h"
-#include "ConnectionFactory.h"
-#include "HostHandle.h"
-#include "Query.h"
-#include "SqlError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionFactory.h"
+#include "platform/db/HostHandle.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QUrl>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -227,4 +227,4 @@ bool Database::inTransaction() const {
     return m_conn && m_conn->inTransaction();
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

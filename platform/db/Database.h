@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 class Connection;
 class Query;
@@ -91,4 +91,4 @@ private:
     std::function<QString(const QString&)> m_settings;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

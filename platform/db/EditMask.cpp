@@ -1,8 +1,8 @@
-#include "EditMask.h"
+#include "platform/db/EditMask.h"
 
 #include <QStringList>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -203,4 +203,4 @@ QString EditMask::storedValue(const QString& displayText, bool* complete) const 
     return out;
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

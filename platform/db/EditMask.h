@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVector>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // An edit mask written the way the screens write it, "00000\-000;1;_": the mask itself, then
 // whether the literals are stored with the value (1, the default) or not (0), then the character
@@ -66,4 +66,4 @@ private:
     QChar m_blank = QLatin1Char('_');
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,11 +1,11 @@
-#include "Field.h"
+#include "platform/db/Field.h"
 
-#include "Query.h"
-#include "SqlError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 
 #include <cmath>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -247,4 +247,4 @@ QByteArray Field::asBytes() const {
     return v.toString().toUtf8();
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "EditMask.h"
-#include "FieldClass.h"
+#include "platform/db/EditMask.h"
+#include "platform/db/FieldClass.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 class Query;
 
@@ -80,4 +80,4 @@ private:
     EditMask m_mask;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

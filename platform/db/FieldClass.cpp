@@ -1,8 +1,8 @@
-#include "FieldClass.h"
+#include "platform/db/FieldClass.h"
 
 #include <QMetaType>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 FieldClass fieldClassFromDeclaredType(const QString& declaredType) {
     const QString t = declaredType.trimmed().toUpper();
@@ -87,4 +87,4 @@ QString fieldClassName(FieldClass c) {
     return QStringLiteral("unknown");
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

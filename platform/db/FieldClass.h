@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // What kind of value a field or parameter holds.
 enum class FieldClass { Unknown, String, Integer, Float, DateTime, Memo, Blob };
@@ -19,4 +19,4 @@ FieldClass fieldClassOfMetaType(int metaTypeId);
 
 QString fieldClassName(FieldClass c);
 
-} // namespace platform::db
+} // namespace norva::platform::db

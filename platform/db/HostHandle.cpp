@@ -1,8 +1,8 @@
-#include "HostHandle.h"
+#include "platform/db/HostHandle.h"
 
-#include "SqlError.h"
+#include "platform/db/SqlError.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 
 QString HostHandle::connectionName(quintptr handle) {
     return QStringLiteral("norva.host.%1").arg(handle, 0, 16);
@@ -22,4 +22,4 @@ QSqlDatabase HostHandle::resolve(quintptr handle) {
     return db;
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // The host hands the module an opaque, pointer-sized handle for its open connection. The value
 // is the address of a host-owned object, used only as a key into Qt's process-wide connection
@@ -20,4 +20,4 @@ public:
     static QSqlDatabase resolve(quintptr handle);
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

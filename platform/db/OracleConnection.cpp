@@ -1,12 +1,12 @@
-#include "OracleConnection.h"
+#include "platform/db/OracleConnection.h"
 
-#include "QtSqlCursor.h"
-#include "SqlDialect.h"
-#include "SqlError.h"
+#include "platform/db/QtSqlCursor.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqlError.h"
 
 #include <QSqlError>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -49,4 +49,4 @@ void OracleConnection::rollback() {
         fail(m_db.lastError());
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

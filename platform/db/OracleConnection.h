@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Connection.h"
+#include "platform/db/Connection.h"
 
 #include <QSqlDatabase>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // Oracle through Qt's OCI driver: statements keep their ":name" markers and bind by name, and a
 // transaction is the driver's (it stops committing each statement).
@@ -27,4 +27,4 @@ private:
     bool m_inTransaction = false;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

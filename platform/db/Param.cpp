@@ -1,6 +1,6 @@
-#include "Param.h"
+#include "platform/db/Param.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 
 void Param::setValue(const QVariant& v) {
     m_value = v;
@@ -66,4 +66,4 @@ QVariant Param::boundValue() const {
     }
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

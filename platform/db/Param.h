@@ -1,12 +1,12 @@
 #pragma once
 
-#include "FieldClass.h"
+#include "platform/db/FieldClass.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // A statement parameter: a name, a value and the value's data type. A parameter that was never
 // given a value is refused when the statement runs; one set to null is bound as NULL.
@@ -40,4 +40,4 @@ private:
     bool m_bound = false;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

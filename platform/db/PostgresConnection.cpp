@@ -1,13 +1,13 @@
-#include "PostgresConnection.h"
+#include "platform/db/PostgresConnection.h"
 
-#include "PostgresCursor.h"
-#include "SqlDialect.h"
-#include "SqlError.h"
+#include "platform/db/PostgresCursor.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqlError.h"
 
 #include <QSqlDriver>
 #include <libpq-fe.h>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 PostgresConnection::PostgresConnection(const QSqlDatabase& db)
     : Connection(SqlDialect::forEngine(Engine::PostgreSQL))
@@ -45,4 +45,4 @@ bool PostgresConnection::inTransaction() const {
     return PostgresCursor::transactionOpen(m_conn);
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

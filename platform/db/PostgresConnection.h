@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Connection.h"
+#include "platform/db/Connection.h"
 
 #include <QSqlDatabase>
 
 struct pg_conn;
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // PostgreSQL through libpq, on the connection that Qt's driver opened (so an adopted host
 // connection shares the host's session and transaction).
@@ -28,4 +28,4 @@ private:
     pg_conn* m_conn = nullptr;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

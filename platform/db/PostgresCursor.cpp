@@ -1,6 +1,6 @@
-#include "PostgresCursor.h"
+#include "platform/db/PostgresCursor.h"
 
-#include "SqlError.h"
+#include "platform/db/SqlError.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -8,7 +8,7 @@
 #include <libpq-fe.h>
 #include <optional>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -404,4 +404,4 @@ int PostgresCursor::execute(PGconn* conn, const QString& sql, const QList<QVaria
     return changed;
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

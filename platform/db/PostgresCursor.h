@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cursor.h"
-#include "SqlError.h"
+#include "platform/db/Cursor.h"
+#include "platform/db/SqlError.h"
 
 #include <QList>
 #include <QStringList>
@@ -11,7 +11,7 @@
 struct pg_conn;
 struct pg_result;
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // A cursor on a PostgreSQL statement sent through libpq in single-row mode, so a result of a
 // million rows arrives one row at a time. A connection streams one result at a time: when
@@ -63,4 +63,4 @@ private:
     bool m_cancelable = false;       // sent outside a transaction
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,12 +1,12 @@
-#include "QtSqlCursor.h"
+#include "platform/db/QtSqlCursor.h"
 
-#include "SqlError.h"
+#include "platform/db/SqlError.h"
 
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 QtSqlCursor::QtSqlCursor(const QSqlDatabase& db, const QString& sql, const QList<QVariant>& values,
                          const QStringList& names)
@@ -79,4 +79,4 @@ int QtSqlCursor::execute() {
     return m_query.numRowsAffected();
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

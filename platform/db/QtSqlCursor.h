@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Cursor.h"
+#include "platform/db/Cursor.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // A cursor through Qt's driver, for the server engines. Forward-only, so the driver does not
 // download the whole result before the first row is read.
@@ -34,4 +34,4 @@ private:
     bool m_started = false;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,16 +1,16 @@
-#include "Query.h"
+#include "platform/db/Query.h"
 
-#include "ApplyGuard.h"
-#include "Connection.h"
-#include "Database.h"
-#include "SqlDialect.h"
-#include "SqlError.h"
-#include "SqlParams.h"
-#include "UpdateSql.h"
+#include "platform/db/ApplyGuard.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/SqlParams.h"
+#include "platform/db/UpdateSql.h"
 
 #include <optional>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 Query::Query(QObject* owner)
     : QObject(owner) {}
@@ -808,4 +808,4 @@ void Query::enableControls() {
     Q_EMIT currentChanged();
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

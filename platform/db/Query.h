@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Bookmark.h"
-#include "DataSetState.h"
-#include "Field.h"
-#include "Param.h"
-#include "RecordCache.h"
-#include "RowBuffer.h"
-#include "SqlTranslator.h"
+#include "platform/db/Bookmark.h"
+#include "platform/db/DataSetState.h"
+#include "platform/db/Field.h"
+#include "platform/db/Param.h"
+#include "platform/db/RecordCache.h"
+#include "platform/db/RowBuffer.h"
+#include "platform/db/SqlTranslator.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 class Connection;
 class Cursor;
@@ -259,4 +259,4 @@ private:
     int m_disableCount = 0;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

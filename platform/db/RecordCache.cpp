@@ -1,8 +1,8 @@
-#include "RecordCache.h"
+#include "platform/db/RecordCache.h"
 
 #include <algorithm>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 const RecordCache::Entry* RecordCache::find(int row) const {
     for (const Entry& e : m_entries)
@@ -58,4 +58,4 @@ void RecordCache::clear() {
     m_steps.clear();
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "DataSetState.h"
+#include "platform/db/DataSetState.h"
 
 #include <QVariant>
 #include <QVector>
 #include <memory>
 #include <vector>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // The changes a dataset with cached updates holds in memory: one entry per changed row, in the
 // order the rows were first changed, with the row's values as read; and the log of every posted
@@ -51,4 +51,4 @@ private:
     std::vector<Step> m_steps;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,8 +1,8 @@
-#include "RowBuffer.h"
+#include "platform/db/RowBuffer.h"
 
-#include "Cursor.h"
+#include "platform/db/Cursor.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 
 RowBuffer::RowBuffer() = default;
 RowBuffer::~RowBuffer() = default;
@@ -67,4 +67,4 @@ void RowBuffer::remove(int at) {
     m_rows.remove(at);
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

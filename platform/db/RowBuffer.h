@@ -4,7 +4,7 @@
 #include <QVector>
 #include <memory>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 class Cursor;
 
@@ -53,4 +53,4 @@ private:
     bool m_readOnce = false;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

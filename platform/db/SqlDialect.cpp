@@ -1,6 +1,6 @@
-#include "SqlDialect.h"
+#include "platform/db/SqlDialect.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -91,4 +91,4 @@ const SqlDialect& SqlDialect::forEngine(Engine engine) {
     return o;
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "SqlEngine.h"
+#include "platform/db/SqlEngine.h"
 
 #include <QHash>
 #include <QString>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // Everything in which an engine's SQL differs from Oracle's, as data. Templates take their
 // pieces through QString::arg: %1, %2, %3 as documented per member. Names handed to templates
@@ -59,4 +59,4 @@ struct SqlDialect {
     static const SqlDialect& forEngine(Engine engine);
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,9 +1,9 @@
 #pragma once
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // The database engines a connection can run on. Statements are written in Oracle's dialect;
 // every other engine gets them translated.
 enum class Engine { Oracle, SQLite, PostgreSQL };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // Every failure of the database layer. what() carries the whole text (UTF-8); the engine's own
 // message, where there is one, is part of it. code() is the engine's own code for it, where the
@@ -22,4 +22,4 @@ private:
     QString m_code;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,9 +1,9 @@
-#include "SqlHostCatalog.h"
+#include "platform/db/SqlHostCatalog.h"
 
 #include <QHash>
 #include <QSet>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -44,4 +44,4 @@ QString SqlHostCatalog::packageSchema(const QString& package) {
     return catalog().packages.value(package);
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // What the translator knows of the host ERP's schemas: which first names are schemas, which
 // schema objects are packages and which are stand-alone routines. Names are upper case.
@@ -16,4 +16,4 @@ public:
     static QString packageSchema(const QString& package);
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,8 +1,8 @@
-#include "SqlParams.h"
+#include "platform/db/SqlParams.h"
 
-#include "SqlTokenizer.h"
+#include "platform/db/SqlTokenizer.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 
 QStringList parseParamNames(const QString& sql) {
     QStringList names;
@@ -25,4 +25,4 @@ QStringList parseParamNames(const QString& sql) {
     return names;
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,9 +1,9 @@
-#include "SqlStatementTranslator.h"
+#include "platform/db/SqlStatementTranslator.h"
 
-#include "SqlError.h"
-#include "SqlHostCatalog.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/SqlHostCatalog.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -454,4 +454,4 @@ TranslatedStatement SqlStatementTranslator::translate(int begin, int end) {
     return result;
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SqlDialect.h"
-#include "SqlToken.h"
-#include "SqlTranslator.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqlToken.h"
+#include "platform/db/SqlTranslator.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // Rewrites one statement (a range of tokens) for an engine, in a single pass; names of the host
 // schemas, packages and sequences are looked up as they pass.
@@ -115,4 +115,4 @@ private:
     QString m_word; // upper-case spelling of the last keyword looked at
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

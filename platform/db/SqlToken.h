@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 enum class SqlTokenKind : unsigned char {
     Whitespace,
@@ -34,4 +34,4 @@ struct SqlTokenList {
     bool ok() const { return errorPos < 0; }
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,6 +1,6 @@
-#include "SqlTokenizer.h"
+#include "platform/db/SqlTokenizer.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -129,4 +129,4 @@ SqlTokenList SqlTokenizer::tokenize(QStringView sql) {
     return out;
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "SqlToken.h"
+#include "platform/db/SqlToken.h"
 
 #include <QStringView>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // Splits Oracle SQL into tokens in one pass. Whitespace and comments are tokens too, so that a
 // statement can be written back exactly, comment markers included.
@@ -18,4 +18,4 @@ public:
     }
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

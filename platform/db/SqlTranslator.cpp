@@ -1,11 +1,11 @@
-#include "SqlTranslator.h"
+#include "platform/db/SqlTranslator.h"
 
-#include "SqlDialect.h"
-#include "SqlError.h"
-#include "SqlStatementTranslator.h"
-#include "SqlTokenizer.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/SqlStatementTranslator.h"
+#include "platform/db/SqlTokenizer.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -231,4 +231,4 @@ Translation translate(const QString& oracleSql, const QStringList& paramNames, E
     return result;
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

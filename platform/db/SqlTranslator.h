@@ -1,13 +1,13 @@
 #pragma once
 
-#include "SqlEngine.h"
+#include "platform/db/SqlEngine.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // One statement ready for the engine: parameters are written as positional markers ("?" on
 // SQLite, "$n" on PostgreSQL, untouched ":name" on Oracle) and paramSlots tells, for each marker
@@ -31,4 +31,4 @@ struct Translation {
 // example an unterminated string literal).
 Translation translate(const QString& oracleSql, const QStringList& paramNames, Engine engine);
 
-} // namespace platform::db
+} // namespace norva::platform::db

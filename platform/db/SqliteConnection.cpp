@@ -1,13 +1,13 @@
-#include "SqliteConnection.h"
+#include "platform/db/SqliteConnection.h"
 
-#include "SqlDialect.h"
-#include "SqlError.h"
-#include "SqliteCursor.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/SqliteCursor.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 SqliteConnection::SqliteConnection(const QSqlDatabase& db)
     : Connection(SqlDialect::forEngine(Engine::SQLite))
@@ -57,4 +57,4 @@ void SqliteConnection::verify() {
     execute(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, {});
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Connection.h"
+#include "platform/db/Connection.h"
 
 #include <QSqlDatabase>
 
 struct sqlite3;
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // SQLite through its own API, on the handle that Qt's driver opened (so transactions and
 // uncommitted work are shared with whoever else uses that connection).
@@ -32,4 +32,4 @@ private:
     sqlite3* m_handle = nullptr;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,11 +1,11 @@
-#include "SqliteCursor.h"
+#include "platform/db/SqliteCursor.h"
 
-#include "SqlError.h"
+#include "platform/db/SqlError.h"
 
 #include <QDateTime>
 #include <sqlite3.h>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -248,4 +248,4 @@ int SqliteCursor::execute() {
     return sqlite3_changes(m_db);
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

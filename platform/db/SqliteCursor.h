@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Cursor.h"
+#include "platform/db/Cursor.h"
 
 #include <QList>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace platform::db {
+namespace norva::platform::db {
 
 // A cursor on a statement prepared directly on the connection's sqlite3 handle (the same handle
 // that Qt's driver uses, so transactions and uncommitted work are shared).
@@ -45,4 +45,4 @@ private:
     bool m_done = false;
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,10 +1,10 @@
-#include "UpdateSql.h"
+#include "platform/db/UpdateSql.h"
 
-#include "ChangeCheck.h"
-#include "Query.h"
-#include "SqlError.h"
+#include "platform/db/ChangeCheck.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 
-namespace platform::db {
+namespace norva::platform::db {
 
 namespace {
 
@@ -95,4 +95,4 @@ void UpdateSql::apply(UpdateKind kind, Query& dataSet, const QVector<QVariant>& 
                            .arg(kindName(kind)));
 }
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "DataSetState.h"
+#include "platform/db/DataSetState.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-namespace platform::db {
+namespace norva::platform::db {
 
 class Query;
 
@@ -48,4 +48,4 @@ private:
     Query* m_statements[3];
 };
 
-} // namespace platform::db
+} // namespace norva::platform::db

@@ -1,10 +1,10 @@
-#include "ControlGuard.h"
+#include "platform/dbctrls/ControlGuard.h"
 
 #include "platform/ui/Application.h"
 
 #include <QWidget>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 namespace {
 ControlGuard::ExceptionHandler& handlerSlot() {
@@ -29,4 +29,4 @@ void ControlGuard::handleCurrentException(QObject* sender) noexcept {
     }
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

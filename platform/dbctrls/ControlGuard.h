@@ -4,7 +4,7 @@
 
 class QObject;
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 // Exceptions never cross Qt's event loop: whatever a data control runs from an event (writing a
 // field, an exit or key handler) runs inside run(), and an exception escaping it goes to the
@@ -30,4 +30,4 @@ public:
     static void handleCurrentException(QObject* sender) noexcept;
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

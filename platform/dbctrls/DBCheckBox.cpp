@@ -1,12 +1,12 @@
-#include "DBCheckBox.h"
+#include "platform/dbctrls/DBCheckBox.h"
 
-#include "ControlGuard.h"
-#include "DataSource.h"
-#include "FieldDataLink.h"
-#include "db/Field.h"
-#include "db/Query.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/ControlGuard.h"
+#include "platform/dbctrls/DataSource.h"
+#include "platform/dbctrls/FieldDataLink.h"
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 DBCheckBox::DBCheckBox(QWidget* parent)
     : QCheckBox(parent)
@@ -75,4 +75,4 @@ void DBCheckBox::nextCheckState() {
     load();
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

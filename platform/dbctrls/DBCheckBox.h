@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Field;
 }
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 class DataSource;
 class FieldDataLink;
@@ -44,4 +44,4 @@ private:
     bool m_selfEdit = false;
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

@@ -1,17 +1,17 @@
-#include "DBEdit.h"
+#include "platform/dbctrls/DBEdit.h"
 
-#include "ControlGuard.h"
-#include "DataSource.h"
-#include "FieldDataLink.h"
-#include "KeyFilter.h"
-#include "db/Field.h"
-#include "db/Query.h"
-#include "db/SqlError.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
+#include "platform/dbctrls/ControlGuard.h"
+#include "platform/dbctrls/DataSource.h"
+#include "platform/dbctrls/FieldDataLink.h"
+#include "platform/dbctrls/KeyFilter.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -162,4 +162,4 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
     }
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

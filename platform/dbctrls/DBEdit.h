@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <functional>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Field;
 }
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 class DataSource;
 class FieldDataLink;
@@ -63,4 +63,4 @@ private:
     KeyDownHandler m_onKeyDown;
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

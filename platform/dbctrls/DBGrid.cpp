@@ -1,19 +1,19 @@
-#include "DBGrid.h"
+#include "platform/dbctrls/DBGrid.h"
 
-#include "ControlGuard.h"
-#include "DBGridDelegate.h"
-#include "DataSetTableModel.h"
-#include "DataSource.h"
-#include "GridFooter.h"
-#include "db/Field.h"
-#include "db/Query.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/ControlGuard.h"
+#include "platform/dbctrls/DBGridDelegate.h"
+#include "platform/dbctrls/DataSetTableModel.h"
+#include "platform/dbctrls/DataSource.h"
+#include "platform/dbctrls/GridFooter.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 DBGrid::DBGrid(QWidget* parent)
     : QTableView(parent)
@@ -259,4 +259,4 @@ void DBGrid::scrollContentsBy(int dx, int dy) {
         m_footer->update();
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

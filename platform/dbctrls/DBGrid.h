@@ -1,17 +1,17 @@
 #pragma once
 
-#include "DBGridColumn.h"
+#include "platform/dbctrls/DBGridColumn.h"
 
 #include <QColor>
 #include <QTableView>
 #include <functional>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Field;
 class Query;
-} // namespace platform::db
+} // namespace norva::platform::db
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 class DataSource;
 class DataSetTableModel;
@@ -102,4 +102,4 @@ private:
     DrawCellHandler m_onDrawCell;
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

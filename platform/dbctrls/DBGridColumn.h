@@ -3,7 +3,7 @@
 #include <QString>
 #include <Qt>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 // One column of a data grid. An alignment left empty follows the field: numbers to the right,
 // everything else to the left.
@@ -30,4 +30,4 @@ struct DBGridColumn {
     }
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

@@ -1,11 +1,11 @@
-#include "DBGridDelegate.h"
+#include "platform/dbctrls/DBGridDelegate.h"
 
-#include "ControlGuard.h"
-#include "DBGrid.h"
+#include "platform/dbctrls/ControlGuard.h"
+#include "platform/dbctrls/DBGrid.h"
 
 #include <QPainter>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 DBGridDelegate::DBGridDelegate(DBGrid* grid)
     : QStyledItemDelegate(grid)
@@ -33,4 +33,4 @@ void DBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     QStyledItemDelegate::paint(painter, opt, index);
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

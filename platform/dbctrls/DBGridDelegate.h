@@ -2,7 +2,7 @@
 
 #include <QStyledItemDelegate>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 class DBGrid;
 
@@ -18,4 +18,4 @@ private:
     DBGrid* m_grid;
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

@@ -1,16 +1,16 @@
-#include "DBMemo.h"
+#include "platform/dbctrls/DBMemo.h"
 
-#include "ControlGuard.h"
-#include "DataSource.h"
-#include "FieldDataLink.h"
-#include "KeyFilter.h"
-#include "db/Field.h"
-#include "db/Query.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/ControlGuard.h"
+#include "platform/dbctrls/DataSource.h"
+#include "platform/dbctrls/FieldDataLink.h"
+#include "platform/dbctrls/KeyFilter.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 DBMemo::DBMemo(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -125,4 +125,4 @@ void DBMemo::focusOutEvent(QFocusEvent* event) {
     }
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

@@ -3,11 +3,11 @@
 #include <QPlainTextEdit>
 #include <functional>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Field;
 }
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 class DataSource;
 class FieldDataLink;
@@ -51,4 +51,4 @@ private:
     ExitHandler m_onExit;
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

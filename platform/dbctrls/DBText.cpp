@@ -1,10 +1,10 @@
-#include "DBText.h"
+#include "platform/dbctrls/DBText.h"
 
-#include "DataSource.h"
-#include "FieldDataLink.h"
-#include "db/Field.h"
+#include "platform/db/Field.h"
+#include "platform/dbctrls/DataSource.h"
+#include "platform/dbctrls/FieldDataLink.h"
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 DBText::DBText(QWidget* parent)
     : QLabel(parent)
@@ -36,4 +36,4 @@ void DBText::load() {
     setText(f ? f->displayText() : QString());
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

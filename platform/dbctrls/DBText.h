@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 class DataSource;
 class FieldDataLink;
@@ -25,4 +25,4 @@ private:
     FieldDataLink* m_link;
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

@@ -1,11 +1,11 @@
-#include "DataSetTableModel.h"
+#include "platform/dbctrls/DataSetTableModel.h"
 
-#include "ControlGuard.h"
-#include "DataSource.h"
-#include "db/Field.h"
-#include "db/Query.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/ControlGuard.h"
+#include "platform/dbctrls/DataSource.h"
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 DataSetTableModel::DataSetTableModel(QObject* parent)
     : QAbstractTableModel(parent) {}
@@ -279,4 +279,4 @@ void DataSetTableModel::fetchMore(const QModelIndex& parent) {
     syncFetched();
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "DBGridColumn.h"
-#include "DataSource.h"
-#include "db/Query.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DBGridColumn.h"
+#include "platform/dbctrls/DataSource.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QVector>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 // The rows a dataset has read so far, as a table of the grid's columns. More rows are read as the
 // view asks for them (canFetchMore/fetchMore), a batch at a time, so a million-row result costs
@@ -67,4 +67,4 @@ private:
     int m_changing = 0; // a change is being announced
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

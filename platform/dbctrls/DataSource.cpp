@@ -1,9 +1,9 @@
-#include "DataSource.h"
+#include "platform/dbctrls/DataSource.h"
 
-#include "FieldDataLink.h"
-#include "db/Query.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/FieldDataLink.h"
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 DataSource::DataSource(QObject* owner)
     : QObject(owner) {}
@@ -70,4 +70,4 @@ void DataSource::updateRecord() {
         l->updateRecord();
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 class FieldDataLink;
 
@@ -51,4 +51,4 @@ private:
     int m_hook = 0;
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

@@ -1,10 +1,10 @@
-#include "FieldDataLink.h"
+#include "platform/dbctrls/FieldDataLink.h"
 
-#include "DataSource.h"
-#include "db/Field.h"
-#include "db/Query.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DataSource.h"
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 FieldDataLink::FieldDataLink(QObject* control)
     : QObject(control) {}
@@ -78,4 +78,4 @@ void FieldDataLink::updateRecord() {
         m_writer();
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "DataSource.h"
+#include "platform/dbctrls/DataSource.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Field;
 class Query;
-} // namespace platform::db
+} // namespace norva::platform::db
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 // Binds one control to one field of a data source: finds the field (its object changes every
 // time the dataset opens), tells the control when to show the field again, and lets the
@@ -53,4 +53,4 @@ private:
     std::function<void()> m_writer;
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

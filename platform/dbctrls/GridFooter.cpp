@@ -1,14 +1,14 @@
-#include "GridFooter.h"
+#include "platform/dbctrls/GridFooter.h"
 
-#include "DBGrid.h"
-#include "DataSetTableModel.h"
-#include "db/Query.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DataSetTableModel.h"
 
 #include <QHeaderView>
 #include <QLocale>
 #include <QPainter>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 GridFooter::GridFooter(DBGrid* grid)
     : QWidget(grid)
@@ -71,4 +71,4 @@ void GridFooter::paintEvent(QPaintEvent*) {
     }
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QWidget>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 class DBGrid;
 
@@ -30,4 +30,4 @@ private:
     mutable qint64 m_count = -1;
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

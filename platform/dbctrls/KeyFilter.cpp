@@ -1,9 +1,9 @@
-#include "KeyFilter.h"
+#include "platform/dbctrls/KeyFilter.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 bool KeyFilter::changesText(const QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
@@ -30,4 +30,4 @@ bool KeyFilter::changesText(const QKeyEvent* event) {
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

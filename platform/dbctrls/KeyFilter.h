@@ -2,7 +2,7 @@
 
 class QKeyEvent;
 
-namespace platform::dbctrls {
+namespace norva::platform::dbctrls {
 
 // Which keys would change the text of an edit control.
 class KeyFilter {
@@ -10,4 +10,4 @@ public:
     static bool changesText(const QKeyEvent* event);
 };
 
-} // namespace platform::dbctrls
+} // namespace norva::platform::dbctrls

@@ -1,10 +1,10 @@
-#include "GridLocalizer.h"
+#include "platform/i18n/GridLocalizer.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <stdexcept>
 
-namespace platform::i18n {
+namespace norva::platform::i18n {
 
 namespace {
 GridLocalizer* g_current = nullptr;
@@ -101,4 +101,4 @@ void GridLocalizer::setCurrent(GridLocalizer* localizer) {
     g_current = localizer;
 }
 
-} // namespace platform::i18n
+} // namespace norva::platform::i18n

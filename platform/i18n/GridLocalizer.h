@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-namespace platform::i18n {
+namespace norva::platform::i18n {
 
 // The grid components' own texts (menus, "no data", group panel...) in another language, read
 // from an INI file with one section per language (named by its Windows locale number) and an
@@ -35,4 +35,4 @@ private:
     bool m_active = false;
 };
 
-} // namespace platform::i18n
+} // namespace norva::platform::i18n

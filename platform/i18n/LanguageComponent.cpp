@@ -1,10 +1,10 @@
-#include "LanguageComponent.h"
+#include "platform/i18n/LanguageComponent.h"
 
-#include "LanguageDispatcher.h"
+#include "platform/i18n/LanguageDispatcher.h"
 
 #include <QVariant>
 
-namespace platform::i18n {
+namespace norva::platform::i18n {
 
 LanguageComponent::LanguageComponent(const QString& name, const QStringList& languageNames,
                                      QObject* owner)
@@ -58,4 +58,4 @@ void LanguageComponent::setActiveLanguage(int language) {
     }
 }
 
-} // namespace platform::i18n
+} // namespace norva::platform::i18n

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
-namespace platform::i18n {
+namespace norva::platform::i18n {
 
 class LanguageDispatcher;
 
@@ -50,4 +50,4 @@ private:
     int m_active = 1;
 };
 
-} // namespace platform::i18n
+} // namespace norva::platform::i18n

@@ -1,9 +1,9 @@
-#include "LanguageDispatcher.h"
+#include "platform/i18n/LanguageDispatcher.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
 
-namespace platform::i18n {
+namespace norva::platform::i18n {
 
 LanguageDispatcher::LanguageDispatcher(const QString& catalogPrefix, QList<Language> languages,
                                        QObject* parent)
@@ -39,4 +39,4 @@ void LanguageDispatcher::setActiveLanguage(int language) {
     Q_EMIT languageChanged(language);
 }
 
-} // namespace platform::i18n
+} // namespace norva::platform::i18n

@@ -6,7 +6,7 @@
 
 class QTranslator;
 
-namespace platform::i18n {
+namespace norva::platform::i18n {
 
 // Switches the language of every screen of the module at once. Languages are numbered from 1
 // in the order they were declared; the texts of language 1 are the ones written in the code,
@@ -39,4 +39,4 @@ private:
     std::unique_ptr<QTranslator> m_translator;
 };
 
-} // namespace platform::i18n
+} // namespace norva::platform::i18n

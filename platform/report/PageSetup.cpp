@@ -1,8 +1,8 @@
-#include "PageSetup.h"
+#include "platform/report/PageSetup.h"
 
 #include <cmath>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 int PageSetup::mmToPx(double mm) {
     // A hair of tolerance so that a whole number of pixels given in millimetres stays whole.
@@ -30,4 +30,4 @@ QPageLayout PageSetup::pageLayout() const {
                        QPageLayout::Millimeter);
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

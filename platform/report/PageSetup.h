@@ -4,7 +4,7 @@
 #include <QPageSize>
 #include <QSizeF>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 enum class Orientation { Portrait, Landscape };
 
@@ -34,4 +34,4 @@ struct PageSetup {
     QPageLayout pageLayout() const;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

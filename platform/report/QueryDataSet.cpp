@@ -1,8 +1,8 @@
-#include "QueryDataSet.h"
+#include "platform/report/QueryDataSet.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
-namespace platform::report {
+namespace norva::platform::report {
 
 QueryDataSet::QueryDataSet(db::Query* source, QObject* parent)
     : ReportDataSet(parent)
@@ -60,4 +60,4 @@ QVariant QueryDataSet::value(int index) const {
     return m_stream->fieldValue(index);
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ReportDataSet.h"
+#include "platform/report/ReportDataSet.h"
 
 #include <QPointer>
 #include <memory>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
 
-namespace platform::report {
+namespace norva::platform::report {
 
 // The rows of a query as a report reads them, leaving the query itself (and the grid that shows
 // it) where it was. When the query has already read all its rows the report prints them from its
@@ -40,4 +40,4 @@ private:
     int m_row = 0;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

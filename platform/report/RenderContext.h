@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 class ReportDataSet;
 
@@ -14,4 +14,4 @@ struct RenderContext {
     const ReportDataSet* dataSet = nullptr;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

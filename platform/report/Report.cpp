@@ -1,15 +1,15 @@
-#include "Report.h"
+#include "platform/report/Report.h"
 
-#include "QueryDataSet.h"
-#include "ReportFont.h"
-#include "ReportRenderer.h"
+#include "platform/report/QueryDataSet.h"
+#include "platform/report/ReportFont.h"
+#include "platform/report/ReportRenderer.h"
 
 #include <QFile>
 #include <QPdfWriter>
 #include <memory>
 #include <stdexcept>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 Report::Report(QObject* parent)
     : QObject(parent)
@@ -68,4 +68,4 @@ int Report::exportToPdf(const QString& path) {
     return pages;
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PageSetup.h"
-#include "ReportBand.h"
-#include "ReportDataSet.h"
+#include "platform/report/PageSetup.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportDataSet.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -11,11 +11,11 @@
 #include <QPointer>
 #include <functional>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Query;
 }
 
-namespace platform::report {
+namespace norva::platform::report {
 
 // A banded report page: a page header and a column header at the top of every page, a detail
 // band per row of the dataset, a page footer at the bottom of every page. Positions are pixels
@@ -84,4 +84,4 @@ private:
     QDateTime m_printedAt;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -1,15 +1,15 @@
-#include "ReportBand.h"
+#include "platform/report/ReportBand.h"
 
-#include "Report.h"
-#include "ReportDBText.h"
-#include "ReportImage.h"
-#include "ReportLabel.h"
-#include "ReportShape.h"
-#include "ReportSysData.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDBText.h"
+#include "platform/report/ReportImage.h"
+#include "platform/report/ReportLabel.h"
+#include "platform/report/ReportShape.h"
+#include "platform/report/ReportSysData.h"
 
 #include <QPainter>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 ReportBand::ReportBand(BandType type, Report* report)
     : QObject(report)
@@ -111,4 +111,4 @@ void ReportBand::paint(QPainter& p, int top, int height, const RenderContext& ct
     }
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

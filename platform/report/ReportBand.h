@@ -9,7 +9,7 @@
 
 class QPainter;
 
-namespace platform::report {
+namespace norva::platform::report {
 
 class Report;
 class ReportDBText;
@@ -91,4 +91,4 @@ private:
     std::optional<QFont> m_font;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -1,9 +1,9 @@
-#include "ReportDBText.h"
+#include "platform/report/ReportDBText.h"
 
-#include "RenderContext.h"
-#include "ReportDataSet.h"
+#include "platform/report/RenderContext.h"
+#include "platform/report/ReportDataSet.h"
 
-namespace platform::report {
+namespace norva::platform::report {
 
 ReportDBText::ReportDBText(ReportBand* band)
     : ReportTextItem(Kind::DBText, band) {}
@@ -25,4 +25,4 @@ QString ReportDBText::text(const RenderContext& ctx) const {
     return ds->text(m_index);
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ReportDataSet.h"
-#include "ReportTextItem.h"
+#include "platform/report/ReportDataSet.h"
+#include "platform/report/ReportTextItem.h"
 
 #include <QPointer>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 // The value of one column of a dataset at the row being printed.
 class ReportDBText : public ReportTextItem {
@@ -30,4 +30,4 @@ private:
     int m_index = -1;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

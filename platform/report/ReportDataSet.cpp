@@ -1,11 +1,11 @@
-#include "ReportDataSet.h"
+#include "platform/report/ReportDataSet.h"
 
-#include "db/Field.h"
+#include "platform/db/Field.h"
 
-namespace platform::report {
+namespace norva::platform::report {
 
 QString ReportDataSet::text(int index) const {
     return db::Field::textOf(value(index));
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 // The rows a report prints, read once from the first to the last. Only the current row needs to
 // be held, so a listing of any length prints in the same memory.
@@ -24,4 +24,4 @@ public:
     virtual QString text(int index) const;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

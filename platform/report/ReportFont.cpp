@@ -1,6 +1,6 @@
-#include "ReportFont.h"
+#include "platform/report/ReportFont.h"
 
-namespace platform::report {
+namespace norva::platform::report {
 
 QFont reportFont(const QString& family, int pixelSize, bool bold) {
     // A deep copy: Qt's font cache outlives the module, whose constant strings go when the host
@@ -13,4 +13,4 @@ QFont reportFont(const QString& family, int pixelSize, bool bold) {
     return f;
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

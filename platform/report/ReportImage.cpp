@@ -1,8 +1,8 @@
-#include "ReportImage.h"
+#include "platform/report/ReportImage.h"
 
 #include <QPainter>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 ReportImage::ReportImage(ReportBand* band)
     : ReportItem(Kind::Image, band) {}
@@ -21,4 +21,4 @@ void ReportImage::paint(QPainter& p, const QRect& rect, const RenderContext&) co
     }
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

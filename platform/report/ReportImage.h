@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ReportItem.h"
+#include "platform/report/ReportItem.h"
 
 #include <QImage>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 // A picture box; an empty box prints nothing.
 class ReportImage : public ReportItem {
@@ -26,4 +26,4 @@ private:
     bool m_stretch = false;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -1,8 +1,8 @@
-#include "ReportItem.h"
+#include "platform/report/ReportItem.h"
 
-#include "ReportBand.h"
+#include "platform/report/ReportBand.h"
 
-namespace platform::report {
+namespace norva::platform::report {
 
 ReportItem::ReportItem(Kind kind, ReportBand* band)
     : QObject(band)
@@ -45,4 +45,4 @@ int ReportItem::neededHeight(const RenderContext&) const {
 
 void ReportItem::prepare(const RenderContext&) {}
 
-} // namespace platform::report
+} // namespace norva::platform::report

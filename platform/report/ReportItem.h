@@ -8,7 +8,7 @@
 
 class QPainter;
 
-namespace platform::report {
+namespace norva::platform::report {
 
 class ReportBand;
 struct RenderContext;
@@ -86,4 +86,4 @@ private:
     int m_tag = 0;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

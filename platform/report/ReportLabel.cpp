@@ -1,6 +1,6 @@
-#include "ReportLabel.h"
+#include "platform/report/ReportLabel.h"
 
-namespace platform::report {
+namespace norva::platform::report {
 
 ReportLabel::ReportLabel(ReportBand* band)
     : ReportTextItem(Kind::Label, band) {}
@@ -9,4 +9,4 @@ QString ReportLabel::text(const RenderContext&) const {
     return m_caption;
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ReportTextItem.h"
+#include "platform/report/ReportTextItem.h"
 
-namespace platform::report {
+namespace norva::platform::report {
 
 // A fixed text.
 class ReportLabel : public ReportTextItem {
@@ -19,4 +19,4 @@ private:
     QString m_caption;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -1,7 +1,7 @@
-#include "ReportPreview.h"
+#include "platform/report/ReportPreview.h"
 
-#include "Report.h"
-#include "ReportRenderer.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportRenderer.h"
 #include "platform/ui/Guard.h"
 
 #include <QAction>
@@ -15,7 +15,7 @@
 #include <exception>
 #include <memory>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 namespace {
 
@@ -90,4 +90,4 @@ ReportPreview::Result ReportPreview::exec(Report& report, QWidget* parent) {
     return Result::Shown;
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

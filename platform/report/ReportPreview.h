@@ -6,7 +6,7 @@ class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
-namespace platform::report {
+namespace norva::platform::report {
 
 class Report;
 
@@ -26,4 +26,4 @@ public:
     static QString suggestedFileName(const Report& report);
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

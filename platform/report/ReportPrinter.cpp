@@ -1,12 +1,12 @@
-#include "ReportPrinter.h"
+#include "platform/report/ReportPrinter.h"
 
-#include "Report.h"
-#include "ReportRenderer.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportRenderer.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 bool ReportPrinter::printerAvailable() {
     return !QPrinterInfo::availablePrinterNames().isEmpty();
@@ -29,4 +29,4 @@ ReportPrinter::Result ReportPrinter::print(Report& report, const QString& printe
     return Result::Printed;
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 class Report;
 
@@ -18,4 +18,4 @@ public:
     static Result print(Report& report, const QString& printerName = QString());
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

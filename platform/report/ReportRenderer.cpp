@@ -1,16 +1,16 @@
-#include "ReportRenderer.h"
+#include "platform/report/ReportRenderer.h"
 
-#include "PageSetup.h"
-#include "Report.h"
-#include "ReportBand.h"
-#include "ReportDataSet.h"
-#include "ReportItem.h"
+#include "platform/report/PageSetup.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportDataSet.h"
+#include "platform/report/ReportItem.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <stdexcept>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 ReportRenderer::ReportRenderer(Report& report)
     : m_report(report) {}
@@ -121,4 +121,4 @@ int ReportRenderer::paint(QPagedPaintDevice& device) {
     return pages;
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

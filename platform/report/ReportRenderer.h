@@ -1,10 +1,10 @@
 #pragma once
 
-#include "RenderContext.h"
+#include "platform/report/RenderContext.h"
 
 class QPagedPaintDevice;
 
-namespace platform::report {
+namespace norva::platform::report {
 
 class Report;
 
@@ -27,4 +27,4 @@ private:
     bool m_hasRows = false;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -1,9 +1,9 @@
-#include "ReportShape.h"
+#include "platform/report/ReportShape.h"
 
 #include <QPainter>
 #include <QPen>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 ReportShape::ReportShape(ReportBand* band, Shape shape)
     : ReportItem(Kind::Shape, band)
@@ -30,4 +30,4 @@ void ReportShape::paint(QPainter& p, const QRect& rect, const RenderContext&) co
     }
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

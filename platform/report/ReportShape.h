@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ReportItem.h"
+#include "platform/report/ReportItem.h"
 
-namespace platform::report {
+namespace norva::platform::report {
 
 // A line or a frame: horizontal and vertical lines run through the middle of the item.
 class ReportShape : public ReportItem {
@@ -27,4 +27,4 @@ private:
     QColor m_penColor = Qt::black;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -1,8 +1,8 @@
-#include "ReportSysData.h"
+#include "platform/report/ReportSysData.h"
 
-#include "RenderContext.h"
+#include "platform/report/RenderContext.h"
 
-namespace platform::report {
+namespace norva::platform::report {
 
 ReportSysData::ReportSysData(ReportBand* band, Data data)
     : ReportTextItem(Kind::SysData, band)
@@ -27,4 +27,4 @@ QString ReportSysData::text(const RenderContext& ctx) const {
     return m_prefix + value;
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

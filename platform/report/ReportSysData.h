@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ReportTextItem.h"
+#include "platform/report/ReportTextItem.h"
 
-namespace platform::report {
+namespace norva::platform::report {
 
 // Data the print itself supplies: the date and time it started, or the page number; printed
 // after an optional fixed text.
@@ -29,4 +29,4 @@ private:
     QString m_dateFormat = QStringLiteral("dd/MM/yyyy");
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

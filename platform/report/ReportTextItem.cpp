@@ -1,10 +1,10 @@
-#include "ReportTextItem.h"
+#include "platform/report/ReportTextItem.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 QRect ReportTextItem::placedRect(int bandWidth, const RenderContext& ctx) const {
     QRect r = ReportItem::placedRect(bandWidth, ctx);
@@ -48,4 +48,4 @@ void ReportTextItem::paint(QPainter& p, const QRect& rect, const RenderContext& 
     p.drawText(rect, flags, t);
 }
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ReportItem.h"
+#include "platform/report/ReportItem.h"
 
 #include <QString>
 
-namespace platform::report {
+namespace norva::platform::report {
 
 // An item that prints one text: a label, a data field or system data. The text is clipped to the
 // item unless the item sizes itself to it; a word-wrapping item can stretch its band downwards.
@@ -33,4 +33,4 @@ private:
     bool m_autoStretch = false;
 };
 
-} // namespace platform::report
+} // namespace norva::platform::report

@@ -2,7 +2,7 @@
 
 #include <QUuid>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 struct TypeInfo;
 
@@ -30,4 +30,4 @@ struct InterfaceInfo {
     int operationCount = 0;
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -1,7 +1,7 @@
-#include "Invokable.h"
+#include "platform/soap/Invokable.h"
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 Invokable::~Invokable() = default;
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

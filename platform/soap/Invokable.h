@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 // Base of every service interface: a port's operations are pure virtual functions of a class
 // derived from this one, and a proxy implements them.
@@ -12,4 +12,4 @@ public:
     virtual ~Invokable();
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

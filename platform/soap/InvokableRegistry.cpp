@@ -1,9 +1,9 @@
-#include "InvokableRegistry.h"
+#include "platform/soap/InvokableRegistry.h"
 
 #include <algorithm>
 #include <mutex>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 InvokableRegistry& InvRegistry() {
     static InvokableRegistry registry;
@@ -248,4 +248,4 @@ void InvokableRegistry::clear() {
     });
 }
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "InterfaceInfo.h"
-#include "PendingIndexLock.h"
-#include "UnitCountTable.h"
+#include "platform/soap/InterfaceInfo.h"
+#include "platform/soap/PendingIndexLock.h"
+#include "platform/soap/UnitCountTable.h"
 
 #include <QHash>
 #include <QString>
@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 // Options an interface can be registered with; without DocumentStyle it is rpc/encoded.
 enum InvokeOption : unsigned { NoOptions = 0, DocumentStyle = 1 };
@@ -143,4 +143,4 @@ private:
 // The process-wide interface registry.
 InvokableRegistry& InvRegistry();
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <shared_mutex>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 // Locking for a registry whose writers only append to a pending list and whose lookup indexes
 // are brought up to date by the next reader. Writers take only the cheap append lock; readers
@@ -49,4 +49,4 @@ private:
     mutable std::atomic<bool> m_hasPending{false};
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

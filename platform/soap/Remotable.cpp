@@ -1,6 +1,6 @@
-#include "Remotable.h"
+#include "platform/soap/Remotable.h"
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 constinit const TypeInfo Remotable::staticTypeInfo{"Remotable", "", TypeKind::Class};
 
@@ -8,4 +8,4 @@ Remotable::~Remotable() = default;
 
 void Remotable::writeMembers(XmlSerializer&) const {}
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

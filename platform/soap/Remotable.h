@@ -1,11 +1,11 @@
 #pragma once
 
-#include "TypeInfo.h"
+#include "platform/soap/TypeInfo.h"
 
 #include <memory>
 #include <vector>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 class XmlSerializer;
 
@@ -31,4 +31,4 @@ template <class T> void releaseList(std::vector<std::unique_ptr<T>>& list) {
     std::vector<std::unique_ptr<T>>().swap(list);
 }
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

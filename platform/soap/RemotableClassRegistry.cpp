@@ -1,10 +1,10 @@
-#include "RemotableClassRegistry.h"
+#include "platform/soap/RemotableClassRegistry.h"
 
 #include <algorithm>
 #include <limits>
 #include <mutex>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 namespace {
 
@@ -205,4 +205,4 @@ void RemotableClassRegistry::clear() {
     });
 }
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PendingIndexLock.h"
-#include "TypeInfo.h"
-#include "UnitCountTable.h"
+#include "platform/soap/PendingIndexLock.h"
+#include "platform/soap/TypeInfo.h"
+#include "platform/soap/UnitCountTable.h"
 
 #include <QHash>
 #include <QString>
@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 // How the serialiser refers to repeated objects; the contracts only use the default.
 enum class MultiRefOption { Default, Inline, MultiRef };
@@ -131,4 +131,4 @@ private:
 // The process-wide type registry.
 RemotableClassRegistry& RemClassRegistry();
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -1,6 +1,6 @@
-#include "SoapOptions.h"
+#include "platform/soap/SoapOptions.h"
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 QString SoapOptions::value(QStringView options, QStringView setting) {
     QStringView rest = options.trimmed();
@@ -34,4 +34,4 @@ QString SoapOptions::value(QStringView options, QStringView setting) {
     return QString();
 }
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

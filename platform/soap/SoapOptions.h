@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 // The bracketed option lists of the registries: [Name="value", Other="value"].
 class SoapOptions {
@@ -12,4 +12,4 @@ public:
     static QString value(QStringView options, QStringView setting);
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 class Remotable;
 struct TypeInfo;
@@ -33,4 +33,4 @@ struct TypeInfo {
     int memberCount = 0;
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 // Registration counts per contract unit, keyed by the unit-name text that the unit's TypeInfo and
 // InterfaceInfo constants point at. Entries of one unit arrive together, so the last unit is
@@ -61,4 +61,4 @@ private:
     std::size_t m_last = 0;
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

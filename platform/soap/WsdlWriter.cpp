@@ -1,8 +1,8 @@
-#include "WsdlWriter.h"
+#include "platform/soap/WsdlWriter.h"
 
-#include "Remotable.h"
-#include "SoapOptions.h"
-#include "XmlSerializer.h"
+#include "platform/soap/Remotable.h"
+#include "platform/soap/SoapOptions.h"
+#include "platform/soap/XmlSerializer.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 namespace {
 
@@ -469,4 +469,4 @@ QString WsdlWriter::wsdl(const InterfaceInfo& intf) const {
     return Publication(m_interfaces, m_types, intf, *entry).write();
 }
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

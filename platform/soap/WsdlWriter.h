@@ -1,12 +1,12 @@
 #pragma once
 
-#include "InterfaceInfo.h"
-#include "InvokableRegistry.h"
-#include "RemotableClassRegistry.h"
+#include "platform/soap/InterfaceInfo.h"
+#include "platform/soap/InvokableRegistry.h"
+#include "platform/soap/RemotableClassRegistry.h"
 
 #include <QString>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 // Publishes a registered interface as a WSDL 1.1 document with SOAP 1.1 binding and the XML
 // Schema of its types, from the registries alone: namespaces, wire names, binding style, SOAP
@@ -27,4 +27,4 @@ private:
     const RemotableClassRegistry& m_types;
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -1,10 +1,10 @@
-#include "XSDateTime.h"
+#include "platform/soap/XSDateTime.h"
 
-#include "XSSimpleTypes.h"
+#include "platform/soap/XSSimpleTypes.h"
 
 #include <QTimeZone>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 constinit const TypeInfo XSDateTime::staticTypeInfo{"XSDateTime", "", TypeKind::Class, nullptr,
                                                     &XSSimpleTypes::dateTime};
@@ -28,4 +28,4 @@ bool XSDateTime::setXSText(const QString& text) {
     return true;
 }
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

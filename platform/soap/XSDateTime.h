@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Remotable.h"
+#include "platform/soap/Remotable.h"
 
 #include <QDateTime>
 #include <QString>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 // Holder of an XML Schema dateTime value, owned by the contract object that points to it.
 class XSDateTime : public Remotable {
@@ -28,4 +28,4 @@ private:
     QDateTime m_value;
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

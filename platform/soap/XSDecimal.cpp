@@ -1,10 +1,10 @@
-#include "XSDecimal.h"
+#include "platform/soap/XSDecimal.h"
 
-#include "XSSimpleTypes.h"
+#include "platform/soap/XSSimpleTypes.h"
 
 #include <QLocale>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 constinit const TypeInfo XSDecimal::staticTypeInfo{"XSDecimal", "", TypeKind::Class, nullptr,
                                                    &XSSimpleTypes::decimal};
@@ -50,4 +50,4 @@ void XSDecimal::setAsDouble(double value) {
     setXSText(QString::number(value, 'f', QLocale::FloatingPointShortest));
 }
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

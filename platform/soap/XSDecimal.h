@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Remotable.h"
+#include "platform/soap/Remotable.h"
 
 #include <QString>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 // Holder of an XML Schema decimal value. The value is kept as its exact decimal text, so no
 // amount changes on its way through a binary floating-point number.
@@ -26,4 +26,4 @@ private:
     QString m_text = QStringLiteral("0");
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TypeInfo.h"
+#include "platform/soap/TypeInfo.h"
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 // XML Schema simple types of members, parameters and list items; their xsName is also the
 // default item element of a list of them.
@@ -30,4 +30,4 @@ struct XSSimpleTypes {
                                        nullptr,    0,  "dateTime"};
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

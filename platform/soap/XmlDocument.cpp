@@ -1,8 +1,8 @@
-#include "XmlDocument.h"
+#include "platform/soap/XmlDocument.h"
 
 #include <QXmlStreamReader>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 XmlDocument::XmlDocument(QString xml, QString rootName, QString rootNamespace)
     : m_xml(std::move(xml))
@@ -33,4 +33,4 @@ XmlDocumentRef XmlDocument::fromXml(const QString& xml) {
     return XmlDocumentRef(new XmlDocument(xml, rootName, rootNamespace));
 }
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 class XmlDocument;
 // Contract objects share XML documents: a holder keeps a reference, never the document itself.
@@ -28,4 +28,4 @@ private:
     QString m_rootNamespace;
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

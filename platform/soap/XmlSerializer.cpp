@@ -1,14 +1,14 @@
-#include "XmlSerializer.h"
+#include "platform/soap/XmlSerializer.h"
 
-#include "Remotable.h"
-#include "SoapOptions.h"
-#include "XSDateTime.h"
-#include "XSDecimal.h"
+#include "platform/soap/Remotable.h"
+#include "platform/soap/SoapOptions.h"
+#include "platform/soap/XSDateTime.h"
+#include "platform/soap/XSDecimal.h"
 
 #include <QLocale>
 #include <QXmlStreamReader>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 static QString xsiNamespace() {
     return QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
@@ -333,4 +333,4 @@ void XmlSerializer::writeBytes(QStringView name, const QByteArray& value, std::u
     simple(name, QString::fromLatin1(value.toBase64()), flags, specified);
 }
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RemotableClassRegistry.h"
-#include "TypeInfo.h"
-#include "XmlDocument.h"
+#include "platform/soap/RemotableClassRegistry.h"
+#include "platform/soap/TypeInfo.h"
+#include "platform/soap/XmlDocument.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform::soap {
+namespace norva::platform::soap {
 
 class Remotable;
 class XSDateTime;
@@ -113,4 +113,4 @@ private:
     QString m_ownerNamespace;
 };
 
-} // namespace platform::soap
+} // namespace norva::platform::soap

@@ -1,6 +1,6 @@
 #include "platform/ui/Abort.h"
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 const char* Abort::what() const noexcept {
     return "Operação cancelada";
@@ -10,4 +10,4 @@ void silentAbort() {
     throw Abort();
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

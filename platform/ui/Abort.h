@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // The silent abort: ends an operation after the code has shown its own message. The guard around
 // every handler drops it without showing anything.
@@ -14,4 +14,4 @@ public:
 // Throws Abort.
 [[noreturn]] void silentAbort();
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

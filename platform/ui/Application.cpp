@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <stdexcept>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 namespace {
 
@@ -160,4 +160,4 @@ void Application::showException(const std::exception& e) noexcept {
     }
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

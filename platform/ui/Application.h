@@ -11,7 +11,7 @@
 class QApplication;
 class QWidget;
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // The module's own application object. It owns the module's shared forms (destroyed last first
 // when it goes), keeps a hidden main window once asked for one, and is where every exception that
@@ -73,4 +73,4 @@ private:
     QList<QPair<QPointer<QObject>, std::exception_ptr>> m_pending;
 };
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 Bevel::Bevel(const QString& name, QWidget* parent, int height)
     : QWidget(parent) {
@@ -35,4 +35,4 @@ void Bevel::paintEvent(QPaintEvent*) {
     painter.drawLine(0, y + 1, width(), y + 1);
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

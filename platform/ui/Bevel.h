@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // A single sunken line along the bottom of its parent, whatever the parent's size.
 class Bevel : public QWidget {
@@ -19,4 +19,4 @@ private:
     void dock();
 };
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

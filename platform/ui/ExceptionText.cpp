@@ -1,9 +1,9 @@
 #include "platform/ui/ExceptionText.h"
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 QString exceptionText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

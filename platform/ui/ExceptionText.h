@@ -3,9 +3,9 @@
 #include <QString>
 #include <exception>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // The text an error carries, for showing to the user. Errors of this system keep UTF-8 in what().
 QString exceptionText(const std::exception& e);
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

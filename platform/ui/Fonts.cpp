@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 QStringList Fonts::families(std::initializer_list<const char*> names) {
     // Qt's font cache outlives the module, which the host may unload: the names must live on the
@@ -20,4 +20,4 @@ QFont Fonts::msSansSerif() {
     return f;
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <initializer_list>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // The fonts and colours the screens share.
 class Fonts {
@@ -18,4 +18,4 @@ public:
     static QColor buttonFace() { return QColor(240, 240, 240); }
 };
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

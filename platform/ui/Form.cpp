@@ -11,7 +11,7 @@
 #include <QShowEvent>
 #include <stdexcept>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 Form::Form(QWidget* parent)
     : QDialog(parent) {
@@ -263,4 +263,4 @@ void destroyForm(Form* form) {
     delete form;
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <utility>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // What happens to a form that is being closed.
 enum class CloseAction { None, Hide, Free, Minimize };
@@ -123,4 +123,4 @@ template <class T, class... Args> T* createForm(Args&&... args) {
 // Runs the form's destroy event and deletes it now.
 void destroyForm(Form* form);
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 namespace {
 constexpr const char* kProperty = "norvaGridSite";
@@ -26,4 +26,4 @@ bool GridSite::contains(const QWidget* widget) {
     return false;
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // Marks the widget on which the grid suite's views handle their own keys (Enter included), so
 // that forms leave those keys alone.
@@ -14,4 +14,4 @@ public:
     static bool contains(const QWidget* widget);
 };
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // Runs f. An exception escaping it goes to the application's exception handler (a silent abort
 // is dropped), so that none ever reaches Qt's event loop. Every handler the module connects runs
@@ -81,4 +81,4 @@ requires std::is_member_function_pointer_v<Signal> && std::is_member_function_po
         detail::guardedSlot(sender, std::move(bound), std::type_identity<Types>{}), type);
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

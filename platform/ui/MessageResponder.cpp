@@ -1,7 +1,7 @@
 #include "platform/ui/MessageResponder.h"
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 MessageResponder::~MessageResponder() = default;
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 enum class MessageType { Information, Warning, Error, Confirmation };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -32,4 +32,4 @@ public:
     virtual std::optional<QString> input(const InputRequest& request) = 0;
 };
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

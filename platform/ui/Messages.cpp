@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 namespace {
 
@@ -137,4 +137,4 @@ MessageResponder* Messages::responder() {
     return g_responder;
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // Every message box and input box of the module goes through here, so that one place decides how
 // they look and tests can answer them.
@@ -37,4 +37,4 @@ public:
     static MessageResponder* responder();
 };
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

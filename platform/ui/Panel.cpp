@@ -1,6 +1,6 @@
 #include "platform/ui/Panel.h"
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 Panel::Panel(const QString& name, QWidget* parent, const QColor& color)
     : QFrame(parent) {
@@ -16,4 +16,4 @@ void Panel::setColor(const QColor& color) {
     setAutoFillBackground(true);
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // A plain rectangle in one colour that holds other controls.
 class Panel : public QFrame {
@@ -13,4 +13,4 @@ public:
     void setColor(const QColor& color);
 };
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

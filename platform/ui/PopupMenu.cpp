@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 PopupMenu::PopupMenu(const QString& name, QWidget* parent)
     : QMenu(parent) {
@@ -37,4 +37,4 @@ void PopupMenu::attachShortcutsTo(QWidget* widget) {
     widget->addActions(actions());
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

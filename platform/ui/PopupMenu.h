@@ -7,7 +7,7 @@
 
 class QAction;
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // A pop-up menu whose items' shortcuts work wherever the menu is attached, shown or not.
 class PopupMenu : public QMenu {
@@ -30,4 +30,4 @@ private:
     QList<QPointer<QWidget>> m_attached;
 };
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

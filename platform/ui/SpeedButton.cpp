@@ -2,7 +2,7 @@
 
 #include "platform/ui/Fonts.h"
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 SpeedButton::SpeedButton(const QString& name, const QString& caption, QWidget* parent)
     : QToolButton(parent) {
@@ -29,4 +29,4 @@ void SpeedButton::setNavyBold() {
     setPalette(p);
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

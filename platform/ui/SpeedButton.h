@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // A flat tool-bar button that never takes the focus, so the focused field stays where it is.
 class SpeedButton : public QToolButton {
@@ -21,4 +21,4 @@ private:
     QString m_hint;
 };
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

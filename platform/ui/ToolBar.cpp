@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 ToolBar::ToolBar(const QString& name, QWidget* parent, QSize buttonSize)
     : QWidget(parent)
@@ -36,4 +36,4 @@ QWidget* ToolBar::addDivider(const QString& name) {
     return divider;
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -5,7 +5,7 @@
 
 class QHBoxLayout;
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // A row of controls from the left, buttons of one size.
 class ToolBar : public QWidget {
@@ -25,4 +25,4 @@ private:
     QSize m_buttonSize;
 };
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 WaitCursor::WaitCursor() {
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -13,4 +13,4 @@ WaitCursor::~WaitCursor() {
     QApplication::restoreOverrideCursor();
 }
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

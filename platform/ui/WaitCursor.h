@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform::ui {
+namespace norva::platform::ui {
 
 // The SQL-wait cursor while an object of this class lives: the default cursor comes back however
 // the step it guards ends, also by an exception.
@@ -12,4 +12,4 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-} // namespace platform::ui
+} // namespace norva::platform::ui

@@ -29,9 +29,9 @@ SCALARS = {
     "double": ("double", "double", "number"),
     "bool": ("bool", "boolean", "number"),
     "variant": ("QVariant", "anyType", "variant"),
-    "datetime": ("std::unique_ptr<::platform::soap::XSDateTime>", "dateTime", "datetime"),
-    "decimal": ("std::unique_ptr<::platform::soap::XSDecimal>", "decimal", "decimal"),
-    "xml": ("::platform::soap::XmlDocumentRef", None, "xml"),
+    "datetime": ("std::unique_ptr<::norva::platform::soap::XSDateTime>", "dateTime", "datetime"),
+    "decimal": ("std::unique_ptr<::norva::platform::soap::XSDecimal>", "decimal", "decimal"),
+    "xml": ("::norva::platform::soap::XmlDocumentRef", None, "xml"),
     "byte": ("quint8", "unsignedByte", "number"),
 }
 SIMPLE_TYPEINFO = {"text": "string", "int16": "int16", "int32": "int32", "int64": "int64",
@@ -415,7 +415,7 @@ class Q:
     """Fully qualified C++ names inside one unit's namespace."""
 
     def __init__(self, unit):
-        self.ns = f"::services::{ident(unit.name)}"
+        self.ns = f"::norva::services::{ident(unit.name)}"
 
     def type(self, name):
         return f"{self.ns}::{ident(name)}"
@@ -427,7 +427,7 @@ class Q:
 def type_ref(unit, q, type_name):
     """Address of the TypeInfo that describes a member, parameter or result type."""
     if type_name in SCALARS:
-        return f"&::platform::soap::XSSimpleTypes::{SIMPLE_TYPEINFO[type_name]}"
+        return f"&::norva::platform::soap::XSSimpleTypes::{SIMPLE_TYPEINFO[type_name]}"
     return f"&{q.info(type_name)}"
 
 
@@ -482,7 +482,7 @@ def emit_header(unit, q, out):
         w(f'#include "{h}"')
     w("\n#include <QByteArray>\n#include <QList>\n#include <QString>\n#include <QVariant>\n")
     w("#include <memory>\n#include <utility>\n#include <vector>\n")
-    w(f"namespace services::{ident(unit.name)} {{\n")
+    w(f"namespace norva::services::{ident(unit.name)} {{\n")
     classes = [t for t in unit.types if t.kind == "class"]
     for t in classes:
         w(f"class {ident(t.name)};")
@@ -501,9 +501,9 @@ def emit_header(unit, q, out):
     w("// registrations can be told from another library's unit of the same name.")
     w("extern const char unitName[];")
     for t in unit.types:
-        w(f"extern const ::platform::soap::TypeInfo {ident(t.name)};")
+        w(f"extern const ::norva::platform::soap::TypeInfo {ident(t.name)};")
     for intf in unit.interfaces:
-        w(f"extern const ::platform::soap::InterfaceInfo {ident(intf.name)};")
+        w(f"extern const ::norva::platform::soap::InterfaceInfo {ident(intf.name)};")
     w("} // namespace typeinfo\n")
     for t in topo_classes(unit, classes):
         emit_class_decl(unit, q, t, w)
@@ -511,7 +511,7 @@ def emit_header(unit, q, out):
         emit_interface_decl(unit, q, intf, w)
     w(f"// Enters the unit's interfaces and types into the SOAP run time's registries.")
     w("void Register();\n")
-    w(f"}} // namespace services::{ident(unit.name)}")
+    w(f"}} // namespace norva::services::{ident(unit.name)}")
 
 
 def topo_classes(unit, classes):
@@ -537,16 +537,16 @@ def accessor_name(t, m):
 
 
 def emit_class_decl(unit, q, t, w):
-    base = q.type(t.base) if t.base else "::platform::soap::Remotable"
+    base = q.type(t.base) if t.base else "::norva::platform::soap::Remotable"
     cls = ident(t.name)
     w(f"class {cls} : public {base} {{")
     w("public:")
     if owned_members(unit, t):
         w(f"    ~{cls}() override;")
-    w(f"    const ::platform::soap::TypeInfo& typeInfo() const override "
+    w(f"    const ::norva::platform::soap::TypeInfo& typeInfo() const override "
       f"{{ return {q.info(t.name)}; }}")
     if t.members:
-        w("    void writeMembers(::platform::soap::XmlSerializer& writer) const override;")
+        w("    void writeMembers(::norva::platform::soap::XmlSerializer& writer) const override;")
     for m in t.members:
         flags = member_flags(unit, t, m)
         optional = flags is not None and flags & 1
@@ -557,7 +557,7 @@ def emit_class_decl(unit, q, t, w):
         w("")
         if kind in ("class", "datetime", "decimal"):
             target = q.type(m.type) if kind == "class" else \
-                "::platform::soap::" + ("XSDateTime" if kind == "datetime" else "XSDecimal")
+                "::norva::platform::soap::" + ("XSDateTime" if kind == "datetime" else "XSDecimal")
             w(f"    {target}* {acc}() const {{ return m_{name}.get(); }}")
             w(f"    void Set{name}({st} value);")
         elif kind == "list" and list_is_owning(unit, m.type):
@@ -606,7 +606,7 @@ def param_decl(unit, q, p):
         return f"{q.type(p.type)}* {name}"
     if kind in ("datetime", "decimal"):
         cls = "XSDateTime" if kind == "datetime" else "XSDecimal"
-        return f"::platform::soap::{cls}* {name}"
+        return f"::norva::platform::soap::{cls}* {name}"
     if kind in ("number", "enum"):
         return f"{st} {name}"
     return f"const {st}& {name}"
@@ -620,9 +620,9 @@ def result_decl(unit, q, result):
 
 def emit_interface_decl(unit, q, intf, w):
     name = ident(intf.name)
-    w(f"class {name} : public ::platform::soap::Invokable {{")
+    w(f"class {name} : public ::norva::platform::soap::Invokable {{")
     w("public:")
-    w(f"    static const ::platform::soap::InterfaceInfo& interfaceInfo() "
+    w(f"    static const ::norva::platform::soap::InterfaceInfo& interfaceInfo() "
       f"{{ return {q.info(intf.name)}; }}")
     for op in intf.operations:
         params = ", ".join(param_decl(unit, q, p) for p in op.params)
@@ -638,20 +638,20 @@ def emit_types_source(unit, q, classes, out):
     w(f'#include "{unit.name}/{unit.name}.h"\n')
     w('#include "platform/soap/XSSimpleTypes.h"')
     w('#include "platform/soap/XmlSerializer.h"\n')
-    w(f"namespace services::{ident(unit.name)} {{\n")
+    w(f"namespace norva::services::{ident(unit.name)} {{\n")
     w("namespace typeinfo {")
     for t in classes:
-        base = f"&{q.info(t.base)}" if t.base else "&::platform::soap::Remotable::staticTypeInfo"
+        base = f"&{q.info(t.base)}" if t.base else "&::norva::platform::soap::Remotable::staticTypeInfo"
         members = "nullptr, 0"
         if t.members:
             rows = ", ".join(f"{{{cpp_string(m.name)}, {type_ref(unit, q, m.type)}, "
                              f"{member_flags(unit, t, m) or 0}u}}" for m in t.members)
-            w(f"constinit const ::platform::soap::MemberInfo {ident(t.name)}_members[] = "
+            w(f"constinit const ::norva::platform::soap::MemberInfo {ident(t.name)}_members[] = "
               f"{{{rows}}};")
             members = f"{ident(t.name)}_members, {len(t.members)}"
-        w(f"constinit const ::platform::soap::TypeInfo {ident(t.name)}{{"
-          f"{cpp_string(t.name)}, unitName, ::platform::soap::TypeKind::Class, "
-          f"{base}, nullptr, []() -> ::platform::soap::Remotable* "
+        w(f"constinit const ::norva::platform::soap::TypeInfo {ident(t.name)}{{"
+          f"{cpp_string(t.name)}, unitName, ::norva::platform::soap::TypeKind::Class, "
+          f"{base}, nullptr, []() -> ::norva::platform::soap::Remotable* "
           f"{{ return new {q.type(t.name)}; }}, nullptr, 0, nullptr, {members}}};")
     w("} // namespace typeinfo\n")
     for t in classes:
@@ -661,7 +661,7 @@ def emit_types_source(unit, q, classes, out):
             w(f"{cls}::~{cls}() {{")
             for m in owned:
                 if kind_of(unit, m.type) == "list":
-                    w(f"    ::platform::soap::releaseList(m_{ident(m.name)});")
+                    w(f"    ::norva::platform::soap::releaseList(m_{ident(m.name)});")
             for m in owned:
                 if kind_of(unit, m.type) != "list":
                     w(f"    m_{ident(m.name)}.reset();")
@@ -673,20 +673,20 @@ def emit_types_source(unit, q, classes, out):
             st = storage(unit, q, m.type)
             if kind_of(unit, m.type) == "list":
                 w(f"void {cls}::Set{name}({st} value) {{\n"
-                  f"    ::platform::soap::releaseList(m_{name});\n"
+                  f"    ::norva::platform::soap::releaseList(m_{name});\n"
                   f"    m_{name} = std::move(value);{mark}\n}}\n")
             else:
                 w(f"void {cls}::Set{name}({st} value) {{\n"
                   f"    m_{name} = std::move(value);{mark}\n}}\n")
         if t.members:
-            w(f"void {cls}::writeMembers(::platform::soap::XmlSerializer& writer) const {{")
+            w(f"void {cls}::writeMembers(::norva::platform::soap::XmlSerializer& writer) const {{")
             if t.base:
                 w(f"    {q.type(t.base)}::writeMembers(writer);")
             w(f"    writer.setOwner({q.info(t.name)});")
             for m in t.members:
                 w("    " + write_call(unit, q, t, m))
             w("}\n")
-    w(f"}} // namespace services::{ident(unit.name)}")
+    w(f"}} // namespace norva::services::{ident(unit.name)}")
 
 
 def write_call(unit, q, t, m):
@@ -767,7 +767,7 @@ def emit_registration_source(unit, q, out):
     w('#include "platform/soap/RemotableClassRegistry.h"')
     w('#include "platform/soap/XSSimpleTypes.h"\n')
     w("#include <cstdint>\n")
-    w(f"namespace services::{ident(unit.name)} {{\n")
+    w(f"namespace norva::services::{ident(unit.name)} {{\n")
     w("namespace typeinfo {")
     w(f"constinit const char unitName[] = {cpp_string(unit.name)};")
     for t in unit.types:
@@ -778,43 +778,43 @@ def emit_registration_source(unit, q, out):
                 names = ", ".join(cpp_string(v) for v in t.values)
                 w(f"static constexpr const char* {ident(t.name)}_values[] = {{{names}}};")
                 values = f"{ident(t.name)}_values"
-            w(f"constinit const ::platform::soap::TypeInfo {ident(t.name)}{{"
+            w(f"constinit const ::norva::platform::soap::TypeInfo {ident(t.name)}{{"
               f"{cpp_string(t.name)}, unitName, "
-              f"::platform::soap::TypeKind::Enumeration, nullptr, nullptr, nullptr, "
+              f"::norva::platform::soap::TypeKind::Enumeration, nullptr, nullptr, nullptr, "
               f"{values}, {len(t.values)}}};")
         elif t.kind == "alias":
-            w(f"constinit const ::platform::soap::TypeInfo {ident(t.name)}{{"
+            w(f"constinit const ::norva::platform::soap::TypeInfo {ident(t.name)}{{"
               f"{cpp_string(t.name)}, unitName, "
-              f"::platform::soap::TypeKind::Alias, nullptr, "
-              f"&::platform::soap::XSSimpleTypes::string}};")
+              f"::norva::platform::soap::TypeKind::Alias, nullptr, "
+              f"&::norva::platform::soap::XSSimpleTypes::string}};")
         elif t.kind == "list":
             if t.item in SCALARS:
-                item = f"&::platform::soap::XSSimpleTypes::{SIMPLE_TYPEINFO[t.item]}"
+                item = f"&::norva::platform::soap::XSSimpleTypes::{SIMPLE_TYPEINFO[t.item]}"
             else:
                 item = f"&{q.info(t.item)}"
-            w(f"constinit const ::platform::soap::TypeInfo {ident(t.name)}{{"
+            w(f"constinit const ::norva::platform::soap::TypeInfo {ident(t.name)}{{"
               f"{cpp_string(t.name)}, unitName, "
-              f"::platform::soap::TypeKind::List, nullptr, {item}}};")
+              f"::norva::platform::soap::TypeKind::List, nullptr, {item}}};")
     for intf in unit.interfaces:
         iname = ident(intf.name)
         for i, op in enumerate(intf.operations):
             if op.params:
                 rows = ", ".join(f"{{{cpp_string(p.name)}, {type_ref(unit, q, p.type)}}}"
                                  for p in op.params)
-                w(f"constinit const ::platform::soap::ParamInfo {iname}_params{i}[] = {{{rows}}};")
+                w(f"constinit const ::norva::platform::soap::ParamInfo {iname}_params{i}[] = {{{rows}}};")
         if intf.operations:
             rows = []
             for i, op in enumerate(intf.operations):
                 params = f"{iname}_params{i}" if op.params else "nullptr"
                 result = type_ref(unit, q, op.result) if op.result else "nullptr"
                 rows.append(f"    {{{cpp_string(op.name)}, {params}, {len(op.params)}, {result}}},")
-            w(f"constinit const ::platform::soap::OperationInfo {iname}_operations[] = {{")
+            w(f"constinit const ::norva::platform::soap::OperationInfo {iname}_operations[] = {{")
             out.extend(rows)
             w("};")
         g = intf.guid.strip("{}").replace("-", "")
         parts = [f"0x{g[0:8]}u", f"0x{g[8:12]}", f"0x{g[12:16]}"] + \
             [f"0x{g[i:i + 2]}" for i in range(16, 32, 2)]
-        w(f"constinit const ::platform::soap::InterfaceInfo {ident(intf.name)}{{"
+        w(f"constinit const ::norva::platform::soap::InterfaceInfo {ident(intf.name)}{{"
           f"{cpp_string(intf.name)}, unitName, QUuid({', '.join(parts)}), "
           + (f"{iname}_operations, {len(intf.operations)}}};" if intf.operations
              else "nullptr, 0};"))
@@ -872,7 +872,7 @@ def emit_registration_source(unit, q, out):
         w("} // namespace\n")
 
     w("void Register() {")
-    w("    using namespace ::platform::soap;")
+    w("    using namespace ::norva::platform::soap;")
     if unit.interfaces or steps:
         w("    InvokableRegistry& interfaces = InvRegistry();")
     if any(not s.startswith(("{Step::Method", "{Step::Param")) for s in steps):
@@ -929,7 +929,7 @@ def emit_registration_source(unit, q, out):
         w("        }")
         w("    }")
     w("}\n")
-    w(f"}} // namespace services::{ident(unit.name)}")
+    w(f"}} // namespace norva::services::{ident(unit.name)}")
 
 
 # ---------------------------------------------------------------- driver

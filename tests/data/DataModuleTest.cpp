@@ -1,10 +1,10 @@
-#include "../host/HostFixture.h"
+#include "tests/host/HostFixture.h"
 
 #include "data/DatabaseRoutines.h"
 #include "data/TDataModule_Library.h"
-#include "schema/SqliteHostFunctions.h"
+#include "hostapp/schema/SqliteHostFunctions.h"
 
-#include "db/SqlError.h"
+#include "platform/db/SqlError.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +19,8 @@ class OwnConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qputenv("NORVA_ROLE_PASSWORD", "TESTEROLE123");
-        hostapp::SqliteHostFunctions::setRolePassword(QStringLiteral("NORVA_USER"),
-                                                      QStringLiteral("TESTEROLE123"));
+        norva::hostapp::SqliteHostFunctions::setRolePassword(QStringLiteral("NORVA_USER"),
+                                                             QStringLiteral("TESTEROLE123"));
     }
     void TearDown() override { qunsetenv("NORVA_ROLE_PASSWORD"); }
 
@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    testsupport::TempDir tmp;
+    norva::testsupport::TempDir tmp;
 };
 
 TEST_F(LocalizerTest, NoFileKeepsBuiltInTexts) {

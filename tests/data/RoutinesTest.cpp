@@ -1,13 +1,13 @@
-#include "../host/HostFixture.h"
+#include "tests/host/HostFixture.h"
 
-#include "ModuleGlobals.h"
-#include "ModuleLifecycle.h"
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TDataModule_Library.h"
-#include "schema/SqliteHostFunctions.h"
+#include "host/ModuleGlobals.h"
+#include "host/ModuleLifecycle.h"
+#include "hostapp/schema/SqliteHostFunctions.h"
 
-#include "db/SqlError.h"
+#include "platform/db/SqlError.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ protected:
         host.db->setCompany(1);
         module.dbSync(host.db->handle());
     }
-    void TearDown() override { hostapp::SqliteHostFunctions::setClockOffsetSeconds(0); }
+    void TearDown() override { norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(0); }
     HostFixture host;
     norva::host::ModuleLifecycle module;
 };
@@ -34,7 +34,7 @@ TEST_F(RoutinesTest, ServerDateFollowsTheServerClock) {
     const QDateTime server = GetDataServidor();
     EXPECT_GE(server, before);
     EXPECT_EQ(server.time().msec(), 0);
-    hostapp::SqliteHostFunctions::setClockOffsetSeconds(-4 * 3600);
+    norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(-4 * 3600);
     EXPECT_TRUE(clocksDiffer(GetDataServidor(), QDateTime::currentDateTime()));
 }
 
@@ -95,8 +95,8 @@ TEST_F(RoutinesTest, ConfigurationValues) {
     ASSERT_TRUE(
         host.exec(QStringLiteral("UPDATE \"NORVA.CONFIG_NORVA\" SET VALIDAR_CNPJ_CPF = 1")));
     EXPECT_EQ(GetConfiguracao(QStringLiteral("validar_cnpj_cpf")).toInt(), 1);
-    EXPECT_THROW(GetConfiguracao(QStringLiteral("NAO_EXISTE")), platform::db::SqlError);
-    EXPECT_THROW(GetConfiguracao(QStringLiteral("1 FROM DUAL --")), platform::db::SqlError);
+    EXPECT_THROW(GetConfiguracao(QStringLiteral("NAO_EXISTE")), norva::platform::db::SqlError);
+    EXPECT_THROW(GetConfiguracao(QStringLiteral("1 FROM DUAL --")), norva::platform::db::SqlError);
     ASSERT_TRUE(host.exec(QStringLiteral("DROP TRIGGER IF EXISTS \"NORVA.CONFIG_NORVA_ONE_ROW\"")));
     ASSERT_TRUE(host.exec(QStringLiteral("DELETE FROM \"NORVA.CONFIG_NORVA\"")));
     EXPECT_TRUE(GetConfiguracao(QStringLiteral("validar_cnpj_cpf")).isNull());

@@ -1,12 +1,12 @@
 // Several workstations on one database at once, on every engine: the single-default rule and
 // nothing lost or half committed.
-#include "EngineDatabase.h"
+#include "tests/support/EngineDatabase.h"
 
-#include "db/Database.h"
-#include "db/HostHandle.h"
-#include "db/Query.h"
-#include "db/SqlError.h"
-#include "db/UpdateSql.h"
+#include "platform/db/Database.h"
+#include "platform/db/HostHandle.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/UpdateSql.h"
 
 #include <QSqlDatabase>
 #include <atomic>
@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-using namespace platform::db;
-using testsupport::EngineDatabase;
-using testsupport::TestEngine;
+using namespace norva::platform::db;
+using norva::testsupport::EngineDatabase;
+using norva::testsupport::TestEngine;
 
 namespace {
 
@@ -30,8 +30,9 @@ protected:
     std::unique_ptr<EngineDatabase> host;
 };
 
-INSTANTIATE_TEST_SUITE_P(Engines, Concurrency, ::testing::ValuesIn(testsupport::testEngines()),
-                         testsupport::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, Concurrency,
+                         ::testing::ValuesIn(norva::testsupport::testEngines()),
+                         norva::testsupport::engineName);
 
 // One workstation: its own connection, adopted by a component under its own alias, as the module
 // adopts the host's.

@@ -1,10 +1,10 @@
-#include "EngineDatabase.h"
-#include "TempDir.h"
+#include "tests/support/EngineDatabase.h"
+#include "tests/support/TempDir.h"
 
-#include "db/Database.h"
-#include "db/HostHandle.h"
-#include "db/Query.h"
-#include "db/SqlError.h"
+#include "platform/db/Database.h"
+#include "platform/db/HostHandle.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-using namespace platform::db;
+using namespace norva::platform::db;
 
 namespace {
 
-using testsupport::EngineDatabase;
-using testsupport::TestEngine;
+using norva::testsupport::EngineDatabase;
+using norva::testsupport::TestEngine;
 
 // A host-owned database with one table, published under a handle as the host program does, and
 // the component Data_Base that adopts it.
@@ -48,8 +48,8 @@ protected:
     TestEngine engine() const override { return GetParam(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Engines, DbTest, ::testing::ValuesIn(testsupport::testEngines()),
-                         testsupport::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, DbTest, ::testing::ValuesIn(norva::testsupport::testEngines()),
+                         norva::testsupport::engineName);
 
 // What only SQLite does: files, one lock per file, any type in any column.
 class SqliteDbTest : public DbTestBase {
@@ -123,7 +123,7 @@ TEST_P(DbTest, OwnConnectionRunsAfterConnect) {
 }
 
 TEST_F(SqliteDbTest, OwnConnectionReportsMissingAndBadFiles) {
-    testsupport::TempDir tmp;
+    norva::testsupport::TempDir tmp;
     db.setParams({QStringLiteral("SERVER NAME=sqlite:") + tmp.file(QStringLiteral("missing.db"))});
     EXPECT_THROW(db.open(), SqlError);
     EXPECT_FALSE(QFile::exists(tmp.file(QStringLiteral("missing.db"))));

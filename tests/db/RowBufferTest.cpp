@@ -1,12 +1,12 @@
 // The row buffer's contract, apart from queries and engines: a cursor made of a list of rows.
-#include "db/RowBuffer.h"
-#include "db/Cursor.h"
-#include "db/SqlError.h"
+#include "platform/db/RowBuffer.h"
+#include "platform/db/Cursor.h"
+#include "platform/db/SqlError.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
-using namespace platform::db;
+using namespace norva::platform::db;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "HostFixture.h"
-#include "ModalWatchdog.h"
-#include "ModuleLoader.h"
-#include "WhenModal.h"
+#include "hostapp/ModuleLoader.h"
+#include "tests/host/HostFixture.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/WhenModal.h"
 
 #include "platform/db/Query.h"
 
@@ -37,7 +37,7 @@ protected:
         loader.openScreen(false);
         list = visibleTopLevel(QStringLiteral("F_Local_Entrega"));
         ASSERT_NE(list, nullptr);
-        query = list->findChild<platform::db::Query*>(QStringLiteral("Q_Local_Entrega"));
+        query = list->findChild<norva::platform::db::Query*>(QStringLiteral("Q_Local_Entrega"));
         ASSERT_NE(query, nullptr);
         ASSERT_TRUE(query->active());
     }
@@ -64,7 +64,7 @@ public:
     // Opens the detail screen with a button of the list and runs `inside` in it; `inside` must
     // end by closing it (or leave it for the caller to find still open).
     void detail(const char* listButton, const std::function<void(QWidget*)>& inside) {
-        testsupport::WhenModal when(inside, QStringLiteral("F_Local_Entrega_Detalhe"));
+        norva::testsupport::WhenModal when(inside, QStringLiteral("F_Local_Entrega_Detalhe"));
         click(list, listButton);
         EXPECT_TRUE(when.ran()) << "the detail screen did not open";
     }
@@ -94,7 +94,7 @@ public:
     // The text the error dialog showed while `action` ran (empty when it did not show).
     static QString errorDialogText(const std::function<void()>& action) {
         QString shown = QStringLiteral("<nenhum>");
-        testsupport::WhenModal close(
+        norva::testsupport::WhenModal close(
             [&](QWidget* erro) {
                 if (auto* memo = erro->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
                     shown = memo->toPlainText();
@@ -125,9 +125,9 @@ protected:
 
     HostFixture host;
     ModuleLoader loader{QStringLiteral(NORVA_MODULE_PATH)};
-    testsupport::ModalWatchdog watchdog{30000};
+    norva::testsupport::ModalWatchdog watchdog{30000};
     QWidget* list = nullptr;
-    platform::db::Query* query = nullptr;
+    norva::platform::db::Query* query = nullptr;
 
 private:
     bool m_open;

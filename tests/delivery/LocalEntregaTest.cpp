@@ -1,5 +1,5 @@
-#include "DeliveryScreens.h"
-#include "ScriptedMessages.h"
+#include "tests/delivery/DeliveryScreens.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include "platform/db/DataSetState.h"
 #include "platform/dbctrls/DBGrid.h"
@@ -9,10 +9,10 @@
 
 namespace {
 
-using platform::db::DataSetState;
-using platform::ui::MessageButtons;
-using platform::ui::MessageResult;
-using platform::ui::MessageType;
+using norva::platform::db::DataSetState;
+using norva::platform::ui::MessageButtons;
+using norva::platform::ui::MessageResult;
+using norva::platform::ui::MessageType;
 
 const QString kMatriz = QStringLiteral("Matriz São Paulo - Expedição");
 const QString kDadosAlterados = QStringLiteral("Dados alterados. Deseja gravar o registro?");
@@ -43,7 +43,7 @@ void digita(QWidget* d, const QString& local, const QString& cidade, const QStri
 
 // Closes the detail screen dropping what it holds.
 void descarta(QWidget* d) {
-    testsupport::ScriptedMessages m;
+    norva::testsupport::ScriptedMessages m;
     m.expect(MessageType::Confirmation, kDadosAlterados, MessageResult::No);
     DeliveryScreens::click(d, "B_Sair");
 }
@@ -53,7 +53,7 @@ using LocalEntrega = DeliveryScreens;
 TEST_F(LocalEntrega, ListShowsTheSeededLocationsOnRealCities) {
     EXPECT_EQ(query->recordCount(), 7);
     EXPECT_EQ(query->recNo(), 0);
-    auto* grid = child<platform::dbctrls::DBGrid>(list, "DBGrid1");
+    auto* grid = child<norva::platform::dbctrls::DBGrid>(list, "DBGrid1");
     ASSERT_EQ(grid->columnCount(), 4);
     const QStringList titles{QStringLiteral("Local"), QStringLiteral("Cidade"),
                              QStringLiteral("Cep"), QStringLiteral("Default")};
@@ -97,7 +97,7 @@ TEST_F(LocalEntrega, EverySeededLocationPassesTheStateCheck) {
 TEST_F(LocalEntrega, NewDefaultAsksNamingTheCurrentDefault) {
     const int seq = sequence();
     {
-        testsupport::ScriptedMessages m;
+        norva::testsupport::ScriptedMessages m;
         m.expect(MessageType::Confirmation, perguntaDefault(kMatriz), MessageResult::Yes,
                  MessageButtons::YesNo);
         detail("B_Novo", [&](QWidget* d) {
@@ -118,7 +118,7 @@ TEST_F(LocalEntrega, NewDefaultAsksNamingTheCurrentDefault) {
                   .toString(),
               QStringLiteral("Sim"));
     {
-        testsupport::ScriptedMessages m;
+        norva::testsupport::ScriptedMessages m;
         m.expect(MessageType::Confirmation, perguntaDefault(QStringLiteral("Loja Curitiba Centro")),
                  MessageResult::No, MessageButtons::YesNo);
         detail("B_Novo", [&](QWidget* d) {
@@ -132,7 +132,7 @@ TEST_F(LocalEntrega, NewDefaultAsksNamingTheCurrentDefault) {
         count(QStringLiteral("DESCRICAO_LOCAL = 'Loja Curitiba Batel' AND LOCAL_DEFAULT = 0")), 1);
     // Saving the default itself asks nothing (its own key is left out of the question).
     {
-        testsupport::ScriptedMessages m;
+        norva::testsupport::ScriptedMessages m;
         ASSERT_TRUE(query->moveTo(7));
         ASSERT_EQ(query->fieldByName(QStringLiteral("LOCAL_DEFAULT")).asInteger(), 1);
         detail("B_Altera", [&](QWidget* d) {
@@ -147,7 +147,7 @@ TEST_F(LocalEntrega, NewDefaultAsksNamingTheCurrentDefault) {
 }
 
 TEST_F(LocalEntrega, YesThenAFailedStateCheckLeavesMatrizAndTheTyping) {
-    testsupport::ScriptedMessages m;
+    norva::testsupport::ScriptedMessages m;
     m.expect(MessageType::Confirmation, perguntaDefault(kMatriz), MessageResult::Yes);
     m.expect(MessageType::Error, mensagemUf(QStringLiteral("SP"), QStringLiteral("RJ")));
     m.expect(MessageType::Confirmation, perguntaDefault(kMatriz), MessageResult::Yes);
@@ -188,7 +188,7 @@ TEST_F(LocalEntrega, StateCheckCases) {
     int saved = 7;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.local);
-        testsupport::ScriptedMessages m;
+        norva::testsupport::ScriptedMessages m;
         if (!c.refused.isEmpty())
             m.expect(MessageType::Error, c.refused);
         detail("B_Novo", [&](QWidget* d) {
@@ -214,7 +214,7 @@ TEST_F(LocalEntrega, CityLookupByF3ButtonAndCancel) {
         auto* codigo = child<QLineEdit>(d, "DBEdit5");
         auto* nome = child<QLabel>(d, "DBText1");
         {
-            testsupport::WhenModal pick(
+            norva::testsupport::WhenModal pick(
                 [&](QWidget* lookup) {
                     type(lookup, "Word_Search", QStringLiteral("Votuporanga"), false);
                     click(lookup, "B_Pesquisa");
@@ -229,8 +229,9 @@ TEST_F(LocalEntrega, CityLookupByF3ButtonAndCancel) {
         EXPECT_EQ(codigo->text(), QStringLiteral("3557105"));
         EXPECT_EQ(nome->text(), QStringLiteral("Votuporanga"));
         {
-            testsupport::WhenModal cancel([&](QWidget* lookup) { click(lookup, "B_Cancela"); },
-                                          QStringLiteral("F_PesquisaGlobal2"));
+            norva::testsupport::WhenModal cancel(
+                [&](QWidget* lookup) { click(lookup, "B_Cancela"); },
+                QStringLiteral("F_PesquisaGlobal2"));
             click(d, "b_cidade");
             EXPECT_TRUE(cancel.ran());
         }
@@ -238,7 +239,7 @@ TEST_F(LocalEntrega, CityLookupByF3ButtonAndCancel) {
         EXPECT_EQ(nome->text(), QStringLiteral("Votuporanga"));
         {
             // Postal codes are searched by city; the city stays as it is.
-            testsupport::WhenModal pick(
+            norva::testsupport::WhenModal pick(
                 [&](QWidget* lookup) {
                     type(lookup, "Word_Search", QStringLiteral("Votuporanga"), false);
                     click(lookup, "B_Pesquisa");
@@ -287,7 +288,7 @@ TEST_F(LocalEntrega, CnpjCheckFollowsTheConfigurationSwitch) {
         detail("B_Altera", [&](QWidget* d) {
             auto* cnpj = child<QLineEdit>(d, "DBEdit6");
             {
-                testsupport::ScriptedMessages m;
+                norva::testsupport::ScriptedMessages m;
                 if (c.checks)
                     m.expect(MessageType::Error, QStringLiteral("CNPJ Inválido !"));
                 type(d, "DBEdit6", invalido);
@@ -298,7 +299,7 @@ TEST_F(LocalEntrega, CnpjCheckFollowsTheConfigurationSwitch) {
             {
                 // Valid numbers, alphanumeric ones included, punctuation only and an empty
                 // edit pass in silence.
-                testsupport::ScriptedMessages m;
+                norva::testsupport::ScriptedMessages m;
                 for (const QString& ok :
                      {QStringLiteral("11.444.777/0001-61"), QStringLiteral("12.ABC.345/01DE-35"),
                       QStringLiteral("../-"), QString()})
@@ -312,7 +313,7 @@ TEST_F(LocalEntrega, CnpjCheckFollowsTheConfigurationSwitch) {
 TEST_F(LocalEntrega, NewRowClosedUntouchedAsksAndNoDropsIt) {
     const int seq = sequence();
     detail("B_Novo", [&](QWidget* d) {
-        testsupport::ScriptedMessages m;
+        norva::testsupport::ScriptedMessages m;
         m.expect(MessageType::Confirmation, kDadosAlterados, MessageResult::Cancel,
                  MessageButtons::YesNoCancel);
         click(d, "B_Sair");
@@ -387,7 +388,7 @@ TEST_F(LocalEntrega, RowDeletedElsewhereSaysSoOnChangeAndDelete) {
                                      QLatin1String("Filial Campinas"))
         ++row;
     ASSERT_TRUE(query->moveTo(row));
-    testsupport::ScriptedMessages m;
+    norva::testsupport::ScriptedMessages m;
     m.expect(MessageType::Confirmation, QStringLiteral("Deseja excluir registro?"),
              MessageResult::Yes);
     const QString erro = errorDialogText([&] { click(list, "B_Exclui"); });
@@ -420,9 +421,9 @@ protected:
 TEST_F(LocalEntregaOpening, ModalShowsAndDestroysNonModalReturnsAndStays) {
     bool shown = false;
     {
-        testsupport::WhenModal close(
+        norva::testsupport::WhenModal close(
             [&](QWidget* w) {
-                shown = w->findChild<platform::db::Query*>(QStringLiteral("Q_Local_Entrega"))
+                shown = w->findChild<norva::platform::db::Query*>(QStringLiteral("Q_Local_Entrega"))
                             ->recordCount() == 7;
                 w->close();
             },

@@ -1,4 +1,4 @@
-#include "DeliveryScreens.h"
+#include "tests/delivery/DeliveryScreens.h"
 
 #include "platform/ui/MessageResponder.h"
 #include "platform/ui/Messages.h"
@@ -14,7 +14,7 @@
 // own host connection and its own copy of the module, on the same file.
 namespace {
 
-using platform::ui::MessageResult;
+using norva::platform::ui::MessageResult;
 
 const QString kModule = QStringLiteral(NORVA_MODULE_PATH);
 const char* kFileVariable = "NORVA_SECOND_WORKSTATION_DB";
@@ -40,20 +40,20 @@ QString runSecondWorkstation(const QString& file, const QString& expect = QStrin
 }
 
 // Says Yes to every question; the first time, only after `first` ran.
-class AnswersYes : public platform::ui::MessageResponder {
+class AnswersYes : public norva::platform::ui::MessageResponder {
 public:
     explicit AnswersYes(std::function<void()> first)
         : m_first(std::move(first)) {
-        platform::ui::Messages::setResponder(this);
+        norva::platform::ui::Messages::setResponder(this);
     }
-    ~AnswersYes() override { platform::ui::Messages::setResponder(nullptr); }
-    MessageResult message(const platform::ui::MessageRequest& r) override {
+    ~AnswersYes() override { norva::platform::ui::Messages::setResponder(nullptr); }
+    MessageResult message(const norva::platform::ui::MessageRequest& r) override {
         asked << r.text;
         if (asked.size() == 1 && m_first)
             m_first();
         return MessageResult::Yes;
     }
-    std::optional<QString> input(const platform::ui::InputRequest&) override {
+    std::optional<QString> input(const norva::platform::ui::InputRequest&) override {
         return std::nullopt;
     }
     QStringList asked;
@@ -74,7 +74,7 @@ void novoDefault(QWidget* d, const QString& local, const QString& cidade, const 
     DeliveryScreens::child<QCheckBox>(d, "DBCheckBox1")->click();
 }
 
-bool listShows(platform::db::Query* q, const QString& local) {
+bool listShows(norva::platform::db::Query* q, const QString& local) {
     for (int row = 0; q->moveTo(row); ++row)
         if (q->fieldByName(QStringLiteral("DESCRICAO_LOCAL")).asString() == local)
             return true;
@@ -116,7 +116,7 @@ TEST_F(TwoWorkstations, TheHostRefusesASecondDefaultInPortuguese) {
     ASSERT_FALSE(insert.exec(QStringLiteral(
         "INSERT INTO \"NORVA_MAT.LOCAL_ENTREGA\" (SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, "
         "LOCAL_DEFAULT) VALUES (900, 'Segundo default', 1)")));
-    platform::db::Query message;
+    norva::platform::db::Query message;
     message.setDatabaseName(host.db->alias());
     message.setSql({QStringLiteral("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual")});
     message.param(0).setAsString(insert.lastError().databaseText());
@@ -140,13 +140,13 @@ TEST(SecondWorkstation, SavesADefaultOrFindsALocation) {
     loader.openScreen(false);
     QWidget* list = DeliveryScreens::visibleTopLevel(QStringLiteral("F_Local_Entrega"));
     ASSERT_NE(list, nullptr);
-    auto* query = list->findChild<platform::db::Query*>(QStringLiteral("Q_Local_Entrega"));
+    auto* query = list->findChild<norva::platform::db::Query*>(QStringLiteral("Q_Local_Entrega"));
     const QString expect = qEnvironmentVariable(kExpectVariable);
     if (!expect.isEmpty()) {
         EXPECT_TRUE(listShows(query, expect));
     } else {
         AnswersYes answers({});
-        testsupport::WhenModal save(
+        norva::testsupport::WhenModal save(
             [&](QWidget* d) {
                 novoDefault(d, QStringLiteral("Filial Recife"), QStringLiteral("2611606"),
                             QStringLiteral("50030040"));

@@ -1,11 +1,11 @@
-#include "../sqldialect/QStringPrinter.h"
-#include "DetailFixture.h"
+#include "tests/detail/DetailFixture.h"
+#include "tests/sqldialect/QStringPrinter.h"
 
 #include "platform/db/SqlError.h"
 
 #include <functional>
 
-namespace detailtest {
+namespace norva::detailtest {
 namespace {
 
 using platform::db::Query;
@@ -214,4 +214,4 @@ TEST_F(DetailFailureTest, ASaveCommitsTheTransactionTheCallerHadStarted) {
 }
 
 } // namespace
-} // namespace detailtest
+} // namespace norva::detailtest

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "../host/HostFixture.h"
-#include "ModalWatchdog.h"
-#include "ScriptedMessages.h"
-#include "WhenModal.h"
+#include "tests/host/HostFixture.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 
 #include "data/TDataModule_Library.h"
 #include "framework/TF_DetailGrid2.h"
@@ -26,9 +26,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace detailtest {
+namespace norva::detailtest {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 using norva::framework::TF_DetailGrid2;
 
 // A speed button of a class of its own: the read-only switch matches classes exactly, so it
@@ -251,4 +251,4 @@ public: // for the cases of table-driven tests
     QStringList errors;
 };
 
-} // namespace detailtest
+} // namespace norva::detailtest

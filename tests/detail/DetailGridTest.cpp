@@ -1,12 +1,12 @@
-#include "../sqldialect/QStringPrinter.h"
-#include "DetailFixture.h"
+#include "tests/detail/DetailFixture.h"
+#include "tests/sqldialect/QStringPrinter.h"
 
 #include "platform/i18n/LanguageComponent.h"
 #include "platform/i18n/LanguageDispatcher.h"
 
 #include <QAction>
 
-namespace detailtest {
+namespace norva::detailtest {
 namespace {
 
 using platform::ui::MessageButtons;
@@ -309,4 +309,4 @@ TEST_F(DetailGridTest, EnterMovesOnFromEditsAndWalksTheDataGridColumns) {
 }
 
 } // namespace
-} // namespace detailtest
+} // namespace norva::detailtest

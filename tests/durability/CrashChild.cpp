@@ -2,11 +2,11 @@
 // in a loop through the module's own save path (a detail screen on the detail-screen base over
 // a list screen, Grava), reporting each save after Grava returned. Its parent kills it.
 //   durability_crash_child <database> <entre|durante|checkpoint> <pages per message>
-#include "CrashProtocol.h"
-#include "LocationScreens.h"
+#include "tests/durability/CrashProtocol.h"
+#include "tests/durability/LocationScreens.h"
 
-#include "HostDatabase.h"
 #include "data/TDataModule_Library.h"
+#include "hostapp/HostDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Application.h"
 
@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <thread>
 
-using namespace durabilitytest;
+using namespace norva::durabilitytest;
 
 namespace {
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString moment = QString::fromLocal8Bit(argv[2]);
     const int pages = QString::fromLocal8Bit(argv[3]).toInt();
-    platform::ui::Application::init();
+    norva::platform::ui::Application::init();
     try {
         HostDatabase host(QString::fromLocal8Bit(argv[1]));
         host.prepare(QString());
@@ -55,12 +55,12 @@ int main(int argc, char** argv) {
         }
         norva::data::TDataModule_Library dm;
         dm.Database1->adoptHandle(host.handle());
-        auto* lista = platform::ui::createForm<TF_ListaLocais>();
+        auto* lista = norva::platform::ui::createForm<TF_ListaLocais>();
         lista->show();
         TF_DetalheLocal* detalhe = lista->F_DetalheLocal;
         // A second statement in every save's transaction: a save is whole only with both.
         detalhe->OnCommit = [lista](bool) {
-            platform::db::Query q;
+            norva::platform::db::Query q;
             q.setDatabaseName(QStringLiteral("Data_Base"));
             q.setSqlText(QStringLiteral("INSERT INTO GRAVACAO_TESTE (SEQUENCIAL) VALUES (:1)"));
             q.param(0).setValue(
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         for (;;) {
             detalhe->MainTable = lista->MainTable;
             detalhe->Novo();
-            platform::db::Query& row = *lista->MainTable;
+            norva::platform::db::Query& row = *lista->MainTable;
             const qint64 key = qint64(
                 row.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).value().toDouble());
             row.fieldByName(QStringLiteral("DESCRICAO_LOCAL")).setValue(crash::descricao(key));

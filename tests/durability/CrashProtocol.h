@@ -4,7 +4,7 @@
 
 // What the crash helper saves and tells its parent. Every column of a location it saves follows
 // from the location's key, so the parent can tell a whole row from a torn one.
-namespace durabilitytest::crash {
+namespace norva::durabilitytest::crash {
 
 // Lines on the helper's standard output: "pronto <synchronous> <journal_mode>" once the screens
 // are up, then "gravado <key>" after each Grava that returned.
@@ -26,4 +26,4 @@ inline QString mensagem(qint64 key, int pages) {
     return QStringLiteral("Entrega %1; ").arg(key).repeated(pages * 4096 / 16);
 }
 
-} // namespace durabilitytest::crash
+} // namespace norva::durabilitytest::crash

@@ -7,11 +7,11 @@
 // system's page cache, even with synchronous=OFF, so a SIGKILL cannot show whether a commit
 // reached the disk. Durability across a power cut or an operating-system crash rests on
 // synchronous=FULL on the host's connection, which the last test checks is in force.
-#include "../sqldialect/QStringPrinter.h"
-#include "CrashProtocol.h"
-#include "TempDir.h"
+#include "tests/durability/CrashProtocol.h"
+#include "tests/sqldialect/QStringPrinter.h"
+#include "tests/support/TempDir.h"
 
-#include "HostDatabase.h"
+#include "hostapp/HostDatabase.h"
 
 #include <QProcess>
 #include <QSet>
@@ -23,7 +23,7 @@
 #include <signal.h>
 #include <thread>
 
-namespace durabilitytest {
+namespace norva::durabilitytest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -164,4 +164,4 @@ TEST(CrashTest, TheHostConnectionCommitsDurablyInWalMode) {
 }
 
 } // namespace
-} // namespace durabilitytest
+} // namespace norva::durabilitytest

@@ -13,7 +13,7 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-namespace durabilitytest {
+namespace norva::durabilitytest {
 
 // A delivery-location detail screen as the module builds one on the detail-screen base: edits
 // bound to the list screen's row of NORVA_MAT.LOCAL_ENTREGA.
@@ -113,4 +113,4 @@ public:
     TF_DetalheLocal* F_DetalheLocal = nullptr;
 };
 
-} // namespace durabilitytest
+} // namespace norva::durabilitytest

@@ -1,12 +1,12 @@
 // What the user sees when the storage under the database file fails during a save: the error
 // dialog with a Portuguese message (not the engine's English text, which stays as the technical
 // information), the screen still open with what was typed, and nothing half saved.
-#include "../host/HostFixture.h"
-#include "../sqldialect/QStringPrinter.h"
-#include "LocationScreens.h"
-#include "ModalWatchdog.h"
-#include "ScriptedMessages.h"
-#include "WhenModal.h"
+#include "tests/durability/LocationScreens.h"
+#include "tests/host/HostFixture.h"
+#include "tests/sqldialect/QStringPrinter.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 
 #include "data/TDataModule_Library.h"
 #include "errors/TF_Erro.h"
@@ -24,10 +24,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-namespace durabilitytest {
+namespace norva::durabilitytest {
 namespace {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 using norva::errors::TF_Erro;
 using testsupport::ScriptedMessages;
 using testsupport::WhenModal;
@@ -279,4 +279,4 @@ TEST_F(StorageFailureTest, ASaveOnFailingStorageShowsAPortugueseMessageAndKeepsT
 }
 
 } // namespace
-} // namespace durabilitytest
+} // namespace norva::durabilitytest

@@ -1,19 +1,19 @@
-#include "EditingFixture.h"
+#include "tests/editing/EditingFixture.h"
 
-#include "db/SqlError.h"
-#include "dbctrls/ControlGuard.h"
-#include "dbctrls/DBCheckBox.h"
-#include "dbctrls/DBEdit.h"
-#include "dbctrls/DBMemo.h"
-#include "dbctrls/DBText.h"
-#include "dbctrls/DataSource.h"
+#include "platform/db/SqlError.h"
+#include "platform/dbctrls/ControlGuard.h"
+#include "platform/dbctrls/DBCheckBox.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBMemo.h"
+#include "platform/dbctrls/DBText.h"
+#include "platform/dbctrls/DataSource.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
 
-using namespace platform::db;
-using namespace platform::dbctrls;
+using namespace norva::platform::db;
+using namespace norva::platform::dbctrls;
 
 namespace {
 

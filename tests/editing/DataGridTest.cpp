@@ -1,9 +1,9 @@
-#include "EditingFixture.h"
+#include "tests/editing/EditingFixture.h"
 
-#include "dbctrls/DBGrid.h"
-#include "dbctrls/DataSetTableModel.h"
-#include "dbctrls/DataSource.h"
-#include "dbctrls/GridFooter.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DataSetTableModel.h"
+#include "platform/dbctrls/DataSource.h"
+#include "platform/dbctrls/GridFooter.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -12,8 +12,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-using namespace platform::db;
-using namespace platform::dbctrls;
+using namespace norva::platform::db;
+using namespace norva::platform::dbctrls;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "EditingFixture.h"
+#include "tests/editing/EditingFixture.h"
 
-#include "db/SqlError.h"
+#include "platform/db/SqlError.h"
 
-using namespace platform::db;
+using namespace norva::platform::db;
 
 namespace {
 

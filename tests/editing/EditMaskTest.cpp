@@ -1,8 +1,8 @@
-#include "db/EditMask.h"
+#include "platform/db/EditMask.h"
 
 #include <gtest/gtest.h>
 
-using platform::db::EditMask;
+using norva::platform::db::EditMask;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "EngineDatabase.h"
+#include "tests/support/EngineDatabase.h"
 
-#include "db/Database.h"
-#include "db/Query.h"
-#include "db/UpdateSql.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -15,11 +15,11 @@
 //   LOCAL (ID, NOME VARCHAR2(10) NOT NULL, VALOR NUMBER, CEP VARCHAR2(9), OBS CLOB, FOTO BLOB)
 // holding rows 1 "Matriz", 2 "Filial", 3 "Depósito"; and a query on it with cached updates and
 // an update object whose statements name the fields as :NAME and :OLD_NAME.
-class EditingFixture : public ::testing::TestWithParam<testsupport::TestEngine> {
+class EditingFixture : public ::testing::TestWithParam<norva::testsupport::TestEngine> {
 protected:
     void SetUp() override {
         NORVA_REQUIRE_ENGINE(GetParam());
-        host = std::make_unique<testsupport::EngineDatabase>(GetParam());
+        host = std::make_unique<norva::testsupport::EngineDatabase>(GetParam());
         exec("CREATE TABLE LOCAL (ID INTEGER PRIMARY KEY, NOME VARCHAR2(10) NOT NULL, "
              "VALOR NUMBER(12,2), CEP VARCHAR2(9), OBS CLOB, FOTO BLOB)");
         exec("INSERT INTO LOCAL (ID, NOME, VALOR, CEP) VALUES (1, 'Matriz', 10.5, '01001-000')");
@@ -44,7 +44,7 @@ protected:
         db.releaseHandle();
         host.reset();
     }
-    bool sqlite() const { return GetParam() == testsupport::TestEngine::SQLite; }
+    bool sqlite() const { return GetParam() == norva::testsupport::TestEngine::SQLite; }
     // Engine SQL, with Oracle's type names in table definitions.
     void exec(const char* sql) { host->exec(host->ddl(QString::fromUtf8(sql))); }
     QVariant scalar(const QString& sql) const { return host->scalar(sql); }
@@ -62,18 +62,19 @@ protected:
         q.fetchMore(1 << 20);
         QStringList out;
         for (int r = 0; r < q.fetchedRowCount(); ++r)
-            out << platform::db::Field::textOf(q.valueAt(r, 0)) + QLatin1Char(':') +
-                       platform::db::Field::textOf(q.valueAt(r, 1));
+            out << norva::platform::db::Field::textOf(q.valueAt(r, 0)) + QLatin1Char(':') +
+                       norva::platform::db::Field::textOf(q.valueAt(r, 1));
         return out.join(QLatin1Char(' '));
     }
-    platform::db::Field& f(const char* name) { return q.fieldByName(QLatin1String(name)); }
+    norva::platform::db::Field& f(const char* name) { return q.fieldByName(QLatin1String(name)); }
 
-    std::unique_ptr<testsupport::EngineDatabase> host;
-    platform::db::Database db;
-    platform::db::UpdateSql update;
-    platform::db::Query q;
+    std::unique_ptr<norva::testsupport::EngineDatabase> host;
+    norva::platform::db::Database db;
+    norva::platform::db::UpdateSql update;
+    norva::platform::db::Query q;
 };
 
 #define NORVA_EDITING_ON_EVERY_ENGINE(Fixture)                                                     \
-    INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::ValuesIn(testsupport::testEngines()),    \
-                             testsupport::engineName)
+    INSTANTIATE_TEST_SUITE_P(Engines, Fixture,                                                     \
+                             ::testing::ValuesIn(norva::testsupport::testEngines()),               \
+                             norva::testsupport::engineName)

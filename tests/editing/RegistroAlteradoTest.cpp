@@ -1,9 +1,9 @@
-#include "EditingFixture.h"
+#include "tests/editing/EditingFixture.h"
 
 #include "data/DatabaseRoutines.h"
 
 using norva::data::RegistroAlterado;
-using namespace platform::db;
+using namespace norva::platform::db;
 
 namespace {
 

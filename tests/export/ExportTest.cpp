@@ -1,19 +1,19 @@
-#include "../report/ReportDb.h"
-#include "ExportReadBack.h"
+#include "tests/export/ExportReadBack.h"
+#include "tests/report/ReportDb.h"
 
-#include "ModalWatchdog.h"
-#include "ScriptedMessages.h"
-#include "TempDir.h"
-#include "WhenModal.h"
-#include "db/SqlError.h"
 #include "framework/export/ExportCommand.h"
 #include "framework/export/ExportFileDialog.h"
 #include "framework/export/ListExporter.h"
 #include "framework/export/XlsxExportWriter.h"
 #include "framework/report/ListingSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,8 +26,8 @@
 #include <QPushButton>
 
 using namespace norva::framework;
-using platform::ui::MessageResult;
-using platform::ui::MessageType;
+using norva::platform::ui::MessageResult;
+using norva::platform::ui::MessageType;
 
 namespace {
 
@@ -93,8 +93,8 @@ protected:
         db.exec(QStringLiteral("ALTER TABLE LOCAL ADD COLUMN CEP VARCHAR2(9)"));
         db.exec(QStringLiteral("UPDATE LOCAL SET CEP = printf('%08d', CODIGO)"));
         for (const Special& s : kSpecial) {
-            QSqlQuery q(
-                QSqlDatabase::database(platform::db::HostHandle::connectionName(db.handle())));
+            QSqlQuery q(QSqlDatabase::database(
+                norva::platform::db::HostHandle::connectionName(db.handle())));
             q.prepare(QStringLiteral("INSERT INTO LOCAL (CODIGO, NOME, CIDADE, CEP, VALOR, DATA) "
                                      "VALUES (?, ?, ?, ?, ?, ?)"));
             for (const QVariant& v :
@@ -112,7 +112,7 @@ protected:
         query.paramByName(QStringLiteral("EXCLUIDA")).setAsString(QStringLiteral("Cidade 3"));
         source.setDataSet(&query);
         grid.setDataSource(&source);
-        using platform::dbctrls::DBGridColumn;
+        using norva::platform::dbctrls::DBGridColumn;
         DBGridColumn codigo = DBGridColumn::of(QStringLiteral("CODIGO"), QStringLiteral("Código"));
         codigo.visible = false;
         grid.setColumns({codigo, DBGridColumn::of(QStringLiteral("VALOR"), kTitles.at(0), 90),
@@ -133,12 +133,12 @@ protected:
     }
     ListingSource list() const { return ListingSource::fromGrid(grid); }
 
-    testsupport::TempDir tmp;
+    norva::testsupport::TempDir tmp;
     ReportDb db{tmp.file(QStringLiteral("export.db")), kRows};
-    testsupport::TempDir out;
-    platform::db::Query query;
-    platform::dbctrls::DataSource source;
-    platform::dbctrls::DBGrid grid;
+    norva::testsupport::TempDir out;
+    norva::platform::db::Query query;
+    norva::platform::dbctrls::DataSource source;
+    norva::platform::dbctrls::DBGrid grid;
     int expectedRows = 0;
 };
 
@@ -148,8 +148,8 @@ TEST_F(ExportTest, CsvHoldsEveryRowOfTheFilteredOrderedListAsBrazilianSpreadshee
         EXPECT_EQ(suggested, QStringLiteral("Locais de Entrega"));
         return std::optional<ExportTarget>(ExportTarget{path, ExportFormat::Csv});
     });
-    testsupport::ModalWatchdog watchdog;
-    testsupport::ScriptedMessages messages;
+    norva::testsupport::ModalWatchdog watchdog;
+    norva::testsupport::ScriptedMessages messages;
     messages.expect(
         MessageType::Information,
         QStringLiteral("%1 linha(s) exportada(s) para \"%2\".")
@@ -183,7 +183,7 @@ TEST_F(ExportTest, CsvHoldsEveryRowOfTheFilteredOrderedListAsBrazilianSpreadshee
 
 TEST_F(ExportTest, XlsxReadBackHasNumbersDatesAndTitles) {
     const QString path = out.file(QStringLiteral("locais.xlsx"));
-    testsupport::ScriptedMessages messages;
+    norva::testsupport::ScriptedMessages messages;
     messages.expectContaining(MessageType::Information, QStringLiteral("linha(s) exportada(s)"));
     ASSERT_TRUE(ExportCommand::run(&grid, list(), QStringLiteral("Locais: Entrega [Teste]"),
                                    ExportTarget{path, ExportFormat::Xlsx}));
@@ -244,7 +244,7 @@ TEST_F(ExportTest, StoppedOrFailedExportLeavesNoFileAndKeepsTheOldOne) {
                             "DATA FROM LOCAL")});
         query.open();
         ListExporter failing(list(), QStringLiteral("Locais"));
-        EXPECT_THROW(failing.run({path, format}), platform::db::SqlError);
+        EXPECT_THROW(failing.run({path, format}), norva::platform::db::SqlError);
 
         QFile kept(path);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -256,8 +256,8 @@ TEST_F(ExportTest, StoppedOrFailedExportLeavesNoFileAndKeepsTheOldOne) {
 
 TEST_F(ExportTest, CancelOnTheProgressDialogLeavesNoFile) {
     for (ExportFormat format : {ExportFormat::Csv, ExportFormat::Xlsx}) {
-        testsupport::ModalWatchdog watchdog;
-        testsupport::ScriptedMessages silent;
+        norva::testsupport::ModalWatchdog watchdog;
+        norva::testsupport::ScriptedMessages silent;
         CancelOnShow cancel;
         EXPECT_FALSE(ExportCommand::run(
             &grid, list(), QStringLiteral("Locais"),
@@ -276,7 +276,7 @@ TEST_F(ExportTest, FolderThatTakesNoFileGivesAClearMessageAndNoFile) {
     for (ExportFormat format : {ExportFormat::Csv, ExportFormat::Xlsx}) {
         const QString path =
             out.file(QStringLiteral("arquivo/lista.") + exportFormatSuffix(format));
-        testsupport::ScriptedMessages messages;
+        norva::testsupport::ScriptedMessages messages;
         messages.expectContaining(MessageType::Error,
                                   QStringLiteral("Não foi possível criar o arquivo \"lista.%1\" "
                                                  "na pasta \"%2\". Verifique se a pasta existe")
@@ -292,7 +292,7 @@ TEST_F(ExportTest, ClosedListOrNoVisibleColumnIsSaidBeforeAskingForAFile) {
         ADD_FAILURE() << "asked for a file";
         return std::nullopt;
     });
-    testsupport::ScriptedMessages messages;
+    norva::testsupport::ScriptedMessages messages;
     messages.expect(MessageType::Error,
                     QStringLiteral("A lista não mostra nenhuma coluna para exportar."));
     messages.expect(MessageType::Error,
@@ -322,14 +322,14 @@ TEST_F(ExportTest, FileDialogGivesPathAndFormatAndConfirmsReplacing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        testsupport::ModalWatchdog watchdog;
-        testsupport::ScriptedMessages messages;
+        norva::testsupport::ModalWatchdog watchdog;
+        norva::testsupport::ScriptedMessages messages;
         if (c.confirms)
             messages.expect(MessageType::Confirmation,
                             QStringLiteral("O arquivo \"existente.csv\" já existe. Deseja "
                                            "substituí-lo?"),
                             MessageResult::Yes);
-        testsupport::WhenModal answer(
+        norva::testsupport::WhenModal answer(
             [&](QWidget* w) {
                 auto* dialog = qobject_cast<QFileDialog*>(w);
                 ASSERT_NE(dialog, nullptr);

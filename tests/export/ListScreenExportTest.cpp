@@ -1,21 +1,21 @@
-#include "../lists/ListsFixture.h"
-#include "ExportReadBack.h"
+#include "tests/export/ExportReadBack.h"
+#include "tests/lists/ListsFixture.h"
 
-#include "ModalWatchdog.h"
-#include "TempDir.h"
-#include "dbctrls/DBGrid.h"
-#include "dbctrls/DataSource.h"
 #include "framework/TF_EntryGrid2.h"
 #include "framework/export/ExportFileDialog.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DataSource.h"
 #include "platform/ui/Form.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/TempDir.h"
 
 #include <QAction>
 #include <QJsonArray>
 #include <QVBoxLayout>
 
 using namespace norva::framework;
-using platform::dbctrls::DBGridColumn;
-using platform::ui::MessageType;
+using norva::platform::dbctrls::DBGridColumn;
+using norva::platform::ui::MessageType;
 
 namespace {
 
@@ -24,13 +24,13 @@ class F_Clientes : public TF_EntryGrid2 {
 public:
     F_Clientes() {
         setWindowTitle(QStringLiteral("Clientes"));
-        Q_Cliente = new platform::db::Query(this);
+        Q_Cliente = new norva::platform::db::Query(this);
         Q_Cliente->setDatabaseName(QStringLiteral("Data_Base"));
         Q_Cliente->setSql({QStringLiteral("SELECT * FROM CLIENTE WHERE CIDADE = :cidade")});
         Q_Cliente->paramByName(QStringLiteral("cidade")).setAsString(QStringLiteral("Recife"));
-        auto* ds = new platform::dbctrls::DataSource(this);
+        auto* ds = new norva::platform::dbctrls::DataSource(this);
         ds->setDataSet(Q_Cliente);
-        DBGrid1 = new platform::dbctrls::DBGrid(clientArea());
+        DBGrid1 = new norva::platform::dbctrls::DBGrid(clientArea());
         DBGrid1->setDataSource(ds);
         DBGrid1->setColumns({DBGridColumn::of(QStringLiteral("CODIGO"), QStringLiteral("Código")),
                              DBGridColumn::of(QStringLiteral("NOME"), QStringLiteral("Nome")),
@@ -45,15 +45,15 @@ public:
         MainTable = Q_Cliente;
     }
 
-    platform::db::Query* Q_Cliente;
-    platform::dbctrls::DBGrid* DBGrid1;
+    norva::platform::db::Query* Q_Cliente;
+    norva::platform::dbctrls::DBGrid* DBGrid1;
 };
 
 class ListScreenExportTest : public ListsFixture {
 protected:
     void SetUp() override {
         ListsFixture::SetUp();
-        screen = platform::ui::createForm<F_Clientes>();
+        screen = norva::platform::ui::createForm<F_Clientes>();
         ExportFileDialog::setChooser([this](QWidget*, const QString& title) {
             titles << title;
             return std::optional<ExportTarget>(answer);
@@ -61,12 +61,12 @@ protected:
     }
     void TearDown() override {
         ExportFileDialog::setChooser({});
-        platform::ui::destroyForm(screen);
+        norva::platform::ui::destroyForm(screen);
         ListsFixture::TearDown();
     }
 
-    testsupport::ModalWatchdog watchdog;
-    testsupport::TempDir out;
+    norva::testsupport::ModalWatchdog watchdog;
+    norva::testsupport::TempDir out;
     F_Clientes* screen = nullptr;
     ExportTarget answer;
     QStringList titles;
@@ -80,7 +80,7 @@ TEST_F(ListScreenExportTest, ButtonAndMenuExportTheListAsFilteredAndOrdered) {
 
     answer = {out.file(QStringLiteral("clientes.csv")), ExportFormat::Csv};
     {
-        testsupport::ScriptedMessages messages;
+        norva::testsupport::ScriptedMessages messages;
         messages.expectContaining(MessageType::Information, QStringLiteral("2 linha(s)"));
         screen->B_Exporta->click();
     }
@@ -91,7 +91,7 @@ TEST_F(ListScreenExportTest, ButtonAndMenuExportTheListAsFilteredAndOrdered) {
 
     answer = {out.file(QStringLiteral("clientes.xlsx")), ExportFormat::Xlsx};
     {
-        testsupport::ScriptedMessages messages;
+        norva::testsupport::ScriptedMessages messages;
         messages.expectContaining(MessageType::Information, QStringLiteral("2 linha(s)"));
         screen->Exporta1->trigger();
     }
@@ -106,7 +106,7 @@ TEST_F(ListScreenExportTest, ButtonAndMenuExportTheListAsFilteredAndOrdered) {
 TEST_F(ListScreenExportTest, AScreenWithoutAGridExportsNothing) {
     screen->Grid = nullptr;
     screen->show();
-    testsupport::ScriptedMessages nothing;
+    norva::testsupport::ScriptedMessages nothing;
     screen->B_Exporta->click();
     EXPECT_TRUE(titles.isEmpty());
     EXPECT_TRUE(folderContents(out.path()).isEmpty());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HostDatabase.h"
-#include "TempDir.h"
+#include "hostapp/HostDatabase.h"
+#include "tests/support/TempDir.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -12,7 +12,7 @@
 // fixture of a test program seeds a template; later ones start from a copy of it.
 struct HostFixture {
     HostFixture() {
-        static testsupport::TempDir templateDir;
+        static norva::testsupport::TempDir templateDir;
         static const QString templateFile = [] {
             const QString f = templateDir.file(QStringLiteral("template.db"));
             HostDatabase seed(f);
@@ -34,6 +34,6 @@ struct HostFixture {
         QSqlQuery q(db->connection());
         return q.exec(sql);
     }
-    testsupport::TempDir tmp;
+    norva::testsupport::TempDir tmp;
     std::unique_ptr<HostDatabase> db;
 };

@@ -1,7 +1,7 @@
-#include "HostFixture.h"
-#include "ModuleLoader.h"
+#include "hostapp/ModuleLoader.h"
+#include "tests/host/HostFixture.h"
 
-#include "db/Database.h"
+#include "platform/db/Database.h"
 #include "platform/i18n/GridLocalizer.h"
 #include "platform/soap/InvokableRegistry.h"
 #include "platform/soap/RemotableClassRegistry.h"
@@ -52,8 +52,8 @@ TEST(ModuleLibrary, ErrorsReachTheHostAsThePublicType) {
 }
 
 int registeredContractEntries() {
-    return platform::soap::InvRegistry().counts().total() +
-           platform::soap::RemClassRegistry().counts().total();
+    return norva::platform::soap::InvRegistry().counts().total() +
+           norva::platform::soap::RemClassRegistry().counts().total();
 }
 
 // The module runs on the platform run time the host has loaded, so what it puts there while
@@ -67,14 +67,14 @@ TEST(ModuleLibrary, LoadSyncExitUnloadTwiceKeepsTheHostConnection) {
         loader.dbSync(host.db->handle());
         EXPECT_EQ(
             host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(), 0);
-        EXPECT_NE(platform::db::Database::findByAlias(QStringLiteral("data_base")), nullptr);
-        EXPECT_NE(platform::ui::Application::instance(), nullptr);
+        EXPECT_NE(norva::platform::db::Database::findByAlias(QStringLiteral("data_base")), nullptr);
+        EXPECT_NE(norva::platform::ui::Application::instance(), nullptr);
         EXPECT_GT(registeredContractEntries(), 0);
         loader.unload();
-        EXPECT_EQ(platform::db::Database::findByAlias(QStringLiteral("data_base")), nullptr);
-        EXPECT_EQ(platform::ui::Application::instance(), nullptr);
+        EXPECT_EQ(norva::platform::db::Database::findByAlias(QStringLiteral("data_base")), nullptr);
+        EXPECT_EQ(norva::platform::ui::Application::instance(), nullptr);
         EXPECT_EQ(registeredContractEntries(), 0);
-        EXPECT_EQ(platform::i18n::GridLocalizer::current(), nullptr);
+        EXPECT_EQ(norva::platform::i18n::GridLocalizer::current(), nullptr);
         EXPECT_TRUE(host.db->connection().isOpen());
         EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_FIS.EMPRESA\"")).toInt(),
                   2);
@@ -87,15 +87,16 @@ namespace {
 
 // Contracts that another library of the host registered in the shared run time.
 constexpr char hostUnit[] = "HostContracts";
-constexpr platform::soap::TypeInfo hostType{"Pedido2", hostUnit, platform::soap::TypeKind::Class};
-constexpr platform::soap::InterfaceInfo hostPort{
+constexpr norva::platform::soap::TypeInfo hostType{"Pedido2", hostUnit,
+                                                   norva::platform::soap::TypeKind::Class};
+constexpr norva::platform::soap::InterfaceInfo hostPort{
     "ICargas", hostUnit,
     QUuid(0x84AE44A1u, 0xD31A, 0x3469, 0x02, 0x50, 0x07, 0xF8, 0x92, 0x24, 0xBC, 0x94)};
 
 } // namespace
 
 TEST(ModuleLibrary, UnloadTakesAwayOnlyTheModulesOwnContracts) {
-    using namespace platform::soap;
+    using namespace norva::platform::soap;
     const QString ns = QStringLiteral(
         "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga");
     RemClassRegistry().RegisterXSClass(hostType, ns, QStringLiteral("Pedido2"),

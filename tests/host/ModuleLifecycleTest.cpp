@@ -1,24 +1,24 @@
-#include "HostFixture.h"
+#include "tests/host/HostFixture.h"
 
-#include "LocalEntregaModule.h"
-#include "ModuleGlobals.h"
-#include "ModuleLifecycle.h"
-#include "ScriptedMessages.h"
-#include "UDeDadosParaJSON.h"
-#include "WhenModal.h"
 #include "data/TDataModule_Library.h"
 #include "errors/TF_Erro.h"
+#include "host/LocalEntregaModule.h"
+#include "host/ModuleGlobals.h"
+#include "host/ModuleLifecycle.h"
+#include "hostapp/schema/HostSchema.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
-#include "schema/HostSchema.h"
 #include "services/ServicesRegistration.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
+#include "validation/UDeDadosParaJSON.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "db/SqlError.h"
+#include "platform/db/SqlError.h"
 
 #include <gtest/gtest.h>
 
@@ -52,18 +52,18 @@ TEST_F(ModuleLifecycleTest, LoadCreatesDataModuleWithBuiltInParameters) {
     EXPECT_EQ(language(), 1);
     // The units' start-up code ran first.
     EXPECT_TRUE(services_IsRegistered());
-    ASSERT_NE(validation::MapaTitulo, nullptr);
+    ASSERT_NE(norva::validation::MapaTitulo, nullptr);
 }
 
 TEST(ModuleUnload, UnitsAreFinalizedWithTheModule) {
     {
         ModuleLifecycle module;
-        EXPECT_NE(validation::MapaConvenio, nullptr);
+        EXPECT_NE(norva::validation::MapaConvenio, nullptr);
         module.libExit();
-        EXPECT_NE(validation::MapaConvenio, nullptr); // LibExit leaves them to the unload
+        EXPECT_NE(norva::validation::MapaConvenio, nullptr); // LibExit leaves them to the unload
     }
-    EXPECT_EQ(validation::MapaTitulo, nullptr);
-    EXPECT_EQ(validation::MapaConvenio, nullptr);
+    EXPECT_EQ(norva::validation::MapaTitulo, nullptr);
+    EXPECT_EQ(norva::validation::MapaConvenio, nullptr);
     EXPECT_FALSE(services_IsRegistered());
     EXPECT_FALSE(DataModule_Library);
 }
@@ -126,7 +126,7 @@ TEST_F(ModuleLifecycleTest, DbSyncRunsInTheHostsUncommittedSession) {
 }
 
 TEST_F(ModuleLifecycleTest, ForeignHandleFailsAndModuleStaysUsable) {
-    EXPECT_THROW(module.dbSync(quintptr(0x1234)), platform::db::SqlError);
+    EXPECT_THROW(module.dbSync(quintptr(0x1234)), norva::platform::db::SqlError);
     host.db->writeSessionRows(3, 1);
     module.dbSync(host.db->handle());
     EXPECT_EQ(language(), 3);
@@ -136,30 +136,30 @@ TEST_F(ModuleLifecycleTest, ModalCallRefusesWhenClocksDifferByMoreThanThreeHours
     host.db->writeSessionRows(1, 1);
     module.dbSync(host.db->handle());
     for (qint64 offset : {3 * 3600 + 60, -(3 * 3600 + 60)}) {
-        hostapp::HostSchema::setServerClockOffset(offset);
-        testsupport::ScriptedMessages messages;
+        norva::hostapp::HostSchema::setServerClockOffset(offset);
+        norva::testsupport::ScriptedMessages messages;
         messages.expect(
-            platform::ui::MessageType::Warning,
+            norva::platform::ui::MessageType::Warning,
             QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         module.openDeliveryLocations(true);
     }
-    hostapp::HostSchema::setServerClockOffset(0);
+    norva::hostapp::HostSchema::setServerClockOffset(0);
 }
 
 TEST_F(ModuleLifecycleTest, ErrorsOfHandlersReachTheErrorDialogAfterDbSync) {
     host.db->writeSessionRows(1, 1);
     module.dbSync(host.db->handle());
-    ASSERT_TRUE(platform::ui::Application::instance()->mainWindow());
-    ASSERT_TRUE(platform::ui::Application::instance()->hasExceptionHandler());
+    ASSERT_TRUE(norva::platform::ui::Application::instance()->mainWindow());
+    ASSERT_TRUE(norva::platform::ui::Application::instance()->hasExceptionHandler());
     QString shown;
-    testsupport::WhenModal closeDialog([&](QWidget* w) {
+    norva::testsupport::WhenModal closeDialog([&](QWidget* w) {
         if (auto* erro = qobject_cast<norva::errors::TF_Erro*>(w)) {
             shown = erro->Memo1->toPlainText();
             erro->close();
         }
     });
     QTimer trigger;
-    platform::ui::connect(&trigger, &QTimer::timeout, &trigger, [] {
+    norva::platform::ui::connect(&trigger, &QTimer::timeout, &trigger, [] {
         throw std::runtime_error("UNIQUE constraint failed: NORVA_FIN.CEP.CEP");
     });
     trigger.setSingleShot(true);

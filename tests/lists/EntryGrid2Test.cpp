@@ -1,13 +1,13 @@
-#include "ListsFixture.h"
-#include "ModalWatchdog.h"
-#include "WhenModal.h"
+#include "tests/lists/ListsFixture.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/WhenModal.h"
 
-#include "db/SqlError.h"
-#include "db/UpdateSql.h"
-#include "dbctrls/DBGrid.h"
-#include "dbctrls/DataSource.h"
 #include "framework/TF_EntryGrid2.h"
 #include "framework/TF_FiltroGlobal.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DataSource.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
 
@@ -23,11 +23,11 @@
 
 using norva::framework::TF_EntryGrid2;
 using norva::framework::TF_FiltroGlobal;
-using platform::db::Query;
-using platform::dbctrls::DBGrid;
-using platform::dbctrls::DBGridColumn;
-using platform::ui::MessageType;
-using testsupport::ScriptedMessages;
+using norva::platform::db::Query;
+using norva::platform::dbctrls::DBGrid;
+using norva::platform::dbctrls::DBGridColumn;
+using norva::platform::ui::MessageType;
+using norva::testsupport::ScriptedMessages;
 
 namespace {
 
@@ -42,11 +42,11 @@ public:
         Q_Cliente->setDatabaseName(QStringLiteral("Data_Base"));
         Q_Cliente->setSql({QStringLiteral("SELECT * FROM CLIENTE")});
         Q_Cliente->setCachedUpdates(true);
-        UpdateSQL1 = new platform::db::UpdateSql(this);
+        UpdateSQL1 = new norva::platform::db::UpdateSql(this);
         UpdateSQL1->setModifySql({QStringLiteral("UPDATE CLIENTE SET NOME = :NOME WHERE CODIGO = "
                                                  ":OLD_CODIGO")});
         Q_Cliente->setUpdateObject(UpdateSQL1);
-        DS_Cliente = new platform::dbctrls::DataSource(this);
+        DS_Cliente = new norva::platform::dbctrls::DataSource(this);
         DS_Cliente->setDataSet(Q_Cliente);
         DBGrid1 = new DBGrid(clientArea());
         DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -55,7 +55,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(DBGrid1);
         bindGrid(DBGrid1);
-        platform::ui::connect(B_Novo, &QToolButton::clicked, this, [this] { log << "novo"; });
+        norva::platform::ui::connect(B_Novo, &QToolButton::clicked, this,
+                                     [this] { log << "novo"; });
         B_Print->setEnabled(true);
     }
     void FormCreate(QObject* Sender) override {
@@ -74,8 +75,8 @@ public:
 
     static inline bool assignMainTable = true;
     Query* Q_Cliente;
-    platform::db::UpdateSql* UpdateSQL1;
-    platform::dbctrls::DataSource* DS_Cliente;
+    norva::platform::db::UpdateSql* UpdateSQL1;
+    norva::platform::dbctrls::DataSource* DS_Cliente;
     DBGrid* DBGrid1;
     QStringList log;
 };
@@ -85,10 +86,10 @@ protected:
     void SetUp() override {
         ListsFixture::SetUp();
         F_Clientes::assignMainTable = true;
-        screen = platform::ui::createForm<F_Clientes>();
+        screen = norva::platform::ui::createForm<F_Clientes>();
     }
     void TearDown() override {
-        platform::ui::destroyForm(screen);
+        norva::platform::ui::destroyForm(screen);
         ListsFixture::TearDown();
     }
     void showActive() {
@@ -105,8 +106,9 @@ protected:
     }
     // Opens the filter dialog from the screen's button and runs `inside` in it.
     void filterDialog(const std::function<void(TF_FiltroGlobal&)>& inside) {
-        testsupport::WhenModal when([&](QWidget* w) { inside(*static_cast<TF_FiltroGlobal*>(w)); },
-                                    QStringLiteral("F_FiltroGlobal"));
+        norva::testsupport::WhenModal when(
+            [&](QWidget* w) { inside(*static_cast<TF_FiltroGlobal*>(w)); },
+            QStringLiteral("F_FiltroGlobal"));
         screen->B_Filtro->click();
         EXPECT_TRUE(when.ran());
     }
@@ -117,7 +119,7 @@ protected:
         });
     }
 
-    testsupport::ModalWatchdog watchdog;
+    norva::testsupport::ModalWatchdog watchdog;
     F_Clientes* screen = nullptr;
 };
 
@@ -282,7 +284,8 @@ TEST_F(EntryGrid2Test, AHiddenFilterTheDatabaseRefusesEndsSilentlyAndTheListKeep
     const QString sql = screen->Q_Cliente->sqlText();
     ScriptedMessages script;
     script.expectContaining(MessageType::Error, QStringLiteral("Erro no filtro!"));
-    EXPECT_THROW(screen->AplicaFiltro(QStringLiteral("NAO_EXISTE = 1")), platform::ui::Abort);
+    EXPECT_THROW(screen->AplicaFiltro(QStringLiteral("NAO_EXISTE = 1")),
+                 norva::platform::ui::Abort);
     EXPECT_EQ(screen->Q_Cliente->sqlText(), sql);
     EXPECT_EQ(codes(), (QStringList{"1", "3"}));
     EXPECT_EQ(screen->ULTIMA_CONDICAO_EXTRA, QString());
@@ -343,7 +346,7 @@ TEST_F(EntryGrid2Test, PrintsFromTheFirstSourceSetAndDoesNothingWithout) {
         screen->cxGridTV = nullptr;
         screen->cxGridBandTV = nullptr;
         screen->*member = screen->DBGrid1;
-        testsupport::WhenModal preview([](QWidget* w) { w->close(); });
+        norva::testsupport::WhenModal preview([](QWidget* w) { w->close(); });
         screen->B_Print->click();
         EXPECT_TRUE(preview.ran());
     }
@@ -368,14 +371,15 @@ TEST_F(EntryGrid2Test, RowRefreshShowsTheDatabaseValuesAndLeavesNothingPending) 
     q.edit();
     q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Outra"));
     q.post();
-    EXPECT_THROW(screen->AtualizaValueFields(QStringLiteral("CODIGO")), platform::db::SqlError);
+    EXPECT_THROW(screen->AtualizaValueFields(QStringLiteral("CODIGO")),
+                 norva::platform::db::SqlError);
     EXPECT_TRUE(q.updatesPending());
 }
 
 TEST_F(EntryGrid2Test, AScreenWithoutAMainQueryShowsAndSaysThereIsNothingToFilter) {
-    platform::ui::destroyForm(screen);
+    norva::platform::ui::destroyForm(screen);
     F_Clientes::assignMainTable = false;
-    screen = platform::ui::createForm<F_Clientes>();
+    screen = norva::platform::ui::createForm<F_Clientes>();
     screen->show();
     ScriptedMessages script;
     script.expect(MessageType::Information,

@@ -1,6 +1,6 @@
-#include "ListsFixture.h"
-#include "ModalWatchdog.h"
-#include "WhenModal.h"
+#include "tests/lists/ListsFixture.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/WhenModal.h"
 
 #include "framework/TF_FiltroGlobal.h"
 #include "platform/ui/Abort.h"
@@ -11,8 +11,8 @@
 #include <functional>
 
 using norva::framework::TF_FiltroGlobal;
-using platform::ui::MessageType;
-using testsupport::ScriptedMessages;
+using norva::platform::ui::MessageType;
+using norva::testsupport::ScriptedMessages;
 
 namespace {
 
@@ -23,19 +23,19 @@ protected:
         q.setDatabaseName(QStringLiteral("Data_Base"));
         q.setSql({QStringLiteral("SELECT * FROM CLIENTE")});
         q.open();
-        dialog = platform::ui::createForm<TF_FiltroGlobal>();
+        dialog = norva::platform::ui::createForm<TF_FiltroGlobal>();
         dialog->SQL_MAINTABLE = q.sqlText() + u'\n';
     }
     void TearDown() override {
-        platform::ui::destroyForm(dialog);
+        norva::platform::ui::destroyForm(dialog);
         q.close();
         ListsFixture::TearDown();
     }
     // Shows the dialog and runs `inside` in it; `inside` ends it.
     QString shown(const std::function<void(TF_FiltroGlobal&)>& inside) {
-        testsupport::ModalWatchdog watchdog;
-        testsupport::WhenModal when([&](QWidget*) { inside(*dialog); },
-                                    QStringLiteral("F_FiltroGlobal"));
+        norva::testsupport::ModalWatchdog watchdog;
+        norva::testsupport::WhenModal when([&](QWidget*) { inside(*dialog); },
+                                           QStringLiteral("F_FiltroGlobal"));
         const QString result = dialog->Filtro(q, false);
         EXPECT_TRUE(when.ran());
         return result;
@@ -52,7 +52,7 @@ protected:
         return out;
     }
 
-    platform::db::Query q;
+    norva::platform::db::Query q;
     TF_FiltroGlobal* dialog = nullptr;
 };
 
@@ -119,7 +119,7 @@ TEST_F(FiltroGlobalTest, OperatorButtonsAppendTermsAtTheEndWithValuesFormattedBy
                                    "'50%''x%'"));
     EXPECT_EQ(result,
               QStringLiteral("SELECT * FROM ( SELECT * FROM CLIENTE\n) X where (") + memo + u')');
-    platform::db::Query r;
+    norva::platform::db::Query r;
     r.setDatabaseName(QStringLiteral("Data_Base"));
     r.setSqlText(result);
     r.open();
@@ -263,7 +263,7 @@ TEST_F(FiltroGlobalTest, ParametersAreSnapshotAndUsedByTheTestRun) {
     ScriptedMessages script;
     script.expectContaining(MessageType::Error, QStringLiteral("Erro no filtro!"));
     dialog->setCriterio(QStringLiteral("NAO_EXISTE = 1"));
-    EXPECT_THROW(dialog->Filtro(q, true), platform::ui::Abort);
+    EXPECT_THROW(dialog->Filtro(q, true), norva::platform::ui::Abort);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "../host/HostFixture.h"
+#include "tests/host/HostFixture.h"
 
-#include "ScriptedMessages.h"
-#include "db/Database.h"
-#include "db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Application.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 class ListsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::ui::Application::init();
+        norva::platform::ui::Application::init();
         ASSERT_TRUE(host.exec(QStringLiteral(
             "CREATE TABLE CLIENTE (CODIGO NUMBER(10), NOME VARCHAR2(60), CIDADE VARCHAR2(40), "
             "VALOR NUMBER(12,2), DATA DATE)")));
@@ -44,21 +44,21 @@ protected:
     }
     void TearDown() override {
         data.releaseHandle();
-        platform::ui::Application::finalize();
+        norva::platform::ui::Application::finalize();
     }
 
     // The values of one column of every row of the query, read to the end.
-    static QStringList column(platform::db::Query& q, const char* field) {
+    static QStringList column(norva::platform::db::Query& q, const char* field) {
         q.fetchMore(1 << 20);
         const int c = q.fieldByName(QLatin1String(field)).index();
         QStringList out;
         for (int r = 0; r < q.fetchedRowCount(); ++r)
-            out << platform::db::Field::textOf(q.valueAt(r, c));
+            out << norva::platform::db::Field::textOf(q.valueAt(r, c));
         return out;
     }
     // How many rows the statement gives on the host's connection.
     int count(const QString& sql) {
-        platform::db::Query q;
+        norva::platform::db::Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
         q.setSqlText(sql);
         q.open();
@@ -67,5 +67,5 @@ protected:
     }
 
     HostFixture host;
-    platform::db::Database data;
+    norva::platform::db::Database data;
 };

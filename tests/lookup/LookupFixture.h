@@ -2,9 +2,9 @@
 
 #include "tests/host/HostFixture.h"
 
-#include "ModalWatchdog.h"
-#include "ScriptedMessages.h"
-#include "WhenModal.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -26,10 +26,10 @@ protected:
     ~LookupFixture() override { db.releaseHandle(); }
 
     // Every row the query can give, column `column` as text (the query's current row moves).
-    static QStringList columnTexts(platform::db::Query& q, int column) {
+    static QStringList columnTexts(norva::platform::db::Query& q, int column) {
         QStringList out;
         for (q.first(); !q.eof(); q.next())
-            out << platform::db::Field::textOf(q.fieldValue(column));
+            out << norva::platform::db::Field::textOf(q.fieldValue(column));
         return out;
     }
     QVariant scalar(const QString& sql) const { return host.scalar(sql); }
@@ -44,8 +44,8 @@ protected:
     }
 
     HostFixture host;
-    platform::db::Database db;
-    testsupport::ModalWatchdog watchdog{20000};
+    norva::platform::db::Database db;
+    norva::testsupport::ModalWatchdog watchdog{20000};
 };
 
 // City and postal-code statements as the delivery-location screen writes them.

@@ -1,5 +1,5 @@
-#include "ModuleGlobals.h"
-#include "ModuleLifecycle.h"
+#include "host/ModuleGlobals.h"
+#include "host/ModuleLifecycle.h"
 
 #include "data/TDataModule_Library.h"
 #include "errors/TF_Erro.h"

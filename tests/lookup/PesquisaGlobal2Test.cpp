@@ -1,4 +1,4 @@
-#include "LookupFixture.h"
+#include "tests/lookup/LookupFixture.h"
 
 #include "lookup/TF_PesquisaGlobal2.h"
 
@@ -18,17 +18,17 @@
 #include <stdexcept>
 
 using namespace norva::lookup;
-using platform::ui::MessageType;
+using norva::platform::ui::MessageType;
 
 namespace {
 
 class PesquisaGlobal2Test : public LookupFixture {
 protected:
-    ~PesquisaGlobal2Test() override { platform::ui::destroyForm(dlg); }
+    ~PesquisaGlobal2Test() override { norva::platform::ui::destroyForm(dlg); }
 
     QVariant open(const QString& sql, int resultField, int defaultField, int defaultOperator,
                   pgStyle style, const std::function<void()>& inside) {
-        testsupport::WhenModal when([&](QWidget*) { inside(); });
+        norva::testsupport::WhenModal when([&](QWidget*) { inside(); });
         const QVariant result = dlg->Open(sql, resultField, defaultField, defaultOperator, style);
         EXPECT_TRUE(when.ran());
         return result;
@@ -42,7 +42,7 @@ protected:
     }
     QStringList cities() { return columnTexts(*dlg->Query, 1); }
 
-    TF_PesquisaGlobal2* dlg = platform::ui::createForm<TF_PesquisaGlobal2>();
+    TF_PesquisaGlobal2* dlg = norva::platform::ui::createForm<TF_PesquisaGlobal2>();
 };
 
 TEST_F(PesquisaGlobal2Test, LoadingBuildsNoControls) {
@@ -163,7 +163,7 @@ TEST_F(PesquisaGlobal2Test, SearchAndOrderingCombineAndASecondOpenStartsClean) {
 }
 
 TEST_F(PesquisaGlobal2Test, RejectedSearchIsReportedAndTheDialogStaysUsable) {
-    testsupport::ScriptedMessages messages;
+    norva::testsupport::ScriptedMessages messages;
     messages.expectContaining(MessageType::Error, QStringLiteral("syntax error"));
     const QVariant r = open(kCidades, 2, 99, 99, pgWordSearch, [&] {
         // Positions out of range leave both boxes without a selection.
@@ -184,7 +184,7 @@ TEST_F(PesquisaGlobal2Test, RejectedSearchIsReportedAndTheDialogStaysUsable) {
 TEST_F(PesquisaGlobal2Test, RejectedStatementAndResultFieldOutsideTheList) {
     EXPECT_THROW(
         dlg->Open(QStringLiteral("select nada from norva_fin.cidade"), 1, 1, 1, pgWordSearch),
-        platform::db::SqlError);
+        norva::platform::db::SqlError);
     EXPECT_FALSE(dlg->isVisible());
     try {
         open(kCidades, 4, 2, 1, pgWordSearch, [&] { dlg->B_OK->click(); });

@@ -1,4 +1,4 @@
-#include "LookupFixture.h"
+#include "tests/lookup/LookupFixture.h"
 
 #include "lookup/TF_PesquisaGlobal5Report.h"
 
@@ -12,7 +12,7 @@
 #include <functional>
 
 using namespace norva::lookup;
-using platform::ui::MessageType;
+using norva::platform::ui::MessageType;
 
 namespace {
 
@@ -23,10 +23,10 @@ const QString kSituacao =
 
 class PesquisaGlobal5ReportTest : public LookupFixture {
 protected:
-    ~PesquisaGlobal5ReportTest() override { platform::ui::destroyForm(dlg); }
+    ~PesquisaGlobal5ReportTest() override { norva::platform::ui::destroyForm(dlg); }
 
     std::optional<QStringList> open(const std::function<void()>& inside) {
-        testsupport::WhenModal when([&](QWidget*) { inside(); });
+        norva::testsupport::WhenModal when([&](QWidget*) { inside(); });
         std::optional<QStringList> r = dlg->Open();
         return r;
     }
@@ -53,7 +53,7 @@ protected:
         EXPECT_FALSE(p.utilizaMultiplasSelecao);
     }
 
-    TF_PesquisaGlobal5Report* dlg = platform::ui::createForm<TF_PesquisaGlobal5Report>();
+    TF_PesquisaGlobal5Report* dlg = norva::platform::ui::createForm<TF_PesquisaGlobal5Report>();
 };
 
 TEST_F(PesquisaGlobal5ReportTest, MarkedRowsGiveTheirColumnAndNothingIsWritten) {
@@ -113,7 +113,7 @@ TEST_F(PesquisaGlobal5ReportTest, MarkedRowsGiveTheirColumnAndNothingIsWritten) 
 
 TEST_F(PesquisaGlobal5ReportTest, SituationFilterAndRedInactiveRows) {
     dlg->parametrosPesquisa.Sql = kSituacao;
-    testsupport::ScriptedMessages messages;
+    norva::testsupport::ScriptedMessages messages;
     messages.expect(MessageType::Information,
                     QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
     const auto list = open([&] {
@@ -124,7 +124,7 @@ TEST_F(PesquisaGlobal5ReportTest, SituationFilterAndRedInactiveRows) {
         EXPECT_EQ(dlg->Query->recordCount(), 16);
         snapshot(dlg, QStringLiteral("F_PesquisaGlobal5Report_inativos"));
         // Inactive rows in red, selected rows white on dark blue.
-        platform::dbctrls::DBGrid::CellStyle style{false, {}, {}};
+        norva::platform::dbctrls::DBGrid::CellStyle style{false, {}, {}};
         dlg->cxGrid1->drawCellHandler()(1, 1, style);
         EXPECT_EQ(style.text, QColor(Qt::red));
         style.selected = true;
@@ -154,7 +154,7 @@ TEST_F(PesquisaGlobal5ReportTest, OneRowLeftConfirmsWithEveryColumn) {
 }
 
 TEST_F(PesquisaGlobal5ReportTest, FailuresReturnNoListAndResetTheParameters) {
-    testsupport::ScriptedMessages none;
+    norva::testsupport::ScriptedMessages none;
     // More columns than the grid holds, then a statement the engine rejects.
     QString wide = QStringLiteral("SELECT 0 SEL");
     for (int i = 1; i <= 11; ++i)

@@ -1,4 +1,4 @@
-#include "LookupFixture.h"
+#include "tests/lookup/LookupFixture.h"
 
 #include "lookup/TF_PesquisaGlobal5.h"
 
@@ -19,22 +19,22 @@ namespace {
 
 class PesquisaGlobal5Test : public LookupFixture {
 protected:
-    ~PesquisaGlobal5Test() override { platform::ui::destroyForm(dlg); }
+    ~PesquisaGlobal5Test() override { norva::platform::ui::destroyForm(dlg); }
 
     QVariant open(const QString& sql, int defaultField, int defaultOperator,
                   const QString& orderField, const std::function<void()>& inside) {
-        testsupport::WhenModal when([&](QWidget*) { inside(); });
+        norva::testsupport::WhenModal when([&](QWidget*) { inside(); });
         const QVariant r =
             dlg->Open(sql, 1, defaultField, defaultOperator, pgWordSearch, orderField);
         EXPECT_TRUE(when.ran());
         return r;
     }
 
-    TF_PesquisaGlobal5* dlg = platform::ui::createForm<TF_PesquisaGlobal5>();
+    TF_PesquisaGlobal5* dlg = norva::platform::ui::createForm<TF_PesquisaGlobal5>();
 };
 
 TEST_F(PesquisaGlobal5Test, LocateWithOneTwoAndNoRows) {
-    testsupport::ScriptedMessages none; // the silent abort shows nothing
+    norva::testsupport::ScriptedMessages none; // the silent abort shows nothing
     // One row: confirmed at once.
     QVariant r = open(kCidades, 2, 1, QString(), [&] {
         EXPECT_EQ(dlg->ComboBox2->currentText(), QStringLiteral("Iniciado"));

@@ -1,4 +1,4 @@
-#include "LookupFixture.h"
+#include "tests/lookup/LookupFixture.h"
 
 #include "lookup/TF_PesquisaGlobal.h"
 
@@ -12,7 +12,7 @@
 #include <functional>
 
 using namespace norva::lookup;
-using platform::ui::MessageType;
+using norva::platform::ui::MessageType;
 
 namespace {
 
@@ -21,10 +21,10 @@ const QString kWordSql = QStringLiteral(
 
 class PesquisaGlobalTest : public LookupFixture {
 protected:
-    ~PesquisaGlobalTest() override { platform::ui::destroyForm(dlg); }
+    ~PesquisaGlobalTest() override { norva::platform::ui::destroyForm(dlg); }
 
     QVariant open(const std::function<void()>& inside) {
-        testsupport::WhenModal when([&](QWidget*) { inside(); });
+        norva::testsupport::WhenModal when([&](QWidget*) { inside(); });
         const QVariant r = dlg->Open();
         EXPECT_TRUE(when.ran());
         return r;
@@ -34,7 +34,7 @@ protected:
     }
     void clickTitle(int column) { dlg->DBGrid1->horizontalHeader()->sectionClicked(column); }
 
-    TF_PesquisaGlobal* dlg = platform::ui::createForm<TF_PesquisaGlobal>();
+    TF_PesquisaGlobal* dlg = norva::platform::ui::createForm<TF_PesquisaGlobal>();
 };
 
 TEST_F(PesquisaGlobalTest, WordIsBoundAsAPatternOfTheSelectedMode) {
@@ -140,7 +140,7 @@ TEST_F(PesquisaGlobalTest, RejectedOrderingIsPutBackAfterItsMessage) {
     dlg->Query->setSql(sql);
     dlg->ResultField = 2;
     dlg->WordSearch = false;
-    testsupport::ScriptedMessages messages;
+    norva::testsupport::ScriptedMessages messages;
     messages.expect(MessageType::Error, QStringLiteral("Erro no filtro!"));
     const QVariant r = open([&] {
         clickTitle(0);

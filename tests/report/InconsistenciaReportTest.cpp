@@ -1,16 +1,16 @@
-#include "../host/HostFixture.h"
-#include "ReportDb.h"
+#include "tests/host/HostFixture.h"
+#include "tests/report/ReportDb.h"
 
-#include "ModuleLifecycle.h"
-#include "ScriptedMessages.h"
-#include "db/Query.h"
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/report/ImpressaoRelatorio.h"
 #include "framework/report/RelatorioInconsistencia.h"
+#include "host/ModuleLifecycle.h"
+#include "platform/db/Query.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SpeedButton.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -40,7 +40,7 @@ protected:
     }
     HostFixture host;
     norva::host::ModuleLifecycle module;
-    platform::db::Query query;
+    norva::platform::db::Query query;
 };
 
 TEST_F(InconsistenciaReportTest, PrintsHeaderTextsEveryRowAndTheWholeDescription) {
@@ -91,10 +91,10 @@ TEST_F(InconsistenciaReportTest, HeaderShowsDashesUntilFilled) {
 }
 
 TEST_F(InconsistenciaReportTest, PrintButtonWithoutPrinterOffersThePdfWithTheListsHeader) {
-    if (platform::report::ReportPrinter::printerAvailable())
+    if (norva::platform::report::ReportPrinter::printerAvailable())
         GTEST_SKIP() << "this machine has a printer";
-    using platform::ui::MessageResult;
-    using platform::ui::MessageType;
+    using norva::platform::ui::MessageResult;
+    using norva::platform::ui::MessageType;
     add(7, QStringLiteral("NFE"), QStringLiteral("Histórico não cadastrado"));
     const QString pdf = host.tmp.file(QStringLiteral("impresso.pdf"));
     QString proposed;
@@ -103,9 +103,9 @@ TEST_F(InconsistenciaReportTest, PrintButtonWithoutPrinterOffersThePdfWithTheLis
         return pdf.chopped(4); // the extension is added
     });
     auto* list =
-        platform::ui::createForm<norva::errors::TF_ProcessarContabilizacaoInconsistencia>();
+        norva::platform::ui::createForm<norva::errors::TF_ProcessarContabilizacaoInconsistencia>();
     {
-        testsupport::ScriptedMessages script;
+        norva::testsupport::ScriptedMessages script;
         script
             .expect(MessageType::Confirmation,
                     QStringLiteral("Nenhuma impressora está instalada neste computador.\n"
@@ -124,7 +124,7 @@ TEST_F(InconsistenciaReportTest, PrintButtonWithoutPrinterOffersThePdfWithTheLis
     EXPECT_TRUE(text.contains(QStringLiteral("Histórico não cadastrado")));
     {
         // Declining saves nothing.
-        testsupport::ScriptedMessages script;
+        norva::testsupport::ScriptedMessages script;
         script.expectContaining(MessageType::Confirmation, QStringLiteral("Nenhuma impressora"),
                                 MessageResult::No);
         QFile::remove(pdf);
@@ -133,7 +133,7 @@ TEST_F(InconsistenciaReportTest, PrintButtonWithoutPrinterOffersThePdfWithTheLis
     }
     ImpressaoRelatorio::setEscolhaArquivo({});
     EXPECT_EQ(proposed, QStringLiteral("Relação Inconsistências Contabilização.pdf"));
-    platform::ui::destroyForm(list);
+    norva::platform::ui::destroyForm(list);
 }
 
 } // namespace

@@ -1,18 +1,18 @@
-#include "../host/HostFixture.h"
-#include "ReportDb.h"
+#include "tests/host/HostFixture.h"
+#include "tests/report/ReportDb.h"
 
-#include "ModuleLifecycle.h"
-#include "ScriptedMessages.h"
-#include "db/Query.h"
-#include "dbctrls/DBGrid.h"
-#include "dbctrls/DataSource.h"
 #include "framework/report/ImpressaoRelatorio.h"
 #include "framework/report/TF_Listagem.h"
 #include "framework/report/TF_Listagem5.h"
+#include "host/ModuleLifecycle.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DataSource.h"
 #include "platform/report/ReportDBText.h"
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportSysData.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,8 +21,8 @@
 #include <QRegularExpression>
 
 using namespace norva::framework;
-using namespace platform::report;
-using platform::db::FieldClass;
+using namespace norva::platform::report;
+using norva::platform::db::FieldClass;
 
 namespace {
 
@@ -98,7 +98,7 @@ protected:
 
     HostFixture host;
     norva::host::ModuleLifecycle module;
-    platform::db::Query query;
+    norva::platform::db::Query query;
 };
 
 TEST_F(ListingTest, ColumnsThatFitPrintPortraitTenPixelsApart) {
@@ -322,8 +322,8 @@ TEST_F(ListingTest, EmptyGridPrintsNothingOnTheFirstLayoutAndAPageOnTheSecond) {
     EXPECT_FALSE(QFile::exists(pdf));
     {
         // The preview says so instead of opening an empty window.
-        testsupport::ScriptedMessages script;
-        script.expect(platform::ui::MessageType::Information,
+        norva::testsupport::ScriptedMessages script;
+        script.expect(norva::platform::ui::MessageType::Information,
                       QStringLiteral("Não há dados para imprimir."));
         ImpressaoRelatorio::Visualiza(first);
     }
@@ -341,12 +341,12 @@ TEST_F(ListingTest, EmptyGridPrintsNothingOnTheFirstLayoutAndAPageOnTheSecond) {
 }
 
 TEST_F(ListingTest, ADataGridPrintsItsColumnsAsItShowsThem) {
-    using platform::dbctrls::DBGridColumn;
+    using norva::platform::dbctrls::DBGridColumn;
     fill(3);
     query.open();
-    platform::dbctrls::DataSource ds;
+    norva::platform::dbctrls::DataSource ds;
     ds.setDataSet(&query);
-    platform::dbctrls::DBGrid grid;
+    norva::platform::dbctrls::DBGrid grid;
     grid.setDataSource(&ds);
     DBGridColumn codigo = DBGridColumn::of(QStringLiteral("CODIGO"), QStringLiteral("Código"), 60);
     DBGridColumn nome = DBGridColumn::of(QStringLiteral("NOME"), QStringLiteral("Local"), 200);
@@ -388,7 +388,7 @@ TEST_F(ListingTest, ADataGridPrintsItsColumnsAsItShowsThem) {
     EXPECT_EQ(query.recNo(), 0);
 
     TF_Listagem none;
-    none.CriaRelatorio(static_cast<const platform::dbctrls::DBGrid*>(nullptr));
+    none.CriaRelatorio(static_cast<const norva::platform::dbctrls::DBGrid*>(nullptr));
     EXPECT_TRUE(none.DetailBand1->items().isEmpty());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
-#include "db/Database.h"
-#include "db/HostHandle.h"
+#include "platform/db/Database.h"
+#include "platform/db/HostHandle.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -16,8 +16,8 @@
 class ReportDb {
 public:
     explicit ReportDb(const QString& file, int rows = 0) {
-        m_sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                          platform::db::HostHandle::connectionName(handle()));
+        m_sql = QSqlDatabase::addDatabase(
+            QStringLiteral("QSQLITE"), norva::platform::db::HostHandle::connectionName(handle()));
         m_sql.setDatabaseName(file);
         EXPECT_TRUE(m_sql.open());
         exec(QStringLiteral("CREATE TABLE LOCAL (CODIGO NUMBER(10), NOME VARCHAR2(60), "
@@ -46,7 +46,7 @@ public:
                  .arg(rows));
     }
 
-    platform::db::Database db;
+    norva::platform::db::Database db;
 
 private:
     QSqlDatabase m_sql;

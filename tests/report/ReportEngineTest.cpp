@@ -1,25 +1,25 @@
-#include "ReportDb.h"
+#include "tests/report/ReportDb.h"
 
-#include "db/Query.h"
-#include "report/QueryDataSet.h"
-#include "report/Report.h"
-#include "report/ReportBand.h"
-#include "report/ReportDBText.h"
-#include "report/ReportFont.h"
-#include "report/ReportLabel.h"
-#include "report/ReportSysData.h"
+#include "platform/db/Query.h"
+#include "platform/report/QueryDataSet.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportDBText.h"
+#include "platform/report/ReportFont.h"
+#include "platform/report/ReportLabel.h"
+#include "platform/report/ReportSysData.h"
 
 #include <QFile>
 #include <stdexcept>
 
-using namespace platform::report;
+using namespace norva::platform::report;
 
 namespace {
 
 // A small listing on the LOCAL table: a header with a title, a column header, one field per
 // column and a footer with the date of printing and the page number.
 struct SimpleReport {
-    explicit SimpleReport(platform::db::Query* q) {
+    explicit SimpleReport(norva::platform::db::Query* q) {
         report.setPrintedAt(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15)));
         ReportBand* header = report.addBand(BandType::PageHeader, QStringLiteral("Header"));
         header->setHeight(40);
@@ -62,13 +62,13 @@ struct SimpleReport {
 class ReportEngineTest : public ::testing::Test {
 protected:
     void SetUp() override { db = std::make_unique<ReportDb>(tmp.file(QStringLiteral("r.db"))); }
-    std::unique_ptr<platform::db::Query> query(const QString& sql) {
-        auto q = std::make_unique<platform::db::Query>();
+    std::unique_ptr<norva::platform::db::Query> query(const QString& sql) {
+        auto q = std::make_unique<norva::platform::db::Query>();
         q->setDatabaseName(QStringLiteral("Data_Base"));
         q->setSql({sql});
         return q;
     }
-    testsupport::TempDir tmp;
+    norva::testsupport::TempDir tmp;
     std::unique_ptr<ReportDb> db;
 };
 

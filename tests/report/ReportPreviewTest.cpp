@@ -1,10 +1,10 @@
-#include "ReportDb.h"
+#include "tests/report/ReportDb.h"
 
-#include "db/Query.h"
-#include "report/Report.h"
-#include "report/ReportDBText.h"
-#include "report/ReportPreview.h"
-#include "report/ReportPrinter.h"
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDBText.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportPrinter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include <QPrinter>
 #include <QTimer>
 
-using namespace platform::report;
+using namespace norva::platform::report;
 
 namespace {
 
@@ -31,9 +31,9 @@ protected:
         detail->addDBText()->setDataField(QStringLiteral("NOME"));
         report.setQuery(&query);
     }
-    testsupport::TempDir tmp;
+    norva::testsupport::TempDir tmp;
     std::unique_ptr<ReportDb> db;
-    platform::db::Query query;
+    norva::platform::db::Query query;
     Report report;
 };
 

@@ -2,7 +2,7 @@
 
 #include "ApisulLog/ApisulLog.h"
 #include "ApisulLogProd/ApisulLogProd.h"
-#include "XmlProbe.h"
+#include "tests/services/XmlProbe.h"
 
 #include "platform/soap/InvokableRegistry.h"
 #include "platform/soap/RemotableClassRegistry.h"
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-using namespace platform::soap;
-namespace A = services::ApisulLog;
-namespace P = services::ApisulLogProd;
+using namespace norva::platform::soap;
+namespace A = norva::services::ApisulLog;
+namespace P = norva::services::ApisulLogProd;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "ContractFixture/ContractFixture.h"
-#include "XmlProbe.h"
+#include "tests/services/XmlProbe.h"
 
 #include "platform/soap/InvokableRegistry.h"
 #include "platform/soap/RemotableClassRegistry.h"
@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace platform::soap;
-namespace F = services::ContractFixture;
+using namespace norva::platform::soap;
+namespace F = norva::services::ContractFixture;
 
 namespace {
 

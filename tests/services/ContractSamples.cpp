@@ -25,11 +25,11 @@
 
 #include <cstdio>
 
-using namespace platform::soap;
-namespace C = services::WSCargas;
-namespace N = services::WSNFe;
-namespace T = services::WSCTe;
-namespace M = services::WSMDFe;
+using namespace norva::platform::soap;
+namespace C = norva::services::WSCargas;
+namespace N = norva::services::WSNFe;
+namespace T = norva::services::WSCTe;
+namespace M = norva::services::WSMDFe;
 
 namespace {
 
@@ -213,13 +213,13 @@ template <typename Smp, typename Motorista> void apisul(Samples& s, const char* 
 }
 
 void smaller(Samples& s) {
-    services::WS_CEP::CepStruct cep;
+    norva::services::WS_CEP::CepStruct cep;
     cep.Setcep(QStringLiteral("01310-100"));
     s.add("WS_CEP", cep);
-    services::WS_MDE::NFeStruct nfe;
+    norva::services::WS_MDE::NFeStruct nfe;
     nfe.Setchave(QStringLiteral("35260311222333000181550010000000011000000010"));
     s.add("WS_MDE", nfe);
-    services::WSIntegracaoRavex::Table1 row;
+    norva::services::WSIntegracaoRavex::Table1 row;
     // A required date-time without a value is written empty, which no schema accepts: set all.
     row.SetDTINCL(at(6));
     row.SetDTPREVORIG(at(7));
@@ -227,10 +227,10 @@ void smaller(Samples& s) {
     row.SetDTULTPOS(at(9));
     row.SetNRPLACA(QStringLiteral("ABC1D23"));
     s.add("WSIntegracaoRavex", row);
-    services::WS_PamCard::requestTO request;
+    norva::services::WS_PamCard::requestTO request;
     request.Setcontext(QStringLiteral("viagem"));
-    services::WS_PamCard::Array_Of_fieldTO fields;
-    auto field = std::make_unique<services::WS_PamCard::fieldTO>();
+    norva::services::WS_PamCard::Array_Of_fieldTO fields;
+    auto field = std::make_unique<norva::services::WS_PamCard::fieldTO>();
     field->Setkey(QStringLiteral("viagem.id"));
     field->Setvalue(QStringLiteral("42"));
     fields.push_back(std::move(field));
@@ -251,10 +251,10 @@ int main(int argc, char** argv) {
     services_RegisterAll();
     Samples samples(dir);
     logistics(samples);
-    apisul<services::ApisulLog::SMPModeloIntegracao2,
-           services::ApisulLog::MotoristaModeloIntegracao2>(samples, "ApisulLog");
-    apisul<services::ApisulLogProd::SMPModeloIntegracao2,
-           services::ApisulLogProd::MotoristaModeloIntegracao2>(samples, "ApisulLogProd");
+    apisul<norva::services::ApisulLog::SMPModeloIntegracao2,
+           norva::services::ApisulLog::MotoristaModeloIntegracao2>(samples, "ApisulLog");
+    apisul<norva::services::ApisulLogProd::SMPModeloIntegracao2,
+           norva::services::ApisulLogProd::MotoristaModeloIntegracao2>(samples, "ApisulLogProd");
     smaller(samples);
     services_UnregisterAll();
     return samples.failed() ? 1 : 0;

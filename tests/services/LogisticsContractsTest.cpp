@@ -4,7 +4,7 @@
 #include "WSCargas/WSCargas.h"
 #include "WSMDFe/WSMDFe.h"
 #include "WSNFe/WSNFe.h"
-#include "XmlProbe.h"
+#include "tests/services/XmlProbe.h"
 
 #include "platform/soap/InvokableRegistry.h"
 #include "platform/soap/RemotableClassRegistry.h"
@@ -14,11 +14,11 @@
 
 #include <QStringList>
 
-using namespace platform::soap;
-namespace C = services::WSCargas;
-namespace N = services::WSNFe;
-namespace T = services::WSCTe;
-namespace M = services::WSMDFe;
+using namespace norva::platform::soap;
+namespace C = norva::services::WSCargas;
+namespace N = norva::services::WSNFe;
+namespace T = norva::services::WSCTe;
+namespace M = norva::services::WSMDFe;
 
 namespace {
 

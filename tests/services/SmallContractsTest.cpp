@@ -8,7 +8,7 @@
 #include "WS_CEP/WS_CEP.h"
 #include "WS_MDE/WS_MDE.h"
 #include "WS_PamCard/WS_PamCard.h"
-#include "XmlProbe.h"
+#include "tests/services/XmlProbe.h"
 
 #include "platform/soap/InvokableRegistry.h"
 #include "platform/soap/RemotableClassRegistry.h"
@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace platform::soap;
-namespace R = services::WSIntegracaoRavex;
-namespace Pam = services::WS_PamCard;
+using namespace norva::platform::soap;
+namespace R = norva::services::WSIntegracaoRavex;
+namespace Pam = norva::services::WS_PamCard;
 
 namespace {
 
@@ -42,22 +42,22 @@ TEST_F(SmallContracts, InterfacesCarryTheirNamespaceEncodingActionAndBinding) {
         bool document;
     };
     const Case cases[] = {
-        {&services::WS_CEP::typeinfo::ISDMCep, "urn:U_SDM-ISDMCep", "utf-8", "ConsultaCep",
+        {&norva::services::WS_CEP::typeinfo::ISDMCep, "urn:U_SDM-ISDMCep", "utf-8", "ConsultaCep",
          "urn:U_SDM-ISDMCep#ConsultaCep", false},
         {&R::typeinfo::SiviraFullWebServiceSoap, nullptr, "utf-8", "Autenticar", "{ns}/Autenticar",
          true},
         {&R::typeinfo::SiviraFullWebServiceHttpGet, nullptr, "utf-8", "Autenticar", "", false},
         {&R::typeinfo::SiviraFullWebServiceHttpPost, nullptr, "utf-8", "Autenticar", "", false},
-        {&services::WSIntegracaoSafeTrace::typeinfo::LeitorCarnesWS, nullptr, "UTF-8", "xml", "",
-         true},
+        {&norva::services::WSIntegracaoSafeTrace::typeinfo::LeitorCarnesWS, nullptr, "UTF-8", "xml",
+         "", true},
         {&Pam::typeinfo::WSTransacional, nullptr, "", "execute", "", true},
-        {&services::InvoiceCareServices1::typeinfo::InvoiceCareServicesSoap, "http://tempuri.org/",
-         "utf-8", "ObterDadosNFe", "{ns}ObterDadosNFe", true},
-        {&services::U_RoterizacaoVisilogWS::typeinfo::VisiLog_Rotas_PRO_WSSoap,
+        {&norva::services::InvoiceCareServices1::typeinfo::InvoiceCareServicesSoap,
+         "http://tempuri.org/", "utf-8", "ObterDadosNFe", "{ns}ObterDadosNFe", true},
+        {&norva::services::U_RoterizacaoVisilogWS::typeinfo::VisiLog_Rotas_PRO_WSSoap,
          "http://tempuri.org/", "utf-8", "getRotas", "{ns}getRotas", true},
-        {&services::U_AverbacaoSeguroATM::typeinfo::ATMWebSvrPortType, "urn:ATMWebSvr",
+        {&norva::services::U_AverbacaoSeguroATM::typeinfo::ATMWebSvrPortType, "urn:ATMWebSvr",
          "ISO-8859-1", "averbaCTe", "urn:ATMWebSvr#averbaCTe", false},
-        {&services::WS_MDE::typeinfo::ISDM, "urn:U_SDM-ISDM", "utf-8", "XmlArmazenado",
+        {&norva::services::WS_MDE::typeinfo::ISDM, "urn:U_SDM-ISDM", "utf-8", "XmlArmazenado",
          "urn:U_SDM-ISDM#XmlArmazenado", false},
     };
     for (const Case& c : cases) {
@@ -77,7 +77,7 @@ TEST_F(SmallContracts, InterfacesCarryTheirNamespaceEncodingActionAndBinding) {
     EXPECT_TRUE(ravexNs().endsWith(QStringLiteral("/sivirafull/Service.asmx")));
     // Units other than the transactional one leave operations to the run time's defaults.
     EXPECT_TRUE(InvRegistry().methods(R::typeinfo::SiviraFullWebServiceSoap).empty());
-    EXPECT_TRUE(InvRegistry().methods(services::WS_CEP::typeinfo::ISDMCep).empty());
+    EXPECT_TRUE(InvRegistry().methods(norva::services::WS_CEP::typeinfo::ISDMCep).empty());
 }
 
 TEST_F(SmallContracts, TransactionalServiceRegistersItsOperationEntries) {
@@ -200,7 +200,7 @@ TEST_F(SmallContracts, RequiredMembersAreAlwaysWrittenAndCarryNoSpecifiedFlag) {
 }
 
 TEST_F(SmallContracts, PostalCodeStructWritesEveryRequiredMember) {
-    services::WS_CEP::CepStruct cep;
+    norva::services::WS_CEP::CepStruct cep;
     cep.Setcep(QStringLiteral("01310-100"));
     const auto xml = xmlElements(XmlSerializer().toXml(cep));
     EXPECT_EQ(xml[0].ns, QStringLiteral("urn:ActionWebService"));

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-using namespace platform::soap;
+using namespace norva::platform::soap;
 
 namespace {
 

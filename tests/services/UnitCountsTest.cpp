@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-using namespace platform::soap;
+using namespace norva::platform::soap;
 
 namespace {
 

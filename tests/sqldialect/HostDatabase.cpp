@@ -1,6 +1,6 @@
-#include "HostDatabase.h"
+#include "tests/sqldialect/HostDatabase.h"
 
-#include "HostSchema.h"
+#include "hostapp/schema/HostSchema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionFactory.h"
 #include "platform/db/Cursor.h"
@@ -16,7 +16,7 @@
 
 #include <sqlite3.h>
 
-namespace testsupport {
+namespace norva::testsupport {
 
 using platform::db::SqlError;
 
@@ -212,4 +212,4 @@ Rows HostDatabase::sqlite(const QString& sql) {
     return rows;
 }
 
-} // namespace testsupport
+} // namespace norva::testsupport

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EngineDatabase.h"
-#include "QStringPrinter.h"
-#include "TempDir.h"
+#include "tests/sqldialect/QStringPrinter.h"
+#include "tests/support/EngineDatabase.h"
+#include "tests/support/TempDir.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -14,7 +14,7 @@
 
 struct sqlite3;
 
-namespace testsupport {
+namespace norva::testsupport {
 
 using Rows = std::vector<std::vector<QVariant>>;
 
@@ -55,4 +55,4 @@ private:
     QStringList m_columns;
 };
 
-} // namespace testsupport
+} // namespace norva::testsupport

@@ -1,7 +1,7 @@
-#include "HostSchema.h"
-#include "HostDatabase.h"
-#include "HostSchemaDdl.h"
-#include "TempDir.h"
+#include "hostapp/schema/HostSchema.h"
+#include "hostapp/schema/HostSchemaDdl.h"
+#include "tests/sqldialect/HostDatabase.h"
+#include "tests/support/TempDir.h"
 
 #include "platform/db/SqlError.h"
 
@@ -11,9 +11,9 @@
 
 #include <sqlite3.h>
 
-using platform::db::SqlError;
-using testsupport::HostDatabase;
-using testsupport::Rows;
+using norva::platform::db::SqlError;
+using norva::testsupport::HostDatabase;
+using norva::testsupport::Rows;
 
 namespace {
 
@@ -56,22 +56,23 @@ private:
 } // namespace
 
 TEST(HostSchema, EnsureCreatesOnceAndRefusesANewerSchema) {
-    testsupport::TempDir dir;
-    hostapp::HostSchema::installSqliteFunctions();
+    norva::testsupport::TempDir dir;
+    norva::hostapp::HostSchema::installSqliteFunctions();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(s("QSQLITE"), s("ensure"));
         db.setDatabaseName(dir.file(s("h.db")));
         ASSERT_TRUE(db.open());
-        hostapp::HostSchema::ensure(db);
-        sqlite3* h = hostapp::HostSchema::handleOf(db);
-        EXPECT_EQ(hostapp::HostSchema::version(h), hostapp::HostSchema::latestVersion());
-        hostapp::HostSchema::ensure(db); // second run: nothing to do
+        norva::hostapp::HostSchema::ensure(db);
+        sqlite3* h = norva::hostapp::HostSchema::handleOf(db);
+        EXPECT_EQ(norva::hostapp::HostSchema::version(h),
+                  norva::hostapp::HostSchema::latestVersion());
+        norva::hostapp::HostSchema::ensure(db); // second run: nothing to do
         RawConnection raw(dir.file(s("h.db")));
         EXPECT_EQ(raw.value(s("SELECT COUNT(*) FROM DUAL")), s("1"));
         EXPECT_EQ(raw.value(s("SELECT COUNT(*) FROM \"NORVA.CONFIG_NORVA\"")), s("1"));
 
         raw.value(s("UPDATE HOST_SCHEMA_VERSION SET VERSION = 99"));
-        EXPECT_THROW(hostapp::HostSchema::ensure(db), SqlError);
+        EXPECT_THROW(norva::hostapp::HostSchema::ensure(db), SqlError);
         EXPECT_EQ(raw.value(s("SELECT VERSION FROM HOST_SCHEMA_VERSION")), s("99"));
         db.close();
     }
@@ -81,14 +82,15 @@ TEST(HostSchema, EnsureCreatesOnceAndRefusesANewerSchema) {
 // A database made by an earlier host (schema version 1) is brought up to date on the next start,
 // and from then on the error dialog explains failures of the storage in Portuguese.
 TEST(HostSchema, AVersionOneDatabaseGetsTheStorageMessages) {
-    testsupport::TempDir dir;
-    hostapp::HostSchema::installSqliteFunctions();
+    norva::testsupport::TempDir dir;
+    norva::hostapp::HostSchema::installSqliteFunctions();
     const QString file = dir.file(s("v1.db"));
     {
         sqlite3* h = nullptr;
         ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(h, hostapp::HostSchemaDdl::sqlite(1), nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(h, norva::hostapp::HostSchemaDdl::sqlite(1), nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(h);
         RawConnection v1(file);
         EXPECT_EQ(v1.value(s("SELECT \"NORVA.PKG_ERRO.MENSAGEM_ERRO\"('disk I/O error')")),
@@ -98,9 +100,9 @@ TEST(HostSchema, AVersionOneDatabaseGetsTheStorageMessages) {
         QSqlDatabase db = QSqlDatabase::addDatabase(s("QSQLITE"), s("upgrade"));
         db.setDatabaseName(file);
         ASSERT_TRUE(db.open());
-        hostapp::HostSchema::ensure(db);
-        EXPECT_EQ(hostapp::HostSchema::version(hostapp::HostSchema::handleOf(db)),
-                  hostapp::HostSchema::latestVersion());
+        norva::hostapp::HostSchema::ensure(db);
+        EXPECT_EQ(norva::hostapp::HostSchema::version(norva::hostapp::HostSchema::handleOf(db)),
+                  norva::hostapp::HostSchema::latestVersion());
         db.close();
     }
     QSqlDatabase::removeDatabase(s("upgrade"));
@@ -151,7 +153,7 @@ TEST(HostSchema, RoleNeedsTheConfiguredPasswordAndNeverEchoesIt) {
     HostDatabase db;
     const QString wrong = s("SET ROLE NORVA_USER IDENTIFIED BY WRONGPASSWORD42");
     EXPECT_THROW(db.run(wrong), SqlError); // no password configured
-    hostapp::HostSchema::setRolePassword(s("NORVA_USER"), s("THROWAWAY7"));
+    norva::hostapp::HostSchema::setRolePassword(s("NORVA_USER"), s("THROWAWAY7"));
     try {
         db.run(wrong);
         FAIL() << "wrong password accepted";
@@ -162,7 +164,7 @@ TEST(HostSchema, RoleNeedsTheConfiguredPasswordAndNeverEchoesIt) {
     }
     EXPECT_NO_THROW(db.run(s("SET ROLE NORVA_USER IDENTIFIED BY THROWAWAY7")));
     EXPECT_THROW(db.run(s("SET ROLE OUTRA_ROLE IDENTIFIED BY THROWAWAY7")), SqlError);
-    hostapp::HostSchema::setRolePassword(s("NORVA_USER"), {});
+    norva::hostapp::HostSchema::setRolePassword(s("NORVA_USER"), {});
 }
 
 TEST(HostSchema, OracleBuiltinsBehaveAsOnTheServer) {
@@ -211,9 +213,9 @@ TEST(HostSchema, OracleBuiltinsBehaveAsOnTheServer) {
 
 TEST(HostSchema, ServerClockCanBeMovedForTests) {
     HostDatabase db;
-    hostapp::HostSchema::setServerClockOffset(3 * 3600 + 1);
+    norva::hostapp::HostSchema::setServerClockOffset(3 * 3600 + 1);
     const Rows r = db.run(s("SELECT SYSDATE \"Data\" FROM DUAL"));
-    hostapp::HostSchema::setServerClockOffset(0);
+    norva::hostapp::HostSchema::setServerClockOffset(0);
     const QDateTime server =
         QDateTime::fromString(r.at(0).at(0).toString(), s("yyyy-MM-dd HH:mm:ss"));
     EXPECT_NEAR(double(QDateTime::currentDateTime().secsTo(server)), 3 * 3600 + 1, 3);
@@ -237,7 +239,7 @@ TEST(HostSchema, GuardsItsOwnRules) {
 
 TEST(HostSchema, RolePasswordComesFromAnOwnerOnlySettingsFile) {
     HostDatabase db;
-    testsupport::TempDir dir;
+    norva::testsupport::TempDir dir;
     const QString ini = dir.file(s("host.ini"));
     {
         QFile f(ini);
@@ -245,10 +247,10 @@ TEST(HostSchema, RolePasswordComesFromAnOwnerOnlySettingsFile) {
         f.write("[database]\nrole_password=FROMFILE42\n");
     }
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    EXPECT_FALSE(hostapp::HostSchema::loadRolePasswordFromSettings(ini));
+    EXPECT_FALSE(norva::hostapp::HostSchema::loadRolePasswordFromSettings(ini));
     EXPECT_THROW(db.run(s("SET ROLE NORVA_USER IDENTIFIED BY FROMFILE42")), SqlError);
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_TRUE(hostapp::HostSchema::loadRolePasswordFromSettings(ini));
+    EXPECT_TRUE(norva::hostapp::HostSchema::loadRolePasswordFromSettings(ini));
     EXPECT_NO_THROW(db.run(s("SET ROLE NORVA_USER IDENTIFIED BY FROMFILE42")));
-    hostapp::HostSchema::setRolePassword(s("NORVA_USER"), {});
+    norva::hostapp::HostSchema::setRolePassword(s("NORVA_USER"), {});
 }

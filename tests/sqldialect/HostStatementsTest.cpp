@@ -1,7 +1,7 @@
 // Every statement the module writes out, and the ones users compose in the filter and lookup
 // dialogs, translated and run on a seeded host database.
-#include "HostDatabase.h"
-#include "HostSchema.h"
+#include "hostapp/schema/HostSchema.h"
+#include "tests/sqldialect/HostDatabase.h"
 
 #include "platform/db/SqlError.h"
 
@@ -9,8 +9,8 @@
 
 #include <functional>
 
-using testsupport::HostDatabase;
-using testsupport::Rows;
+using norva::testsupport::HostDatabase;
+using norva::testsupport::Rows;
 
 namespace {
 
@@ -373,7 +373,7 @@ std::vector<Statement> statements() {
     };
 }
 
-class HostStatements : public ::testing::TestWithParam<testsupport::TestEngine> {
+class HostStatements : public ::testing::TestWithParam<norva::testsupport::TestEngine> {
 protected:
     void SetUp() override {
         NORVA_REQUIRE_ENGINE(GetParam());
@@ -402,8 +402,8 @@ protected:
 // On PostgreSQL the quoted upper-case names that the filter dialog writes ("DATA") do not yet
 // meet the server's lower-case columns; until the translator folds them, SQLite only.
 INSTANTIATE_TEST_SUITE_P(Engines, HostStatements,
-                         ::testing::Values(testsupport::TestEngine::SQLite),
-                         testsupport::engineName);
+                         ::testing::Values(norva::testsupport::TestEngine::SQLite),
+                         norva::testsupport::engineName);
 
 } // namespace
 
@@ -416,7 +416,7 @@ TEST_P(HostStatements, EveryStatementTranslatesAndRuns) {
         Rows rows;
         try {
             rows = db.run(st.sql, st.params);
-        } catch (const platform::db::SqlError& e) {
+        } catch (const norva::platform::db::SqlError& e) {
             ADD_FAILURE() << st.name << ": " << e.what();
             continue;
         }

@@ -1,10 +1,10 @@
 #include "platform/db/SqlTokenizer.h"
-#include "QStringPrinter.h"
 #include "platform/db/SqlParams.h"
+#include "tests/sqldialect/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
-using namespace platform::db;
+using namespace norva::platform::db;
 
 namespace {
 

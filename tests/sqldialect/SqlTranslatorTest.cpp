@@ -1,11 +1,11 @@
 #include "platform/db/SqlTranslator.h"
-#include "QStringPrinter.h"
 #include "platform/db/SqlError.h"
 #include "platform/db/SqlParams.h"
+#include "tests/sqldialect/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
-using namespace platform::db;
+using namespace norva::platform::db;
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "EngineDatabase.h"
+#include "tests/support/EngineDatabase.h"
 
-#include "HostDatabase.h"
+#include "hostapp/HostDatabase.h"
 
-#include "db/Connection.h"
-#include "db/ConnectionFactory.h"
-#include "db/Cursor.h"
-#include "db/HostHandle.h"
-#include "db/SqlDialect.h"
-#include "db/SqlError.h"
-#include "db/SqlTranslator.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionFactory.h"
+#include "platform/db/Cursor.h"
+#include "platform/db/HostHandle.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/SqlTranslator.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -19,7 +19,7 @@
 #include <QUrl>
 #include <QUuid>
 
-namespace testsupport {
+namespace norva::testsupport {
 
 namespace {
 
@@ -240,4 +240,4 @@ QString EngineDatabase::ddl(const QString& oracleDdl) const {
     return s;
 }
 
-} // namespace testsupport
+} // namespace norva::testsupport

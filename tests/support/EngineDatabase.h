@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-namespace platform::db {
+namespace norva::platform::db {
 class Connection;
 }
 
-namespace testsupport {
+namespace norva::testsupport {
 
 // The engines every database test runs on, in the manner of Qt's own SQL tests: one
 // parameterised fixture instantiated over this list.
@@ -74,14 +74,14 @@ private:
     std::unique_ptr<platform::db::Connection> m_native;
 };
 
-} // namespace testsupport
+} // namespace norva::testsupport
 
 // Skips the test (fails it under CI) when the fixture's engine cannot run here.
 #define NORVA_REQUIRE_ENGINE(engine)                                                               \
     do {                                                                                           \
-        const QString norvaWhy = testsupport::engineUnavailable(engine);                           \
+        const QString norvaWhy = ::norva::testsupport::engineUnavailable(engine);                  \
         if (!norvaWhy.isEmpty()) {                                                                 \
-            if (testsupport::underCi())                                                            \
+            if (::norva::testsupport::underCi())                                                   \
                 FAIL() << norvaWhy.toStdString();                                                  \
             GTEST_SKIP() << norvaWhy.toStdString();                                                \
         }                                                                                          \

@@ -1,4 +1,4 @@
-#include "ModalWatchdog.h"
+#include "tests/support/ModalWatchdog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace testsupport {
+namespace norva::testsupport {
 
 ModalWatchdog::ModalWatchdog(int timeoutMs)
     : m_timer(std::make_unique<QTimer>()) {
@@ -37,4 +37,4 @@ void ModalWatchdog::bite() {
     m_timer->setInterval(50);
 }
 
-} // namespace testsupport
+} // namespace norva::testsupport

@@ -5,7 +5,7 @@
 
 class QTimer;
 
-namespace testsupport {
+namespace norva::testsupport {
 
 // Guards a test that runs modal loops: when a modal window (or pop-up menu) is still open after
 // the timeout, the test fails and the windows are closed, so a missed close ends in a failure
@@ -26,4 +26,4 @@ private:
     bool m_fired = false;
 };
 
-} // namespace testsupport
+} // namespace norva::testsupport

@@ -1,12 +1,12 @@
-#include "ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include "platform/ui/Messages.h"
 
 #include <gtest/gtest.h>
 
-namespace testsupport {
+namespace norva::testsupport {
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 namespace {
 
@@ -118,4 +118,4 @@ std::optional<QString> ScriptedMessages::input(const InputRequest& request) {
     return step.inputAnswer;
 }
 
-} // namespace testsupport
+} // namespace norva::testsupport

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace testsupport {
+namespace norva::testsupport {
 
 // Answers the module's message and input boxes from a script, in order. A box that the script
 // does not expect, or that differs from what it expects, fails the test; so does an expected box
@@ -54,4 +54,4 @@ private:
     QList<platform::ui::InputRequest> m_inputs;
 };
 
-} // namespace testsupport
+} // namespace norva::testsupport

@@ -1,8 +1,8 @@
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 
-namespace testsupport {
+namespace norva::testsupport {
 
 static QString tempTemplate() {
     const QString root = qEnvironmentVariable("NORVA_TEST_TMP");
@@ -15,4 +15,4 @@ static QString tempTemplate() {
 TempDir::TempDir()
     : m_dir(tempTemplate()) {}
 
-} // namespace testsupport
+} // namespace norva::testsupport

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace testsupport {
+namespace norva::testsupport {
 
 // A fresh directory per test, removed afterwards; under NORVA_TEST_TMP when it is set.
 class TempDir {
@@ -16,4 +16,4 @@ private:
     QTemporaryDir m_dir;
 };
 
-} // namespace testsupport
+} // namespace norva::testsupport

@@ -1,10 +1,10 @@
-#include "WhenModal.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
-namespace testsupport {
+namespace norva::testsupport {
 
 WhenModal::WhenModal(std::function<void(QWidget*)> action, QString objectName)
     : m_action(std::move(action))
@@ -28,4 +28,4 @@ void WhenModal::poll() {
     m_action(modal);
 }
 
-} // namespace testsupport
+} // namespace norva::testsupport

@@ -7,7 +7,7 @@
 class QTimer;
 class QWidget;
 
-namespace testsupport {
+namespace norva::testsupport {
 
 // Runs an action once, from inside the modal loop, on the first modal window that shows (with
 // this objectName, when one is given). Stops looking when it goes.
@@ -29,4 +29,4 @@ private:
     bool m_ran = false;
 };
 
-} // namespace testsupport
+} // namespace norva::testsupport

@@ -1,5 +1,5 @@
-#include "ModalWatchdog.h"
-#include "ScriptedMessages.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-using namespace platform::ui;
-using testsupport::ScriptedMessages;
+using namespace norva::platform::ui;
+using norva::testsupport::ScriptedMessages;
 
 namespace {
 
@@ -59,8 +59,8 @@ TEST_F(ApplicationTest, ErrorInAConnectedHandlerReachesTheInstalledHandlerWithIt
     record();
     QPushButton button;
     button.setObjectName(QStringLiteral("B_Teste"));
-    platform::ui::connect(&button, &QPushButton::clicked, &button,
-                          [] { throw std::runtime_error("ORA-00001: unique constraint"); });
+    norva::platform::ui::connect(&button, &QPushButton::clicked, &button,
+                                 [] { throw std::runtime_error("ORA-00001: unique constraint"); });
     button.click();
     ASSERT_EQ(caught.size(), 1u);
     EXPECT_EQ(caught[0].sender, &button);
@@ -71,7 +71,8 @@ TEST_F(ApplicationTest, SilentAbortShowsNothingAndReachesNoHandler) {
     {
         ScriptedMessages noMessages; // any box at all would fail the test
         QPushButton button;
-        platform::ui::connect(&button, &QPushButton::clicked, &button, [] { silentAbort(); });
+        norva::platform::ui::connect(&button, &QPushButton::clicked, &button,
+                                     [] { silentAbort(); });
         button.click();
     }
     record();
@@ -120,17 +121,17 @@ TEST_F(ApplicationTest, ConnectPassesSignalArgumentsOrTheSender) {
     button.setCheckable(true);
     bool checkedSeen = false;
     QObject* senderSeen = nullptr;
-    platform::ui::connect(&button, &QPushButton::toggled, &button,
-                          [&](bool checked) { checkedSeen = checked; });
-    platform::ui::connect(&button, &QPushButton::toggled, &button,
-                          [&](QObject* sender) { senderSeen = sender; });
+    norva::platform::ui::connect(&button, &QPushButton::toggled, &button,
+                                 [&](bool checked) { checkedSeen = checked; });
+    norva::platform::ui::connect(&button, &QPushButton::toggled, &button,
+                                 [&](QObject* sender) { senderSeen = sender; });
     button.toggle();
     EXPECT_TRUE(checkedSeen);
     EXPECT_EQ(senderSeen, &button);
 
     QLineEdit edit;
     QLabel label;
-    platform::ui::connect(&edit, &QLineEdit::textChanged, &label, &QLabel::setText);
+    norva::platform::ui::connect(&edit, &QLineEdit::textChanged, &label, &QLabel::setText);
     edit.setText(QStringLiteral("Joinville"));
     EXPECT_EQ(label.text(), QStringLiteral("Joinville"));
 }

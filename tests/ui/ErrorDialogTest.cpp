@@ -1,20 +1,20 @@
-#include "../host/HostFixture.h"
-#include "ModalWatchdog.h"
-#include "ScriptedMessages.h"
-#include "WhenModal.h"
+#include "tests/host/HostFixture.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 
 #include "data/FormatSettings.h"
-#include "db/Database.h"
-#include "db/SqlError.h"
 #include "errors/QueryTableModel.h"
 #include "errors/TF_Erro.h"
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/TF_Single_Form5.h"
+#include "hostapp/schema/HostSchema.h"
+#include "hostapp/schema/SqliteHostFunctions.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlError.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
-#include "schema/HostSchema.h"
-#include "schema/SqliteHostFunctions.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -28,7 +28,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 using norva::errors::TF_Erro;
 using norva::errors::TF_ProcessarContabilizacaoInconsistencia;
 
@@ -65,7 +65,7 @@ protected:
         norva::data::FormatSettings::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
         host = std::make_unique<HostFixture>();
         host->db->setCompany(1);
-        database = std::make_unique<platform::db::Database>();
+        database = std::make_unique<norva::platform::db::Database>();
         database->setAliasName(QStringLiteral("Data_Base"));
         database->adoptHandle(host->db->handle());
         F_Erro = createForm<TF_Erro>();
@@ -75,7 +75,7 @@ protected:
             [this](QObject* sender, const std::exception& e) { F_Erro->Translate(sender, e); });
     }
     void TearDown() override {
-        hostapp::SqliteHostFunctions::setClockOffsetSeconds(0);
+        norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(0);
         g_failSubstr = false;
         Application::finalize();
         database.reset();
@@ -106,9 +106,9 @@ protected:
         QTest::keyClick(erro->Memo1, Qt::Key_Return);
     }
 
-    testsupport::ModalWatchdog watchdog;
+    norva::testsupport::ModalWatchdog watchdog;
     std::unique_ptr<HostFixture> host;
-    std::unique_ptr<platform::db::Database> database;
+    std::unique_ptr<norva::platform::db::Database> database;
     TF_Erro* F_Erro = nullptr;
 };
 
@@ -134,7 +134,7 @@ TEST_F(ErrorDialogTest, ShowsTheHostsMessageKeepsTheRawTextAndEnterCloses) {
     const QString raw =
         QStringLiteral("ORA-00001: UNIQUE constraint failed: NORVA_MAT.LOCAL_ENTREGA.CODIGO");
     QString shown;
-    testsupport::WhenModal read(
+    norva::testsupport::WhenModal read(
         [&](QWidget* w) {
             shown = F_Erro->Memo1->toPlainText();
             // Controls built on first use are shown with the dialog.
@@ -154,8 +154,8 @@ TEST_F(ErrorDialogTest, ShowsTheHostsMessageKeepsTheRawTextAndEnterCloses) {
 
 TEST_F(ErrorDialogTest, MarkerInLowerCaseIsAnOrdinaryErrorAndOkCloses) {
     const QString raw = QStringLiteral("erro ctb_online na contabilização");
-    testsupport::WhenModal ok([&](QWidget*) { F_Erro->SpeedButton1->click(); },
-                              QStringLiteral("F_Erro"));
+    norva::testsupport::WhenModal ok([&](QWidget*) { F_Erro->SpeedButton1->click(); },
+                                     QStringLiteral("F_Erro"));
     F_Erro->Translate(nullptr, std::runtime_error(raw.toStdString()));
     EXPECT_TRUE(ok.ran());
     EXPECT_EQ(F_Erro->Memo1->toPlainText(),
@@ -170,7 +170,7 @@ TEST_F(ErrorDialogTest, CopiesTheFiveEntriesWithTheUntranslatedText) {
     const QString raw =
         QStringLiteral("ORA-02292: integrity constraint violated - child record found");
     QGuiApplication::clipboard()->setText(QStringLiteral("algo que estava lá"));
-    testsupport::WhenModal copy(
+    norva::testsupport::WhenModal copy(
         [&](QWidget* w) {
             F_Erro->Copiarinformaestcnicas1->trigger();
             screenshot(w, QStringLiteral("error-dialog-two-lines"));
@@ -189,16 +189,16 @@ TEST_F(ErrorDialogTest, CopiesTheFiveEntriesWithTheUntranslatedText) {
 
 TEST_F(ErrorDialogTest, WithTheConnectionGoneShowsTheRawTextAndRaisesNothing) {
     host.reset(); // the host closes its connection under the module
-    testsupport::ScriptedMessages noOtherBox;
+    norva::testsupport::ScriptedMessages noOtherBox;
     const QString raw = QStringLiteral("ORA-03113: end-of-file on communication channel");
     QString shown;
-    testsupport::WhenModal read(
+    norva::testsupport::WhenModal read(
         [&](QWidget* w) {
             shown = F_Erro->Memo1->toPlainText();
             pressEnter(w);
         },
         QStringLiteral("F_Erro"));
-    guarded(nullptr, [&] { throw platform::db::SqlError(raw); });
+    guarded(nullptr, [&] { throw norva::platform::db::SqlError(raw); });
     EXPECT_TRUE(read.ran());
     EXPECT_EQ(shown, raw);
     EXPECT_EQ(F_Erro->sMensagemTecnica, raw);
@@ -217,7 +217,7 @@ TEST_F(ErrorDialogTest, AccountingErrorListsTheInconsistenciesAndEmptiesTheTable
     QStringList firstRow;
     QString longText;
     QString footer;
-    testsupport::WhenModal look(
+    norva::testsupport::WhenModal look(
         [&](QWidget* w) {
             seen = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
             ASSERT_TRUE(seen);
@@ -258,8 +258,8 @@ TEST_F(ErrorDialogTest, AccountingErrorListsTheInconsistenciesAndEmptiesTheTable
 }
 
 TEST_F(ErrorDialogTest, AccountingErrorWithoutInconsistenciesShowsNothing) {
-    testsupport::ScriptedMessages noBox;
-    testsupport::WhenModal unexpected([&](QWidget* w) { w->hide(); });
+    norva::testsupport::ScriptedMessages noBox;
+    norva::testsupport::WhenModal unexpected([&](QWidget* w) { w->hide(); });
     F_Erro->Translate(nullptr, std::runtime_error("CTB_ONLINE"));
     QTest::qWait(30);
     EXPECT_FALSE(unexpected.ran());
@@ -267,7 +267,7 @@ TEST_F(ErrorDialogTest, AccountingErrorWithoutInconsistenciesShowsNothing) {
 }
 
 TEST_F(ErrorDialogTest, FailureOpeningTheListStillDisposesOfItAndClearsTheTable) {
-    sqlite3* db = hostapp::HostSchema::handleOf(host->db->connection());
+    sqlite3* db = norva::hostapp::HostSchema::handleOf(host->db->connection());
     ASSERT_NE(db, nullptr);
     ASSERT_EQ(sqlite3_create_function_v2(db, "ORA_SUBSTR", 3, SQLITE_UTF8, nullptr, failingSubstr,
                                          nullptr, nullptr, nullptr),
@@ -275,7 +275,7 @@ TEST_F(ErrorDialogTest, FailureOpeningTheListStillDisposesOfItAndClearsTheTable)
     pending(1, QStringLiteral("2024-03-05"), 1, QStringLiteral("NFE"), QStringLiteral("1"),
             QStringLiteral("x"));
     g_failSubstr = true;
-    testsupport::ScriptedMessages messages;
+    norva::testsupport::ScriptedMessages messages;
     messages.expectContaining(MessageType::Error, QStringLiteral("falha simulada"));
     guarded(nullptr, [] { throw std::runtime_error("CTB_ONLINE"); });
     EXPECT_EQ(count("NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
@@ -287,7 +287,7 @@ TEST_F(ErrorDialogTest, FailureOpeningTheListStillDisposesOfItAndClearsTheTable)
 
 TEST_F(ErrorDialogTest, ListHeaderCarriesTheCompanyAndTheServerDay) {
     const QDateTime target(QDate(2024, 3, 5), QTime(10, 30));
-    hostapp::SqliteHostFunctions::setClockOffsetSeconds(
+    norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(
         QDateTime::currentDateTime().secsTo(target));
     ASSERT_TRUE(host->exec(QStringLiteral("UPDATE \"NORVA_FIS.EMPRESA\" SET RAZAO_SOCIAL = "
                                           "'Transportes Andrade' WHERE CODIGO_EMPRESA = 1")));
@@ -315,11 +315,11 @@ public:
         Desiste =
             new SpeedButton(QStringLiteral("B_Desiste"), QStringLiteral("&Desiste"), ToolBar1);
         ToolBar1->addControl(Desiste);
-        platform::ui::connect(Grava, &QToolButton::clicked, this, [] {
-            throw platform::db::SqlError(
+        norva::platform::ui::connect(Grava, &QToolButton::clicked, this, [] {
+            throw norva::platform::db::SqlError(
                 QStringLiteral("NOT NULL constraint failed: NORVA_MAT.LOCAL_ENTREGA.CIDADE"));
         });
-        platform::ui::connect(Desiste, &QToolButton::clicked, this, [] { silentAbort(); });
+        norva::platform::ui::connect(Desiste, &QToolButton::clicked, this, [] { silentAbort(); });
     }
     SpeedButton* Grava;
     SpeedButton* Desiste;
@@ -330,14 +330,14 @@ TEST_F(ErrorDialogTest, ErrorInAScreenHandlerReachesTheDialogAndASilentAbortShow
     Application::instance()->own(screen);
     screen->show();
     {
-        testsupport::ScriptedMessages noBox;
-        testsupport::WhenModal none([](QWidget* w) { w->hide(); });
+        norva::testsupport::ScriptedMessages noBox;
+        norva::testsupport::WhenModal none([](QWidget* w) { w->hide(); });
         screen->Desiste->click();
         QTest::qWait(30);
         EXPECT_FALSE(none.ran());
     }
     QString shown;
-    testsupport::WhenModal read(
+    norva::testsupport::WhenModal read(
         [&](QWidget* w) {
             shown = F_Erro->Memo1->toPlainText();
             pressEnter(w);

@@ -1,6 +1,6 @@
-#include "ModalWatchdog.h"
-#include "ScriptedMessages.h"
-#include "WhenModal.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 namespace {
 
@@ -51,16 +51,17 @@ class FormTest : public ::testing::Test {
 protected:
     void SetUp() override { Application::init(); }
     void TearDown() override { Application::finalize(); }
-    testsupport::ModalWatchdog watchdog;
+    norva::testsupport::ModalWatchdog watchdog;
 };
 
 TEST_F(FormTest, ModalShowingReturnsTheResultThatClosedIt) {
     Steered form;
-    testsupport::WhenModal closeWithYes([&](QWidget*) { form.setModalResult(ModalResult::Yes); });
+    norva::testsupport::WhenModal closeWithYes(
+        [&](QWidget*) { form.setModalResult(ModalResult::Yes); });
     EXPECT_EQ(form.showModal(), ModalResult::Yes);
     EXPECT_FALSE(form.isVisible());
 
-    testsupport::WhenModal closeBox([&](QWidget*) { form.close(); });
+    norva::testsupport::WhenModal closeBox([&](QWidget*) { form.close(); });
     EXPECT_EQ(form.showModal(), ModalResult::Cancel);
 }
 
@@ -83,7 +84,7 @@ TEST_F(FormTest, RefusedCloseKeepsAModalLoopRunning) {
     Steered form;
     form.refuse = true;
     int attempts = 0;
-    testsupport::WhenModal tryTwice([&](QWidget*) {
+    norva::testsupport::WhenModal tryTwice([&](QWidget*) {
         form.setModalResult(ModalResult::Ok); // refused: the loop goes on
         ++attempts;
         EXPECT_TRUE(form.isVisible());
@@ -95,7 +96,7 @@ TEST_F(FormTest, RefusedCloseKeepsAModalLoopRunning) {
 }
 
 TEST_F(FormTest, ErrorInACloseHandlerIsReportedAndTheFormStays) {
-    testsupport::ScriptedMessages messages;
+    norva::testsupport::ScriptedMessages messages;
     messages.expect(MessageType::Error, QStringLiteral("falha ao fechar"));
     Steered form;
     form.show();
@@ -148,7 +149,7 @@ TEST(ModalWatchdogTest, AModalLoopLeftOpenFailsInsteadOfHanging) {
     Steered form;
     EXPECT_NONFATAL_FAILURE(
         {
-            testsupport::ModalWatchdog shortFuse(100);
+            norva::testsupport::ModalWatchdog shortFuse(100);
             form.showModal();
         },
         "modal window left open");

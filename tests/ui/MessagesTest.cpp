@@ -1,6 +1,6 @@
-#include "ModalWatchdog.h"
-#include "ScriptedMessages.h"
-#include "WhenModal.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 
 #include "platform/ui/Messages.h"
 
@@ -11,14 +11,14 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 namespace {
 
 // Presses the button reading `caption` on the message box that shows.
-testsupport::WhenModal press(const QString& caption, QString* seenText = nullptr,
-                             QString* seenTitle = nullptr) {
-    return testsupport::WhenModal([=](QWidget* w) {
+norva::testsupport::WhenModal press(const QString& caption, QString* seenText = nullptr,
+                                    QString* seenTitle = nullptr) {
+    return norva::testsupport::WhenModal([=](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         if (seenText)
@@ -36,7 +36,7 @@ testsupport::WhenModal press(const QString& caption, QString* seenText = nullptr
 }
 
 TEST(MessagesTest, RealBoxesReturnTheButtonPressed) {
-    testsupport::ModalWatchdog watchdog;
+    norva::testsupport::ModalWatchdog watchdog;
     struct Case {
         MessageButtons buttons;
         QString caption;
@@ -63,9 +63,9 @@ TEST(MessagesTest, RealBoxesReturnTheButtonPressed) {
 }
 
 TEST(MessagesTest, RealInputBoxGivesTheTextOrTheDefaultOnCancel) {
-    testsupport::ModalWatchdog watchdog;
+    norva::testsupport::ModalWatchdog watchdog;
     {
-        testsupport::WhenModal type([](QWidget* w) {
+        norva::testsupport::WhenModal type([](QWidget* w) {
             auto* dialog = qobject_cast<QInputDialog*>(w);
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Contendo"));
@@ -77,12 +77,14 @@ TEST(MessagesTest, RealInputBoxGivesTheTextOrTheDefaultOnCancel) {
                   QStringLiteral("São Paulo"));
     }
     {
-        testsupport::WhenModal cancel([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+        norva::testsupport::WhenModal cancel(
+            [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
         EXPECT_EQ(Messages::inputBox(QStringLiteral("Valor Inicial"), QString(), QString()),
                   QString());
     }
     {
-        testsupport::WhenModal cancel([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+        norva::testsupport::WhenModal cancel(
+            [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
         EXPECT_FALSE(
             Messages::inputQuery(QStringLiteral("Valor Final"), QString(), QStringLiteral("x"))
                 .has_value());
@@ -91,7 +93,7 @@ TEST(MessagesTest, RealInputBoxGivesTheTextOrTheDefaultOnCancel) {
 
 TEST(MessagesTest, ScriptedResponderAnswersInOrderAndFailsOnSurprises) {
     {
-        testsupport::ScriptedMessages script;
+        norva::testsupport::ScriptedMessages script;
         script
             .expect(MessageType::Confirmation, QStringLiteral("Deseja excluir registro?"),
                     MessageResult::Yes, MessageButtons::YesNo)
@@ -103,7 +105,7 @@ TEST(MessagesTest, ScriptedResponderAnswersInOrderAndFailsOnSurprises) {
     }
     EXPECT_NONFATAL_FAILURE(
         {
-            testsupport::ScriptedMessages script;
+            norva::testsupport::ScriptedMessages script;
             EXPECT_EQ(
                 Messages::confirm(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
                                   MessageButtons::YesNoCancel),
@@ -112,13 +114,13 @@ TEST(MessagesTest, ScriptedResponderAnswersInOrderAndFailsOnSurprises) {
         "unexpected confirmation message");
     EXPECT_NONFATAL_FAILURE(
         {
-            testsupport::ScriptedMessages script;
+            norva::testsupport::ScriptedMessages script;
             script.expect(MessageType::Warning, QStringLiteral("nunca mostrada"));
         },
         "never shown");
     EXPECT_NONFATAL_FAILURE(
         {
-            testsupport::ScriptedMessages script;
+            norva::testsupport::ScriptedMessages script;
             script.expect(MessageType::Error, QStringLiteral("CNPJ Inválido !"));
             Messages::error(QStringLiteral("CNPJ inválido"));
         },

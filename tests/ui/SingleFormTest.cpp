@@ -1,7 +1,7 @@
-#include "ModalWatchdog.h"
-#include "WhenModal.h"
+#include "tests/support/ModalWatchdog.h"
+#include "tests/support/WhenModal.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "framework/TF_Single_Form5.h"
 #include "platform/db/Database.h"
@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 using norva::framework::TF_Single_Form5;
-using namespace platform::ui;
+using namespace norva::platform::ui;
 
 namespace {
 
@@ -32,18 +32,18 @@ namespace {
 // query of two rows and three columns.
 class Screen : public TF_Single_Form5 {
 public:
-    explicit Screen(platform::db::Query* rows) {
+    explicit Screen(norva::platform::db::Query* rows) {
         setObjectName(QStringLiteral("F_Screen"));
         auto* layout = new QVBoxLayout(clientArea());
         Edit1 = add<QLineEdit>(layout, "Edit1");
         Memo1 = add<QPlainTextEdit>(layout, "Memo1");
         Grid1 = add<QTableView>(layout, "Grid1");
-        DBGrid1 = add<platform::dbctrls::DBGrid>(layout, "DBGrid1");
+        DBGrid1 = add<norva::platform::dbctrls::DBGrid>(layout, "DBGrid1");
         Edit2 = add<QLineEdit>(layout, "Edit2");
         auto* model = new QStandardItemModel(2, 3, Grid1);
         Grid1->setModel(model);
         Grid1->setCurrentIndex(model->index(1, 0));
-        auto* source = new platform::dbctrls::DataSource(this);
+        auto* source = new norva::platform::dbctrls::DataSource(this);
         source->setDataSet(rows);
         DBGrid1->setDataSource(source);
         rows->open();
@@ -77,7 +77,7 @@ public:
     QLineEdit* Edit1;
     QPlainTextEdit* Memo1;
     QTableView* Grid1;
-    platform::dbctrls::DBGrid* DBGrid1;
+    norva::platform::dbctrls::DBGrid* DBGrid1;
     QLineEdit* Edit2;
     QStringList log;
 };
@@ -126,10 +126,10 @@ protected:
         return screen->focusWidget() ? screen->focusWidget()->objectName() : QString();
     }
 
-    testsupport::ModalWatchdog watchdog;
-    testsupport::TempDir tmp;
-    platform::db::Database database;
-    platform::db::Query rows;
+    norva::testsupport::ModalWatchdog watchdog;
+    norva::testsupport::TempDir tmp;
+    norva::platform::db::Database database;
+    norva::platform::db::Query rows;
     Screen* screen = nullptr;
 };
 
@@ -179,7 +179,7 @@ TEST_F(SingleFormTest, EscapeClosesTheScreenThroughTheSairButtonFromAnyControl) 
 }
 
 TEST_F(SingleFormTest, EscapeEndsAModalShowingWithCancel) {
-    testsupport::WhenModal pressEscape([this](QWidget*) {
+    norva::testsupport::WhenModal pressEscape([this](QWidget*) {
         screen->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
         screen->Edit2->setFocus();

@@ -1,5 +1,5 @@
-#include "EditExitHandler.h"
-#include "TCheckCGC.h"
+#include "validation/EditExitHandler.h"
+#include "validation/TCheckCGC.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using validation::EditExitHandler;
-using validation::TCheckCGC;
+using norva::validation::EditExitHandler;
+using norva::validation::TCheckCGC;
 
 namespace {
 

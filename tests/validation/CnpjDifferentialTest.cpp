@@ -1,9 +1,9 @@
 // Compares TCheckCGC::IsValid with the CNPJ validator of a Brazilian utilities package from the
 // npm registry, on texts generated from a fixed seed. Every known difference between the two is
 // named below with its reason; anything else is a fault on one side or the other.
-#include "TCheckCGC.h"
+#include "validation/TCheckCGC.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-using validation::TCheckCGC;
+using norva::validation::TCheckCGC;
 
 namespace {
 
@@ -203,7 +203,7 @@ std::vector<Case> generate() {
 
 // The package's answers, in order, for the given texts.
 std::vector<bool> askPackage(const QStringList& texts) {
-    testsupport::TempDir dir;
+    norva::testsupport::TempDir dir;
     const QString input = dir.file(QStringLiteral("cases.json"));
     QFile file(input);
     if (!file.open(QIODevice::WriteOnly))

@@ -1,9 +1,9 @@
-#include "UDeDadosParaJSON.h"
+#include "validation/UDeDadosParaJSON.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
-using namespace validation;
+using namespace norva::validation;
 
 namespace {
 
