@@ -18,7 +18,7 @@ binary="$out/sql_fuzzer"
 if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$root"/platform/db/*.h -newer "$binary")" ]; then
     echo "fuzz: building $binary" >&2
     "$cxx" -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
-        -fno-sanitize-recover=undefined -DQT_NO_KEYWORDS -I"$root/platform/db" \
+        -fno-sanitize-recover=undefined -DQT_NO_KEYWORDS -I"$root" \
         $(pkg-config --cflags Qt6Core) "${sources[@]}" $(pkg-config --libs Qt6Core) -o "$binary"
 fi
 
