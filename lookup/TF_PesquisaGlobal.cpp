@@ -1,5 +1,6 @@
 #include "lookup/TF_PesquisaGlobal.h"
 
+#include "lookup/LookupFrame.h"
 #include "lookup/LookupResult.h"
 #include "lookup/OrdenarGrid.h"
 #include "lookup/WordSearchSql.h"
@@ -36,13 +37,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     setBorderIcons(true, false, false);
     setClientSize(426, 336);
     // Callers write their statement into the query before Open: it exists from the start.
-    Query = new platform::db::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
-    Query->setAfterOpen([this](platform::db::Query&) { QueryAfterOpen(); });
-    DataSource1 = new platform::dbctrls::DataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->setDataSet(Query);
+    const LookupFrame::DataSet data =
+        LookupFrame::createDataSet(*this, [this] { QueryAfterOpen(); });
+    Query = data.query;
+    DataSource1 = data.source;
 }
 
 void TF_PesquisaGlobal::ensureControls() {
@@ -53,16 +51,13 @@ void TF_PesquisaGlobal::ensureControls() {
 }
 
 void TF_PesquisaGlobal::createControls() {
-    ToolBar1 = new ToolBar(QStringLiteral("ToolBar1"), this, QSize(80, 26));
-    B_OK = new SpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), ToolBar1);
-    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), ToolBar1);
-    B_Tabela = new SpeedButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), ToolBar1);
-    for (SpeedButton* b : {B_OK, B_Cancela, B_Tabela}) {
-        b->setNavyBold();
-        ToolBar1->addControl(b);
-    }
-    B_Tabela->hide();
-    B_Tabela->setEnabled(false);
+    const LookupFrame::Buttons buttons = LookupFrame::createToolBar(
+        *this, [this](QObject* sender) { B_OKClick(sender); },
+        [this](QObject* sender) { B_CancelaClick(sender); });
+    ToolBar1 = buttons.toolBar;
+    B_OK = buttons.ok;
+    B_Cancela = buttons.cancela;
+    B_Tabela = buttons.tabela;
 
     Panel1 = new Panel(QStringLiteral("Panel1"), this, Fonts::buttonFace());
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
@@ -93,39 +88,26 @@ void TF_PesquisaGlobal::createControls() {
     B_Pesquisa->setNavyBold();
     B_Pesquisa->setFixedSize(80, 24);
 
-    DBGrid1 = new platform::dbctrls::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setRowSelect(true);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setDataSource(DataSource1);
-    DBGrid1->setOnTitleClick([this](int column) { DBGrid1TitleClick(column); });
-    DBGrid1->setOnDblClick([this](QObject* sender) { B_OKClick(sender); });
+    DBGrid1 = LookupFrame::createGrid(
+        *this, DataSource1, [this](int column) { DBGrid1TitleClick(column); },
+        [this](QObject* sender) { B_OKClick(sender); });
 
     // The grid's menu works in the grid, the panel's in the panel: Enter confirms in one and
     // searches in the other, and Esc in the word box does nothing.
-    PopupMenu1 = new PopupMenu(QStringLiteral("PopupMenu1"), this);
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                                     {QKeySequence(Qt::Key_F3)});
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"),
-                              {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                   {QKeySequence(Qt::Key_Escape)});
+    const LookupFrame::GridMenu menu = LookupFrame::createGridMenu(
+        *this, DBGrid1, [this](QObject* sender) { B_OKClick(sender); },
+        [this](QObject* sender) { B_CancelaClick(sender); });
+    PopupMenu1 = menu.menu;
+    Pesquisar1 = menu.pesquisar;
+    OK1 = menu.ok;
+    Cancela1 = menu.cancela;
     PopupMenu2 = new PopupMenu(QStringLiteral("PopupMenu2"), this);
     Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
                                      {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     for (QAction* a : {Pesquisar1, OK1, Cancela1, Pesquisar2})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    PopupMenu1->attachTo(DBGrid1);
     PopupMenu2->attachTo(Panel1);
 
-    platform::ui::connect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
-    platform::ui::connect(OK1, &QAction::triggered, this, [this] { B_OKClick(OK1); });
-    platform::ui::connect(B_Cancela, &QToolButton::clicked, this,
-                          [this] { B_CancelaClick(B_Cancela); });
-    platform::ui::connect(Cancela1, &QAction::triggered, this,
-                          [this] { B_CancelaClick(Cancela1); });
     platform::ui::connect(B_Pesquisa, &QToolButton::clicked, this,
                           [this] { B_PesquisaClick(B_Pesquisa); });
     platform::ui::connect(Pesquisar1, &QAction::triggered, this,
@@ -135,11 +117,7 @@ void TF_PesquisaGlobal::createControls() {
 }
 
 void TF_PesquisaGlobal::layoutControls() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    ToolBar1->setFixedHeight(32);
-    layout->addWidget(ToolBar1);
+    QVBoxLayout* layout = LookupFrame::stackUnderToolBar(*this, ToolBar1);
     auto* panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(8, 6, 8, 6);
     panel->setSpacing(4);

@@ -1,6 +1,5 @@
 #include "lookup/TF_PesquisaGlobal5Report.h"
 
-#include "lookup/EnterKeyRoute.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
@@ -15,7 +14,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -83,34 +81,9 @@ void TF_PesquisaGlobal5Report::layoutControls() {
     });
     cxGrid1->setOnDblClick([this](QObject* sender) { cxGrid1DBTableView1DblClick(sender); });
 
-    B_Localiza =
-        new SpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), ToolBar1);
-    B_Localiza->setNavyBold();
-    B_Localiza->setHint(QStringLiteral("Localiza um registro"), false);
-    B_Localiza->setEnabled(false);
-    ToolBar1->addControl(B_Localiza);
-    Pesquisar1->setText(QStringLiteral("&Localizar"));
-    Localizar1->setText(QStringLiteral("Localizar"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    ToolBar1->setFixedHeight(32);
-    layout->addWidget(ToolBar1);
-
-    auto* panel = new QGridLayout(Panel1);
-    panel->setContentsMargins(8, 6, 8, 4);
-    panel->setHorizontalSpacing(6);
-    panel->setVerticalSpacing(2);
-    panel->addWidget(ComboBox1, 0, 0);
-    panel->addWidget(ComboBox2, 0, 1);
-    panel->addWidget(Word_Search, 1, 0, 1, 2);
-    panel->addWidget(RadioMaiuscula, 0, 2);
-    panel->addWidget(RadioMinuscula, 1, 2);
-    panel->addWidget(RadioIdentico, 2, 2);
-    panel->setColumnStretch(0, 3);
-    panel->setColumnStretch(1, 2);
-    layout->addWidget(Panel1);
+    B_Localiza = addLocateButton([this](QObject* sender) { B_LocalizaClick(sender); },
+                                 [this](QObject* sender) { Localizar1Click(sender); });
+    QVBoxLayout* layout = layoutFifthGenerationPanel(4);
 
     pnlAtivo = new Panel(QStringLiteral("pnlAtivo"), this, palette().color(QPalette::Window));
     chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
@@ -150,18 +123,6 @@ void TF_PesquisaGlobal5Report::layoutControls() {
     marks->addStretch(1);
     layout->addWidget(pnlMultiplasSelecao);
 
-    // Enter in the word box locates and goes to the grid; elsewhere it confirms.
-    Localizar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Localizar1->setShortcutContext(Qt::WidgetShortcut);
-    auto* route = new EnterKeyRoute(Localizar1, this);
-    route->watch(Word_Search);
-
-    platform::ui::connect(B_Localiza, &QToolButton::clicked, this,
-                          [this] { B_LocalizaClick(B_Localiza); });
-    platform::ui::connect(Pesquisar1, &QAction::triggered, this,
-                          [this] { B_LocalizaClick(Pesquisar1); });
-    platform::ui::connect(Localizar1, &QAction::triggered, this,
-                          [this] { Localizar1Click(Localizar1); });
     platform::ui::connect(Word_Search, &QLineEdit::textChanged, this,
                           [this] { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); });
     platform::ui::connect(chkAtivos, &QCheckBox::clicked, this,
