@@ -189,16 +189,19 @@ TEST_F(PesquisaGlobal2Test, RejectedOrderingStaysUntilTheNextOrderingReplacesIt)
     messages.expectContaining(MessageType::Error, QStringLiteral("ordem_teste"));
     const QVariant r = open(
         QStringLiteral("SELECT a \"A\", b \"B\" FROM ordem_teste"), 2, 1, 1, pgWordSearch, [&] {
-            // The table goes away under the open list: the next ordering cannot run.
-            ASSERT_TRUE(host.exec(QStringLiteral("DROP TABLE ordem_teste")));
+            // Every row read (so the engine holds no statement on the table), then the table
+            // goes away under the open list: the next ordering cannot run.
+            EXPECT_EQ(columnTexts(*dlg->Query, 1),
+                      (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+            EXPECT_TRUE(host.exec(QStringLiteral("DROP TABLE ordem_teste")));
             dlg->DBGrid1->horizontalHeader()->sectionClicked(1);
             EXPECT_TRUE(dlg->isVisible());
             EXPECT_EQ(QApplication::overrideCursor(), nullptr);
             EXPECT_EQ(dlg->Query->sql().last(), QStringLiteral("ORDER BY \"B\""));
-            ASSERT_TRUE(
+            EXPECT_TRUE(
                 host.exec(QStringLiteral("CREATE TABLE ordem_teste (a INTEGER, b VARCHAR(10))")));
-            ASSERT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (2, 'x')")));
-            ASSERT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (1, 'y')")));
+            EXPECT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (2, 'x')")));
+            EXPECT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (1, 'y')")));
             dlg->DBGrid1->horizontalHeader()->sectionClicked(0);
             EXPECT_EQ(dlg->Query->sql().mid(5), QStringList{QStringLiteral("ORDER BY \"A\"")});
             EXPECT_EQ(columnTexts(*dlg->Query, 1),
