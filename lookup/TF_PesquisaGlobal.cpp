@@ -15,6 +15,7 @@
 #include "platform/ui/ToolBar.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,7 +31,7 @@ using platform::dbctrls::DBGridColumn;
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     : Form(parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(tr("Pesquisa "));
     setFont(Fonts::msSansSerif());
     setPosition(Position::ScreenCenter);
     setBorderIcons(true, false, false);
@@ -50,13 +51,41 @@ void TF_PesquisaGlobal::ensureControls() {
         return;
     createControls();
     layoutControls();
+    retranslateUi();
+}
+
+void TF_PesquisaGlobal::retranslateUi() {
+    setWindowTitle(tr("Pesquisa "));
+    if (!DBGrid1)
+        return;
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Tabela->setText(tr("&Tabela"));
+    Label1->setText(tr("Modo de Pesquisa:"));
+    RadioButton1->setText(tr("Conteúdo"));
+    RadioButton1->setProperty("hint", tr("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton2->setText(tr("Iniciado por"));
+    RadioButton2->setProperty("hint", tr("Considera o início do campo para executar a pesquisa"));
+    RadioButton3->setText(tr("Finalizado por"));
+    RadioButton3->setProperty("hint", tr("Considera o final do campo para executar a pesquisa"));
+    B_Pesquisa->setText(tr("&Pesquisar"));
+    Pesquisar1->setText(tr("&Pesquisar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Pesquisar2->setText(tr("&Localizar"));
+}
+
+void TF_PesquisaGlobal::changeEvent(QEvent* event) {
+    Form::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 void TF_PesquisaGlobal::createControls() {
     ToolBar1 = new ToolBar(QStringLiteral("ToolBar1"), this, QSize(80, 26));
-    B_OK = new SpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), ToolBar1);
-    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), ToolBar1);
-    B_Tabela = new SpeedButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), ToolBar1);
+    B_OK = new SpeedButton(QStringLiteral("B_OK"), QString(), ToolBar1);
+    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QString(), ToolBar1);
+    B_Tabela = new SpeedButton(QStringLiteral("B_Tabela"), QString(), ToolBar1);
     for (SpeedButton* b : {B_OK, B_Cancela, B_Tabela}) {
         b->setNavyBold();
         ToolBar1->addControl(b);
@@ -65,31 +94,25 @@ void TF_PesquisaGlobal::createControls() {
     B_Tabela->setEnabled(false);
 
     Panel1 = new Panel(QStringLiteral("Panel1"), this, Fonts::buttonFace());
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1 = new QLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
+    // Each mode's hint is kept as a property, not shown.
     const struct {
         QRadioButton** button;
         const char* name;
-        QString caption;
-        QString hint;
     } modes[] = {
-        {&RadioButton1, "RadioButton1", QStringLiteral("Conteúdo"),
-         QStringLiteral("Considera o conteúdo do campo para executar a pesquisa")},
-        {&RadioButton2, "RadioButton2", QStringLiteral("Iniciado por"),
-         QStringLiteral("Considera o início do campo para executar a pesquisa")},
-        {&RadioButton3, "RadioButton3", QStringLiteral("Finalizado por"),
-         QStringLiteral("Considera o final do campo para executar a pesquisa")},
+        {&RadioButton1, "RadioButton1"},
+        {&RadioButton2, "RadioButton2"},
+        {&RadioButton3, "RadioButton3"},
     };
     for (const auto& m : modes) {
-        *m.button = new QRadioButton(m.caption, Panel1);
+        *m.button = new QRadioButton(Panel1);
         (*m.button)->setObjectName(QLatin1String(m.name));
-        (*m.button)->setProperty("hint", m.hint); // kept, not shown
     }
     RadioButton1->setChecked(true);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    B_Pesquisa =
-        new SpeedButton(QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"), Panel1);
+    B_Pesquisa = new SpeedButton(QStringLiteral("B_Pesquisa"), QString(), Panel1);
     B_Pesquisa->setNavyBold();
     B_Pesquisa->setFixedSize(80, 24);
 
@@ -105,15 +128,15 @@ void TF_PesquisaGlobal::createControls() {
     // The grid's menu works in the grid, the panel's in the panel: Enter confirms in one and
     // searches in the other, and Esc in the word box does nothing.
     PopupMenu1 = new PopupMenu(QStringLiteral("PopupMenu1"), this);
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                                     {QKeySequence(Qt::Key_F3)});
+    Pesquisar1 =
+        PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QString(), {QKeySequence(Qt::Key_F3)});
     PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"),
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QString(),
                               {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                   {QKeySequence(Qt::Key_Escape)});
+    Cancela1 =
+        PopupMenu1->addItem(QStringLiteral("Cancela1"), QString(), {QKeySequence(Qt::Key_Escape)});
     PopupMenu2 = new PopupMenu(QStringLiteral("PopupMenu2"), this);
-    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
+    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QString(),
                                      {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     for (QAction* a : {Pesquisar1, OK1, Cancela1, Pesquisar2})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -34,6 +34,16 @@ QStringList TF_PesquisaGlobal5::operatorItems() const {
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
+void TF_PesquisaGlobal5::retranslateUi() {
+    WordSearchDialog::retranslateUi();
+    if (!B_Localiza)
+        return;
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setHint(tr("Localiza um registro"), false);
+    Pesquisar1->setText(tr("&Localizar"));
+    Localizar1->setText(tr("Localizar"));
+}
+
 QWidget* TF_PesquisaGlobal5::searchButton() const {
     return B_Localiza;
 }
@@ -43,14 +53,10 @@ bool TF_PesquisaGlobal5::columnShown(const QString& fieldName) const {
 }
 
 void TF_PesquisaGlobal5::layoutControls() {
-    B_Localiza =
-        new SpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), ToolBar1);
+    B_Localiza = new SpeedButton(QStringLiteral("B_Localiza"), QString(), ToolBar1);
     B_Localiza->setNavyBold();
-    B_Localiza->setHint(QStringLiteral("Localiza um registro"), false);
     B_Localiza->setEnabled(false);
     ToolBar1->addControl(B_Localiza);
-    Pesquisar1->setText(QStringLiteral("&Localizar"));
-    Localizar1->setText(QStringLiteral("Localizar"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

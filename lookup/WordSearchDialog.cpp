@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -29,7 +30,7 @@ using platform::dbctrls::DBGridColumn;
 
 WordSearchDialog::WordSearchDialog(QWidget* parent)
     : Form(parent) {
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(tr("Pesquisa "));
     setFont(Fonts::msSansSerif());
     setBorderStyle(BorderStyle::Sizeable);
     setBorderIcons(true, false, false);
@@ -48,13 +49,52 @@ void WordSearchDialog::ensureControls() {
         return;
     createControls();
     layoutControls();
+    retranslateUi();
+}
+
+void WordSearchDialog::retranslateUi() {
+    setWindowTitle(tr("Pesquisa "));
+    if (!DBGrid1)
+        return;
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Tabela->setText(tr("&Tabela"));
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        ComboBox2->setItemText(i, operatorText(ComboBox2->itemData(i).toString()));
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+    Pesquisar1->setText(tr("&Pesquisar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Localizar1->setText(tr("&Localizar"));
+}
+
+void WordSearchDialog::changeEvent(QEvent* event) {
+    Form::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+}
+
+QString WordSearchDialog::operatorText(const QString& operador) {
+    static const char* const words[] = {QT_TR_NOOP("Contendo"), QT_TR_NOOP("Iniciado"),
+                                        QT_TR_NOOP("Finalizado")};
+    for (const char* word : words) {
+        if (operador == QLatin1String(word))
+            return tr(word);
+    }
+    return operador;
+}
+
+QString WordSearchDialog::operadorSelecionado() const {
+    return ComboBox2->currentData().toString();
 }
 
 void WordSearchDialog::createControls() {
     ToolBar1 = new ToolBar(QStringLiteral("ToolBar1"), this, QSize(80, 26));
-    B_OK = new SpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), ToolBar1);
-    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), ToolBar1);
-    B_Tabela = new SpeedButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), ToolBar1);
+    B_OK = new SpeedButton(QStringLiteral("B_OK"), QString(), ToolBar1);
+    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QString(), ToolBar1);
+    B_Tabela = new SpeedButton(QStringLiteral("B_Tabela"), QString(), ToolBar1);
     for (SpeedButton* b : {B_OK, B_Cancela, B_Tabela}) {
         b->setNavyBold();
         ToolBar1->addControl(b);
@@ -67,17 +107,18 @@ void WordSearchDialog::createControls() {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(operatorItems());
+    for (const QString& operador : operatorItems())
+        ComboBox2->addItem(operador, operador);
     QFont bold = ComboBox2->font();
     bold.setBold(true);
     ComboBox2->setFont(bold);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula = new QRadioButton(Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula = new QRadioButton(Panel1);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico = new QRadioButton(Panel1);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioMaiuscula->setChecked(true);
 
@@ -92,18 +133,18 @@ void WordSearchDialog::createControls() {
     DBGrid1->setOnDblClick([this](QObject* sender) { B_OKClick(sender); });
 
     PopupMenu1 = new PopupMenu(QStringLiteral("PopupMenu1"), this);
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                                     {QKeySequence(Qt::Key_F3)});
+    Pesquisar1 =
+        PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QString(), {QKeySequence(Qt::Key_F3)});
     PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"),
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QString(),
                               {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                   {QKeySequence(Qt::Key_Escape)});
+    Cancela1 =
+        PopupMenu1->addItem(QStringLiteral("Cancela1"), QString(), {QKeySequence(Qt::Key_Escape)});
     PopupMenu1->attachTo(DBGrid1);
     setPopupMenu(PopupMenu1);
 
     PopupMenu2 = new PopupMenu(QStringLiteral("PopupMenu2"), this);
-    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QStringLiteral("&Localizar"));
+    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QString());
 
     // Each menu item and the double click do their work through the button's handler.
     platform::ui::connect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
@@ -211,8 +252,8 @@ void WordSearchDialog::runSearch() {
     WaitCursor wait;
     QStringList lines = Query->sql();
     WordSearchSql::replaceWhereLine(
-        lines, WordSearchSql::whereLine(caseMode(), ComboBox1->currentText(),
-                                        ComboBox2->currentText(), Word_Search->text()));
+        lines, WordSearchSql::whereLine(caseMode(), ComboBox1->currentText(), operadorSelecionado(),
+                                        Word_Search->text()));
     reopenWith(lines);
 }
 

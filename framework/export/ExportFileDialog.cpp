@@ -52,7 +52,10 @@ QString qtCatalogue() {
 class QtDialogTexts {
 public:
     QtDialogTexts() {
-        if (QCoreApplication::translate("QFileSystemModel", "Name") != QLatin1String("Name"))
+        // Qt's own context and text: a probe, not a text of the module's catalogue.
+        static const char* const probeContext = "QFileSystemModel";
+        static const char* const probeText = "Name";
+        if (QCoreApplication::translate(probeContext, probeText) != QLatin1String(probeText))
             return;
         const QString catalogue = qtCatalogue();
         if (!catalogue.isEmpty() &&
