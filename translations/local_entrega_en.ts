@@ -73,6 +73,13 @@ Do you want to save the report to a PDF file?</translation>
     </message>
 </context>
 <context>
+    <name>ModuleLifecycle</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>The server date/time is very different from this computer&apos;s.</translation>
+    </message>
+</context>
+<context>
     <name>OrdenarGrid</name>
     <message>
         <source>Erro no filtro!</source>

@@ -73,6 +73,13 @@ Deseja salvar o relatório em um arquivo PDF?</source>
     </message>
 </context>
 <context>
+    <name>ModuleLifecycle</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>La fecha/hora del servidor es muy diferente de la de esta computadora.</translation>
+    </message>
+</context>
+<context>
     <name>OrdenarGrid</name>
     <message>
         <source>Erro no filtro!</source>
