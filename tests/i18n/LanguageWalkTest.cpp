@@ -1,4 +1,5 @@
 #include "tests/delivery/DeliveryScreens.h"
+#include "tests/sqldialect/QStringPrinter.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -45,6 +46,9 @@ Texts textsOf(QWidget* window) {
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* w : widgets) {
+        // A data-aware label shows its field's value.
+        if (w->inherits("norva::platform::dbctrls::DBText"))
+            continue;
         if (w->isWindow())
             put(out, w, QStringLiteral("title"), w->windowTitle());
         put(out, w, QStringLiteral("toolTip"), w->toolTip());
@@ -78,21 +82,24 @@ Texts textsOf(QWidget* window) {
 const QSet<QString>& sameIn(int language) {
     // In every language: a proper name, and the detail screen's menu items for which its own
     // table of texts stores no translation.
+    // (and the column of the statement this test gives the first-generation lookup).
     static const QStringList always = {QStringLiteral("CNPJ"), QStringLiteral("&Grava"),
-                                       QStringLiteral("&Modifica")};
+                                       QStringLiteral("&Modifica"), QStringLiteral("DESCRICAO")};
     static const QSet<QString> spanish = [] {
         QSet<QString> s(always.begin(), always.end());
-        for (const char* t : {"&Filtro",   "&Imprime", "E&xporta",   "Exportar...", "&Visualiza",
-                              "&Cancela",  "Cancela",  "Filtro",     "Operadores",  "Igual",
-                              "Diferente", "Menor",    "Período",    "&Restaurar",  "Empresa",
-                              "Documento", "Total:",   "&Localizar", "Localizar",   "Mi&núsculas",
-                              "Tipo:",     "Empresa:", "Período:",   "Página:",     "Exportar"})
+        for (const char* t :
+             {"&Filtro",        "&Imprime", "E&xporta",   "Exportar...", "&Visualiza",
+              "&Cancela",       "Cancela",  "Filtro",     "Operadores",  "Igual",
+              "Diferente",      "Menor",    "Período",    "&Restaurar",  "Empresa",
+              "Documento",      "Total:",   "&Localizar", "Localizar",   "Mi&núsculas",
+              "Tipo:",          "Empresa:", "Período:",   "Página:",     "Exportar",
+              "Desmarcar Todos"})
             s.insert(QString::fromUtf8(t));
         return s;
     }();
     static const QSet<QString> english = [] {
         QSet<QString> s(always.begin(), always.end());
-        for (const char* t : {"Default", "OK", "&OK", "Total:"})
+        for (const char* t : {"Default", "OK", "&OK", "Total:", "<< &Remove"})
             s.insert(QString::fromUtf8(t));
         return s;
     }();
@@ -122,8 +129,15 @@ protected:
             QWidget* w = moduleWindow(name);
             if (!w)
                 continue;
-            w->show();
-            w->hide();
+            // The first generation opens its caller's statement when it shows.
+            if (auto* q = w->findChild<norva::platform::db::Query*>(QStringLiteral("Query"));
+                q && q->sqlText().trimmed().isEmpty())
+                q->setSql({QStringLiteral("SELECT DESCRICAO FROM NORVA_FIN.CIDADE")});
+            const QString erro = errorDialogText([w] {
+                w->show();
+                w->hide();
+            });
+            EXPECT_EQ(erro, QStringLiteral("<nenhum>")) << name;
             // A shown report lookup searches once its loop runs: there is no loop here.
             QCoreApplication::removePostedEvents(w, QEvent::MetaCall);
         }
@@ -145,6 +159,18 @@ protected:
         click(list, "B_Filtro");
         EXPECT_TRUE(filter.ran()) << "the filter dialog did not open";
         return all;
+    }
+
+    // Texts found in one walk and not in the other ("+" only in `now`).
+    static QStringList otherPlaces(const Texts& now, const Texts& expected) {
+        QStringList out;
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (!expected.contains(it.key()))
+                out << QStringLiteral("+") + it.key();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            if (!now.contains(it.key()))
+                out << QStringLiteral("-") + it.key();
+        return out;
     }
 
     static QStringList leftInPortuguese(const Texts& portuguese, const Texts& now, int language) {
@@ -171,14 +197,20 @@ TEST_F(LanguageWalkTest, EveryScreenAndDialogReadsInSpanishAndEnglishAndBack) {
     for (int language : {2, 3}) {
         useLanguage(language);
         const Texts now = everything();
-        EXPECT_EQ(now.keys(), portuguese.keys()) << "language " << language;
+        EXPECT_EQ(otherPlaces(now, portuguese), QStringList()) << "language " << language;
         EXPECT_EQ(leftInPortuguese(portuguese, now, language), QStringList())
             << "language " << language;
     }
     EXPECT_EQ(textsOf(list).value(QStringLiteral("F_Local_Entrega#title")),
               QStringLiteral("Delivery Locations"));
     useLanguage(1);
-    EXPECT_EQ(everything(), portuguese);
+    const Texts back = everything();
+    EXPECT_EQ(otherPlaces(back, portuguese), QStringList());
+    QStringList changed;
+    for (auto it = portuguese.cbegin(); it != portuguese.cend(); ++it)
+        if (back.value(it.key()) != it.value())
+            changed << it.key() + QStringLiteral(" = \"") + back.value(it.key()) + u'"';
+    EXPECT_EQ(changed, QStringList());
 }
 
 // The open list and its detail screen change with each DBSync, 2 then 3 then 1, and the detail
