@@ -30,9 +30,9 @@ LookupFrame::DataSet LookupFrame::createDataSet(Form& form, std::function<void()
 LookupFrame::Buttons LookupFrame::createToolBar(Form& form, std::function<void(QObject*)> confirm,
                                                 std::function<void(QObject*)> cancel) {
     auto* bar = new ToolBar(QStringLiteral("ToolBar1"), &form, QSize(80, 26));
-    auto* ok = new SpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), bar);
-    auto* cancela = new SpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), bar);
-    auto* tabela = new SpeedButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), bar);
+    auto* ok = new SpeedButton(QStringLiteral("B_OK"), QString(), bar);
+    auto* cancela = new SpeedButton(QStringLiteral("B_Cancela"), QString(), bar);
+    auto* tabela = new SpeedButton(QStringLiteral("B_Tabela"), QString(), bar);
     for (SpeedButton* b : {ok, cancela, tabela}) {
         b->setNavyBold();
         bar->addControl(b);
@@ -65,13 +65,13 @@ LookupFrame::GridMenu LookupFrame::createGridMenu(Form& form, platform::dbctrls:
                                                   std::function<void(QObject*)> confirm,
                                                   std::function<void(QObject*)> cancel) {
     auto* menu = new PopupMenu(QStringLiteral("PopupMenu1"), &form);
-    QAction* pesquisar = menu->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                                       {QKeySequence(Qt::Key_F3)});
+    QAction* pesquisar =
+        menu->addItem(QStringLiteral("Pesquisar1"), QString(), {QKeySequence(Qt::Key_F3)});
     menu->addSeparator();
-    QAction* ok = menu->addItem(QStringLiteral("OK1"), QStringLiteral("OK"),
+    QAction* ok = menu->addItem(QStringLiteral("OK1"), QString(),
                                 {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    QAction* cancela = menu->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                     {QKeySequence(Qt::Key_Escape)});
+    QAction* cancela =
+        menu->addItem(QStringLiteral("Cancela1"), QString(), {QKeySequence(Qt::Key_Escape)});
     menu->attachTo(grid);
     platform::ui::connect(ok, &QAction::triggered, &form, [confirm, ok] { confirm(ok); });
     platform::ui::connect(cancela, &QAction::triggered, &form,

@@ -26,7 +26,8 @@ namespace norva::lookup {
 // What every pick list is made of, whatever its generation: the query on the module's alias with
 // its data source (there from construction, since callers write the statement before Open), the
 // tool bar with confirm and cancel, the read-only row grid and the grid's menu. Each dialog keeps
-// its own members under the names callers and tests use; this only builds them alike.
+// its own members under the names callers and tests use, and gives the captions in its language
+// step; this only builds the controls alike.
 class LookupFrame {
 public:
     struct DataSet {

@@ -16,6 +16,7 @@
 #include "platform/ui/ToolBar.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,7 +32,7 @@ using platform::dbctrls::DBGridColumn;
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     : Form(parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(tr("Pesquisa "));
     setFont(Fonts::msSansSerif());
     setPosition(Position::ScreenCenter);
     setBorderIcons(true, false, false);
@@ -48,6 +49,34 @@ void TF_PesquisaGlobal::ensureControls() {
         return;
     createControls();
     layoutControls();
+    retranslateUi();
+}
+
+void TF_PesquisaGlobal::retranslateUi() {
+    setWindowTitle(tr("Pesquisa "));
+    if (!DBGrid1)
+        return;
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Tabela->setText(tr("&Tabela"));
+    Label1->setText(tr("Modo de Pesquisa:"));
+    RadioButton1->setText(tr("Conteúdo"));
+    RadioButton1->setProperty("hint", tr("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton2->setText(tr("Iniciado por"));
+    RadioButton2->setProperty("hint", tr("Considera o início do campo para executar a pesquisa"));
+    RadioButton3->setText(tr("Finalizado por"));
+    RadioButton3->setProperty("hint", tr("Considera o final do campo para executar a pesquisa"));
+    B_Pesquisa->setText(tr("&Pesquisar"));
+    Pesquisar1->setText(tr("&Pesquisar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Pesquisar2->setText(tr("&Localizar"));
+}
+
+void TF_PesquisaGlobal::changeEvent(QEvent* event) {
+    Form::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 void TF_PesquisaGlobal::createControls() {
@@ -60,31 +89,25 @@ void TF_PesquisaGlobal::createControls() {
     B_Tabela = buttons.tabela;
 
     Panel1 = new Panel(QStringLiteral("Panel1"), this, Fonts::buttonFace());
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1 = new QLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
+    // Each mode's hint is kept as a property, not shown.
     const struct {
         QRadioButton** button;
         const char* name;
-        QString caption;
-        QString hint;
     } modes[] = {
-        {&RadioButton1, "RadioButton1", QStringLiteral("Conteúdo"),
-         QStringLiteral("Considera o conteúdo do campo para executar a pesquisa")},
-        {&RadioButton2, "RadioButton2", QStringLiteral("Iniciado por"),
-         QStringLiteral("Considera o início do campo para executar a pesquisa")},
-        {&RadioButton3, "RadioButton3", QStringLiteral("Finalizado por"),
-         QStringLiteral("Considera o final do campo para executar a pesquisa")},
+        {&RadioButton1, "RadioButton1"},
+        {&RadioButton2, "RadioButton2"},
+        {&RadioButton3, "RadioButton3"},
     };
     for (const auto& m : modes) {
-        *m.button = new QRadioButton(m.caption, Panel1);
+        *m.button = new QRadioButton(Panel1);
         (*m.button)->setObjectName(QLatin1String(m.name));
-        (*m.button)->setProperty("hint", m.hint); // kept, not shown
     }
     RadioButton1->setChecked(true);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    B_Pesquisa =
-        new SpeedButton(QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"), Panel1);
+    B_Pesquisa = new SpeedButton(QStringLiteral("B_Pesquisa"), QString(), Panel1);
     B_Pesquisa->setNavyBold();
     B_Pesquisa->setFixedSize(80, 24);
 
@@ -102,7 +125,7 @@ void TF_PesquisaGlobal::createControls() {
     OK1 = menu.ok;
     Cancela1 = menu.cancela;
     PopupMenu2 = new PopupMenu(QStringLiteral("PopupMenu2"), this);
-    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
+    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QString(),
                                      {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     for (QAction* a : {Pesquisar1, OK1, Cancela1, Pesquisar2})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);

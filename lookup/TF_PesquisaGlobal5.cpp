@@ -1,6 +1,5 @@
 #include "lookup/TF_PesquisaGlobal5.h"
 
-
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/ui/Guard.h"
@@ -30,6 +29,16 @@ QStringList TF_PesquisaGlobal5::operatorItems() const {
     return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
             QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+}
+
+void TF_PesquisaGlobal5::retranslateUi() {
+    WordSearchDialog::retranslateUi();
+    if (!B_Localiza)
+        return;
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setHint(tr("Localiza um registro"), false);
+    Pesquisar1->setText(tr("&Localizar"));
+    Localizar1->setText(tr("Localizar"));
 }
 
 QWidget* TF_PesquisaGlobal5::searchButton() const {

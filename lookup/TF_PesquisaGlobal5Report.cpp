@@ -1,6 +1,5 @@
 #include "lookup/TF_PesquisaGlobal5Report.h"
 
-
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/Guard.h"
@@ -86,10 +85,10 @@ void TF_PesquisaGlobal5Report::layoutControls() {
     QVBoxLayout* layout = layoutFifthGenerationPanel(4);
 
     pnlAtivo = new Panel(QStringLiteral("pnlAtivo"), this, palette().color(QPalette::Window));
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    chkAtivos = new QCheckBox(pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
     chkAtivos->setChecked(true);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos = new QCheckBox(pnlAtivo);
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     auto* situacao = new QHBoxLayout(pnlAtivo);
     situacao->setContentsMargins(8, 0, 8, 4);
@@ -108,15 +107,13 @@ void TF_PesquisaGlobal5Report::layoutControls() {
     const struct {
         SpeedButton** button;
         const char* name;
-        QString hint;
     } buttons[] = {
-        {&b_SelecionarTodos, "b_SelecionarTodos", QStringLiteral("Selecionar Todos")},
-        {&b_DesmarcarTodos, "b_DesmarcarTodos", QStringLiteral("Desmarcar Todos")},
-        {&b_InverterSelecao, "b_InverterSelecao", QStringLiteral("Inverter Seleção")},
+        {&b_SelecionarTodos, "b_SelecionarTodos"},
+        {&b_DesmarcarTodos, "b_DesmarcarTodos"},
+        {&b_InverterSelecao, "b_InverterSelecao"},
     };
     for (const auto& b : buttons) {
-        *b.button = new SpeedButton(QLatin1String(b.name), b.hint, pnlMultiplasSelecao);
-        (*b.button)->setHint(b.hint, true);
+        *b.button = new SpeedButton(QLatin1String(b.name), QString(), pnlMultiplasSelecao);
         (*b.button)->setNavyBold();
         marks->addWidget(*b.button);
     }
@@ -135,6 +132,28 @@ void TF_PesquisaGlobal5Report::layoutControls() {
                           [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
     platform::ui::connect(b_InverterSelecao, &QToolButton::clicked, this,
                           [this] { b_InverterSelecaoClick(b_InverterSelecao); });
+}
+
+void TF_PesquisaGlobal5Report::retranslateUi() {
+    WordSearchDialog::retranslateUi();
+    if (!B_Localiza)
+        return;
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setHint(tr("Localiza um registro"), false);
+    Pesquisar1->setText(tr("&Localizar"));
+    Localizar1->setText(tr("Localizar"));
+    chkAtivos->setText(tr("Ativos"));
+    chkInativos->setText(tr("Inativos"));
+    // The caption is the hint: the buttons say what they do.
+    const std::pair<SpeedButton*, QString> marks[] = {
+        {b_SelecionarTodos, tr("Selecionar Todos")},
+        {b_DesmarcarTodos, tr("Desmarcar Todos")},
+        {b_InverterSelecao, tr("Inverter Seleção")},
+    };
+    for (const auto& [button, text] : marks) {
+        button->setText(text);
+        button->setHint(text, true);
+    }
 }
 
 QStringList TF_PesquisaGlobal5Report::baseLines() const {
@@ -286,8 +305,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject* Sender) {
     const bool ativos = chkAtivos->isChecked();
     const bool inativos = chkInativos->isChecked();
     if (m_situacao && !ativos && !inativos) {
-        Messages::information(
-            QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        Messages::information(tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
     QStringList lines = baseLines();
@@ -295,7 +313,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject* Sender) {
         WaitCursor wait;
         WordSearchSql::replaceWhereLine(
             lines, WordSearchSql::whereLine(caseMode(), ComboBox1->currentText(),
-                                            ComboBox2->currentText(), Word_Search->text()));
+                                            operadorSelecionado(), Word_Search->text()));
         if (m_situacao) {
             const QString& flag = parametrosPesquisa.nomeCampoAtivo;
             if (ativos && !inativos)

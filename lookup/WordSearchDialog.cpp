@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ using platform::dbctrls::DBGridColumn;
 
 WordSearchDialog::WordSearchDialog(QWidget* parent)
     : Form(parent) {
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(tr("Pesquisa "));
     setFont(Fonts::msSansSerif());
     setBorderStyle(BorderStyle::Sizeable);
     setBorderIcons(true, false, false);
@@ -49,6 +50,45 @@ void WordSearchDialog::ensureControls() {
         return;
     createControls();
     layoutControls();
+    retranslateUi();
+}
+
+void WordSearchDialog::retranslateUi() {
+    setWindowTitle(tr("Pesquisa "));
+    if (!DBGrid1)
+        return;
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Tabela->setText(tr("&Tabela"));
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        ComboBox2->setItemText(i, operatorText(ComboBox2->itemData(i).toString()));
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+    Pesquisar1->setText(tr("&Pesquisar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Localizar1->setText(tr("&Localizar"));
+}
+
+void WordSearchDialog::changeEvent(QEvent* event) {
+    Form::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+}
+
+QString WordSearchDialog::operatorText(const QString& operador) {
+    static const char* const words[] = {QT_TR_NOOP("Contendo"), QT_TR_NOOP("Iniciado"),
+                                        QT_TR_NOOP("Finalizado")};
+    for (const char* word : words) {
+        if (operador == QLatin1String(word))
+            return tr(word);
+    }
+    return operador;
+}
+
+QString WordSearchDialog::operadorSelecionado() const {
+    return ComboBox2->currentData().toString();
 }
 
 void WordSearchDialog::createControls() {
@@ -67,17 +107,18 @@ void WordSearchDialog::createControls() {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(operatorItems());
+    for (const QString& operador : operatorItems())
+        ComboBox2->addItem(operador, operador);
     QFont bold = ComboBox2->font();
     bold.setBold(true);
     ComboBox2->setFont(bold);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula = new QRadioButton(Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula = new QRadioButton(Panel1);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico = new QRadioButton(Panel1);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioMaiuscula->setChecked(true);
 
@@ -101,14 +142,11 @@ void WordSearchDialog::createControls() {
 
 SpeedButton* WordSearchDialog::addLocateButton(std::function<void(QObject*)> locate,
                                                std::function<void(QObject*)> localizar) {
-    auto* button =
-        new SpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), ToolBar1);
+    // Its caption and hint, and the menu items' new names, come with the dialog's language step.
+    auto* button = new SpeedButton(QStringLiteral("B_Localiza"), QString(), ToolBar1);
     button->setNavyBold();
-    button->setHint(QStringLiteral("Localiza um registro"), false);
     button->setEnabled(false);
     ToolBar1->addControl(button);
-    Pesquisar1->setText(QStringLiteral("&Localizar"));
-    Localizar1->setText(QStringLiteral("Localizar"));
 
     // Enter in the word box locates and goes to the grid; elsewhere it confirms.
     Localizar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
@@ -240,8 +278,8 @@ void WordSearchDialog::runSearch() {
     WaitCursor wait;
     QStringList lines = Query->sql();
     WordSearchSql::replaceWhereLine(
-        lines, WordSearchSql::whereLine(caseMode(), ComboBox1->currentText(),
-                                        ComboBox2->currentText(), Word_Search->text()));
+        lines, WordSearchSql::whereLine(caseMode(), ComboBox1->currentText(), operadorSelecionado(),
+                                        Word_Search->text()));
     reopenWith(lines);
 }
 

@@ -78,6 +78,15 @@ public:
 protected:
     explicit WordSearchDialog(QWidget* parent);
 
+    void changeEvent(QEvent* event) override;
+    // Gives the built controls their texts in the module's language; a generation that adds
+    // controls calls this first. Runs when the controls are built and on a language change.
+    virtual void retranslateUi();
+    // An operator item as the user reads it: the words translated, the symbols as they are.
+    static QString operatorText(const QString& operador);
+    // The operator chosen, as the search understands it (the item as written in the code).
+    QString operadorSelecionado() const;
+
     // The operator items in this generation's order.
     virtual QStringList operatorItems() const = 0;
     // Places the controls; called once, when they are built.
