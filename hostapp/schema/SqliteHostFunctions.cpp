@@ -2,6 +2,7 @@
 
 #include "hostapp/schema/OracleDateFormat.h"
 #include "hostapp/schema/OracleLike.h"
+#include "hostapp/schema/SqliteOracleFunctions.h"
 #include "hostapp/schema/SqliteSession.h"
 
 #include <QByteArray>
@@ -104,16 +105,17 @@ QString caseMapped(const QString& in, bool upper) {
     return out;
 }
 
+// Numbers and dates are cased as the server writes them as text.
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    resultText(ctx, caseMapped(textArg(argv[0]), true));
+    resultText(ctx, caseMapped(SqliteOracleFunctions::textOf(argv[0]), true));
 }
 
 void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    resultText(ctx, caseMapped(textArg(argv[0]), false));
+    resultText(ctx, caseMapped(SqliteOracleFunctions::textOf(argv[0]), false));
 }
 
 // x LIKE y [ESCAPE z] arrives as like(y, x [, z]).
@@ -130,6 +132,15 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                                                    "string de um caractere"));
     }
     const std::string_view pattern = bytesArg(argv[0]);
+    // A number or a date is matched as the server writes it as text.
+    if (sqlite3_value_type(argv[1]) != SQLITE_TEXT || sqlite3_value_bytes(argv[1]) == 19) {
+        const QByteArray text = SqliteOracleFunctions::textOf(argv[1]).toUtf8();
+        return sqlite3_result_int(
+            ctx, OracleLike::match(pattern, std::string_view(text.constData(), size_t(text.size())),
+                                   escape)
+                     ? 1
+                     : 0);
+    }
     const std::string_view text = bytesArg(argv[1]);
     sqlite3_result_int(ctx, OracleLike::match(pattern, text, escape) ? 1 : 0);
 }
@@ -444,7 +455,7 @@ int SqliteHostFunctions::registerOn(sqlite3* db) {
         if (rc != SQLITE_OK)
             return rc;
     }
-    return SQLITE_OK;
+    return SqliteOracleFunctions::registerOn(db);
 }
 
 void SqliteHostFunctions::setRolePassword(const QString& role, const QString& password) {

@@ -399,10 +399,8 @@ protected:
     std::unique_ptr<HostDatabase> holder;
 };
 
-// On PostgreSQL the quoted upper-case names that the filter dialog writes ("DATA") do not yet
-// meet the server's lower-case columns; until the translator folds them, SQLite only.
 INSTANTIATE_TEST_SUITE_P(Engines, HostStatements,
-                         ::testing::Values(norva::testsupport::TestEngine::SQLite),
+                         ::testing::ValuesIn(norva::testsupport::testEngines()),
                          norva::testsupport::engineName);
 
 } // namespace
