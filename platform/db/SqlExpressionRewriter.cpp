@@ -393,7 +393,7 @@ SqlExpressionRewriter::Operand SqlExpressionRewriter::unary(int& pos, int hi) {
     pos = p + 1;
     if (pos < hi && isOp(pos, u"(")) {
         const Operand call = parenthesised(pos, hi, pos);
-        return {first, call.last, Kind::Other};
+        return {first, call.last, Kind::Call};
     }
     return {first, token(p), kind};
 }
@@ -492,10 +492,10 @@ SqlExpressionRewriter::Operand SqlExpressionRewriter::expression(int& pos, int h
         }
         case Op::Compare:
             right = expression(pos, hi, prec + 1);
-            if (left.kind == Kind::Name && right.kind == Kind::DateString)
-                dateLiteral(left, right);
-            else if (right.kind == Kind::Name && left.kind == Kind::DateString)
-                dateLiteral(right, left);
+            if (right.valid()) {
+                compared(left, right);
+                compared(right, left);
+            }
             break;
         case Op::Like: {
             right = expression(pos, hi, prec + 1);
@@ -518,12 +518,10 @@ SqlExpressionRewriter::Operand SqlExpressionRewriter::expression(int& pos, int h
             if (pos < hi && word(pos) == Word::And)
                 ++pos;
             right = expression(pos, hi, prec + 1);
-            if (left.kind == Kind::Name) {
-                if (low.kind == Kind::DateString)
-                    dateLiteral(left, low);
-                if (right.kind == Kind::DateString)
-                    dateLiteral(left, right);
-            }
+            if (low.valid())
+                compared(left, low);
+            if (right.valid())
+                compared(left, right);
             if (!right.valid())
                 right = low;
             break;
@@ -574,9 +572,66 @@ void SqlExpressionRewriter::wrapOne(const Operand& operand, const QString& tpl) 
     edit(operand.last).after.append(t.suffix);
 }
 
+namespace {
+
+// -2.5, 0, 17: a number that reads back as the same text (no leading zeros, no trailing
+// decimal zeros, no sign but a minus), short enough to stay exact.
+bool isPlainNumber(QStringView literal) {
+    const QStringView s = literal.mid(1, literal.size() - 2);
+    qsizetype i = s.startsWith(u'-') ? 1 : 0;
+    const qsizetype digitsFrom = i;
+    while (i < s.size() && isDigit(s[i]))
+        ++i;
+    const qsizetype whole = i - digitsFrom;
+    if (whole == 0 || whole > 15 || (whole > 1 && s[digitsFrom] == u'0'))
+        return false;
+    if (i == s.size())
+        return !(s == u"-0");
+    if (s[i] != u'.' || i + 1 == s.size() || s.back() == u'0')
+        return false;
+    for (++i; i < s.size(); ++i) {
+        if (!isDigit(s[i]))
+            return false;
+    }
+    return s.size() <= 17;
+}
+
+} // namespace
+
+// `literal` compared with `other`: a date literal takes the other side's type; a number
+// literal is a number unless both sides are literals.
+void SqlExpressionRewriter::compared(const Operand& other, const Operand& literal) {
+    const bool otherIsLiteral =
+        other.kind == Kind::String || other.kind == Kind::DateString || other.kind == Kind::None;
+    if (literal.kind == Kind::DateString && (other.kind == Kind::Name || other.kind == Kind::Call))
+        dateLiteral(other, literal);
+    else if (literal.kind == Kind::String && !otherIsLiteral && m_rules.unquoteNumberLiterals &&
+             isPlainNumber(m_sql.mid(m_tokens[size_t(literal.first)].begin,
+                                     m_tokens[size_t(literal.first)].length)))
+        numberLiteral(literal);
+}
+
+void SqlExpressionRewriter::numberLiteral(const Operand& literal) {
+    Edit& e = edit(literal.first);
+    const SqlToken& tok = m_tokens[size_t(literal.first)];
+    e.replaced = true;
+    e.replacement = m_sql.mid(tok.begin + 1, tok.length - 2).toString();
+}
+
 void SqlExpressionRewriter::dateLiteral(const Operand& column, const Operand& literal) {
     if (m_rules.dateLiteral.isEmpty())
         return;
+    // The column is written twice: only a name, or a call whose text has no parameter and no
+    // rewrite of its own, is copied.
+    for (int i = column.first; i <= column.last; ++i) {
+        if (m_tokens[size_t(i)].kind == SqlTokenKind::Parameter)
+            return;
+        if (!m_edits.empty()) {
+            const Edit& e = m_edits[size_t(i)];
+            if (e.replaced || e.dropped || !e.before.isEmpty() || !e.after.isEmpty())
+                return;
+        }
+    }
     const Template t = split(m_rules.dateLiteral);
     Edit& e = edit(literal.first);
     const SqlToken& tok = m_tokens[size_t(literal.first)];

@@ -41,7 +41,7 @@ public:
 
 private:
     enum class Word : unsigned char;
-    enum class Kind : unsigned char { None, Name, Number, String, DateString, Other };
+    enum class Kind : unsigned char { None, Name, Call, Number, String, DateString, Other };
     struct Operand {
         int first = -1; // token indices
         int last = -1;
@@ -63,7 +63,9 @@ private:
     void wrap(const Operand& left, int opFirst, int opLast, const Operand& right,
               const QString& tpl);
     void wrapOne(const Operand& operand, const QString& tpl);
+    void compared(const Operand& a, const Operand& b);
     void dateLiteral(const Operand& column, const Operand& literal);
+    void numberLiteral(const Operand& literal);
 
     const SqlSemanticRules& m_rules;
     QStringView m_sql;

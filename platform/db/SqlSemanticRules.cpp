@@ -15,6 +15,9 @@ SqlSemanticRules sqlite() {
     // UPPER, LOWER and LIKE are the host's own functions on SQLite: they already take numbers
     // and dates as the server writes them, and LIKE has no escape character of its own.
     r.dateLiteral = QStringLiteral("ORA_AS(%1, %2)");
+    // A column declared as text still compares as text (SQLite gives the number the column's
+    // affinity), so only numbers that read back as the same text are unquoted.
+    r.unquoteNumberLiterals = true;
     r.emptyText = QStringLiteral("NULL");
     r.functions = {
         {QStringLiteral("LENGTH"), QStringLiteral("ORA_LENGTH")},

@@ -30,6 +30,9 @@ struct SqlSemanticRules {
     // literal. The literal becomes a date when the column holds dates, as the server converts it
     // with the session's date format; otherwise it stays the text it is.
     QString dateLiteral;
+    // A literal written as a plain number ('9', '-2.5') compared with something that is not a
+    // literal is written as that number: the server compares numbers with text as numbers.
+    bool unquoteNumberLiterals = false;
     // The empty text literal: the server reads '' as NULL.
     QString emptyText;
     // Functions whose engine namesake means something else (or does not exist), applied only to
