@@ -305,7 +305,9 @@ SqlExpressionRewriter::Operand SqlExpressionRewriter::unary(int& pos, int hi) {
         if (isOp(pos, u"("))
             return parenthesised(pos, hi, pos);
         if (isOp(pos, u"+") || isOp(pos, u"-")) {
-            ++pos;
+            // A run of signs in one step: "- - - 1" must not recurse once per sign.
+            while (pos < hi && (isOp(pos, u"+") || isOp(pos, u"-")))
+                ++pos;
             const Operand inner = unary(pos, hi);
             if (!inner.valid())
                 return {first, first, Kind::Other};
