@@ -563,6 +563,11 @@ void SqlExpressionRewriter::wrap(const Operand& left, int opFirst, int opLast, c
     op.replacement = t.middle;
     for (int i = opFirst + 1; i <= opLast; ++i)
         edit(i).dropped = true;
+    // The blanks around the operator go with it: the template spaces the call's arguments.
+    for (int i = left.last + 1; i < right.first; ++i) {
+        if (m_tokens[size_t(i)].kind == SqlTokenKind::Whitespace)
+            edit(i).dropped = true;
+    }
     edit(right.last).after.append(t.suffix);
 }
 
