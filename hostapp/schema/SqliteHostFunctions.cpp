@@ -1,9 +1,11 @@
 #include "hostapp/schema/SqliteHostFunctions.h"
 
-#include "hostapp/schema/OracleDateFormat.h"
 #include "hostapp/schema/OracleLike.h"
-#include "hostapp/schema/SqliteOracleFunctions.h"
 #include "hostapp/schema/SqliteSession.h"
+
+#include "platform/db/OracleDateFormat.h"
+#include "platform/db/SqliteOracleFunctions.h"
+#include "platform/db/SqliteValues.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,6 +19,10 @@
 namespace norva::hostapp {
 
 namespace {
+
+using platform::db::OracleDateFormat;
+using platform::db::SqliteOracleFunctions;
+using platform::db::SqliteValues;
 
 QMutex& registryMutex() {
     static QMutex m;
@@ -37,8 +43,7 @@ SqliteSession* session(sqlite3_context* ctx) {
 }
 
 QString textArg(sqlite3_value* v) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(text, sqlite3_value_bytes(v));
+    return SqliteValues::text(v);
 }
 
 std::string_view bytesArg(sqlite3_value* v) {
@@ -46,27 +51,10 @@ std::string_view bytesArg(sqlite3_value* v) {
     return text ? std::string_view(text, size_t(sqlite3_value_bytes(v))) : std::string_view();
 }
 
-void resultText(sqlite3_context* ctx, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-void resultError(sqlite3_context* ctx, const QString& message) {
-    const QByteArray utf8 = message.toUtf8();
-    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
-}
-
-// Oracle NUMBERs come back as integers when they are whole.
-void resultNumber(sqlite3_context* ctx, double value) {
-    if (std::nearbyint(value) == value && std::fabs(value) < 9.0e15)
-        sqlite3_result_int64(ctx, sqlite3_int64(value));
-    else
-        sqlite3_result_double(ctx, value);
-}
-
-bool isNull(sqlite3_value* v) {
-    return sqlite3_value_type(v) == SQLITE_NULL;
-}
+constexpr auto isNull = &SqliteValues::isNull;
+constexpr auto resultError = &SqliteValues::resultError;
+constexpr auto resultNumber = &SqliteValues::resultNumber;
+constexpr auto resultText = &SqliteValues::resultText;
 
 // Runs one statement with text arguments on the function's own connection. Returns the
 // SQLite result code of the last step; a row's first column goes to `firstColumn`.

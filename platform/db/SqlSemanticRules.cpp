@@ -4,7 +4,7 @@ namespace norva::platform::db {
 
 namespace {
 
-// The connection's own functions (registered with the host's functions on every connection)
+// The connection's own functions (SqliteOracleFunctions, registered on every SQLite connection)
 // carry the server's meaning whatever the operand types turn out to be at run time.
 SqlSemanticRules sqlite() {
     SqlSemanticRules r;

@@ -38,6 +38,11 @@ $$;
 CREATE FUNCTION norva.ora_add(a NUMERIC, b NUMERIC) RETURNS NUMERIC LANGUAGE sql IMMUTABLE AS $$
     SELECT a + b
 $$;
+-- Whole numbers stay INTEGER (a recursive query's counter keeps its type); out of range is an
+-- error, never a wrong number.
+CREATE FUNCTION norva.ora_add(a INTEGER, b INTEGER) RETURNS INTEGER LANGUAGE sql IMMUTABLE AS $$
+    SELECT a + b
+$$;
 CREATE FUNCTION norva.ora_add(a TEXT, b NUMERIC) RETURNS NUMERIC LANGUAGE sql IMMUTABLE AS $$
     SELECT CAST(a AS NUMERIC) + b
 $$;
@@ -53,6 +58,9 @@ AS $$
     SELECT CAST(b + a * INTERVAL '1 day' AS TIMESTAMP(0))
 $$;
 CREATE FUNCTION norva.ora_sub(a NUMERIC, b NUMERIC) RETURNS NUMERIC LANGUAGE sql IMMUTABLE AS $$
+    SELECT a - b
+$$;
+CREATE FUNCTION norva.ora_sub(a INTEGER, b INTEGER) RETURNS INTEGER LANGUAGE sql IMMUTABLE AS $$
     SELECT a - b
 $$;
 CREATE FUNCTION norva.ora_sub(a TEXT, b NUMERIC) RETURNS NUMERIC LANGUAGE sql IMMUTABLE AS $$

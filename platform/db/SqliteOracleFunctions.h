@@ -5,7 +5,7 @@
 struct sqlite3;
 struct sqlite3_value;
 
-namespace norva::hostapp {
+namespace norva::platform::db {
 
 // The server's meaning of operators and built-ins that SQLite gives another one, as SQLite
 // functions the translator writes in their place (ORA_CONCAT for ||, ORA_DIV for /, ORA_ADD and
@@ -21,4 +21,4 @@ public:
     static QString textOf(sqlite3_value* value);
 };
 
-} // namespace norva::hostapp
+} // namespace norva::platform::db

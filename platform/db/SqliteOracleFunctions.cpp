@@ -1,6 +1,7 @@
-#include "hostapp/schema/SqliteOracleFunctions.h"
+#include "platform/db/SqliteOracleFunctions.h"
 
-#include "hostapp/schema/OracleDateFormat.h"
+#include "platform/db/OracleDateFormat.h"
+#include "platform/db/SqliteValues.h"
 
 #include <QDateTime>
 
@@ -8,7 +9,7 @@
 #include <limits>
 #include <sqlite3.h>
 
-namespace norva::hostapp {
+namespace norva::platform::db {
 
 namespace {
 
@@ -19,30 +20,13 @@ const QString& sessionDateFormat() {
     return f;
 }
 
+constexpr auto isNull = &SqliteValues::isNull;
+constexpr auto resultError = &SqliteValues::resultError;
+constexpr auto resultNumber = &SqliteValues::resultNumber;
+constexpr auto resultText = &SqliteValues::resultText;
+
 QString utf8(sqlite3_value* v) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                             sqlite3_value_bytes(v));
-}
-
-void resultText(sqlite3_context* ctx, const QString& text) {
-    const QByteArray b = text.toUtf8();
-    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
-void resultError(sqlite3_context* ctx, const QString& message) {
-    const QByteArray b = message.toUtf8();
-    sqlite3_result_error(ctx, b.constData(), int(b.size()));
-}
-
-void resultNumber(sqlite3_context* ctx, double value) {
-    if (std::nearbyint(value) == value && std::fabs(value) < 9.0e15)
-        sqlite3_result_int64(ctx, sqlite3_int64(value));
-    else
-        sqlite3_result_double(ctx, value);
-}
-
-bool isNull(sqlite3_value* v) {
-    return sqlite3_value_type(v) == SQLITE_NULL;
+    return SqliteValues::text(v);
 }
 
 // 'YYYY-MM-DD HH:MM:SS', the stored form of a date.
@@ -330,4 +314,4 @@ int SqliteOracleFunctions::registerOn(sqlite3* db) {
     return SQLITE_OK;
 }
 
-} // namespace norva::hostapp
+} // namespace norva::platform::db
