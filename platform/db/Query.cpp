@@ -202,10 +202,8 @@ void Query::open() {
             m_fields.push_back(std::make_unique<Field>(this, col, cursor->columnName(col), cls));
             m_fields.back()->setSize(cursor->columnSize(col));
         }
-        if (any) {
-            m_buffer.reset(std::move(cursor));
-            m_buffer.insert(0, firstRow);
-        }
+        if (any)
+            m_buffer.reset(std::move(cursor), firstRow);
         m_current = any ? 0 : -1;
         m_bof = true;
         m_eof = !any;
