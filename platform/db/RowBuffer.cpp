@@ -19,7 +19,9 @@ constexpr size_t kTolerableWaste = 1024 * 1024;
 
 } // namespace
 
-RowBuffer::RowBuffer() = default;
+RowBuffer::RowBuffer() {
+    clearRows();
+}
 RowBuffer::~RowBuffer() = default;
 
 void RowBuffer::clearRows() {

@@ -3,7 +3,9 @@
 #include "platform/db/Cursor.h"
 #include "platform/db/SqlError.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using namespace norva::platform::db;
@@ -126,4 +128,84 @@ TEST(RowBuffer, AnEngineErrorReleasesTheCursorAndKeepsTheRowsRead) {
     EXPECT_TRUE(s.destroyed);
     EXPECT_FALSE(b.canFetch());
     EXPECT_EQ(contents(b), QStringLiteral("0 1"));
+}
+
+// Rows are kept packed; every value must come back as it went in: type, nullness and all.
+TEST(RowBuffer, ValuesComeBackExactlyAsTheyWentIn) {
+    const QDateTime local(QDate(2024, 2, 29), QTime(23, 59, 58, 999));
+    const QList<QVariant> values = {
+        QVariant(),
+        QVariant(QMetaType::fromType<qint64>()),
+        QVariant(QMetaType::fromType<QDateTime>()),
+        QVariant(QString()),
+        QVariant(QStringLiteral("")),
+        QVariant(QStringLiteral("Depósito São João")),      // Latin-1
+        QVariant(QStringLiteral("Łódź — 東京 \U0001F600")), // beyond Latin-1
+        QVariant(QString(300, QLatin1Char('x'))),           // a length over one byte
+        QVariant(qint64(0)),
+        QVariant(qint64(-1)),
+        QVariant(std::numeric_limits<qint64>::min()),
+        QVariant(std::numeric_limits<qint64>::max()),
+        QVariant(int(-123456)),
+        QVariant(1234.5),
+        QVariant(-0.0),
+        QVariant(std::numeric_limits<double>::denorm_min()),
+        QVariant(QByteArray("\0\x01\xff", 3)),
+        QVariant(QByteArray()),
+        QVariant(QByteArray("")),
+        QVariant(local),
+        QVariant(QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)),
+        QVariant(QDateTime()),
+        QVariant(QDate(2024, 1, 31)),
+        QVariant(true),
+        QVariant(QChar(u'ç')),
+    };
+    RowBuffer b;
+    b.insert(0, values);
+    b.insert(0, {QStringLiteral("antes")});
+    const RowBuffer::Row back = b.row(1);
+    ASSERT_EQ(back.size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariant& in = values.at(i);
+        EXPECT_EQ(back.at(i).metaType(), in.metaType());
+        EXPECT_EQ(back.at(i).isNull(), in.isNull());
+        EXPECT_EQ(back.at(i), in);
+        EXPECT_EQ(b.value(1, i), in); // one value, without the rest of the row
+    }
+    EXPECT_EQ(back.at(3).toString().isNull(), true);
+    EXPECT_EQ(back.at(4).toString().isNull(), false);
+    EXPECT_EQ(back.at(17).toByteArray().isNull(), true);
+    EXPECT_EQ(back.at(18).toByteArray().isNull(), false);
+    EXPECT_EQ(back.at(19).toDateTime().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(back.at(20).toDateTime().timeSpec(), Qt::UTC);
+    EXPECT_FALSE(b.value(1, int(values.size())).isValid());
+}
+
+// A row changed many times is packed again each time; the space the old forms leave is taken
+// back, and no row loses or mixes its values on the way.
+TEST(RowBuffer, ChangedRowsKeepTheirValuesWhileTheSpaceIsTakenBack) {
+    RowBuffer b;
+    Source s(2000);
+    b.reset(std::move(s.cursor));
+    while (b.fetch()) {
+    }
+    const QString longText(500, QLatin1Char('a'));
+    for (int round = 0; round < 20; ++round)
+        for (int r = 0; r < b.size(); r += 3)
+            b.setRow(r, {longText + QString::number(round * 10000 + r)});
+    b.remove(0);
+    b.insert(5, {QStringLiteral("inserida")});
+    ASSERT_EQ(b.size(), 2000);
+    for (int r = 0; r < b.size(); ++r) {
+        const int original = r < 5 ? r + 1 : (r == 5 ? -1 : r);
+        if (original < 0)
+            EXPECT_EQ(b.value(r, 0).toString(), QStringLiteral("inserida"));
+        else if (original % 3 == 0)
+            EXPECT_EQ(b.value(r, 0).toString(), longText + QString::number(190000 + original));
+        else
+            EXPECT_EQ(b.value(r, 0).toInt(), original);
+    }
+    // 20 rounds of ~670 rows of ~500 bytes were written; only about one round is in use.
+    EXPECT_LT(b.memoryUsed(), size_t(4 * 700 * 510 + 64 * 1024));
 }
