@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <vector>
 
 namespace norva::platform::db {
 
@@ -26,6 +27,10 @@ public:
     }
     // Reads the next row into `row` (resized to columnCount()); false at the end.
     virtual bool fetch(QVector<QVariant>& row) = 0;
+    // Reads the next row and appends it, packed as PackedRow packs it, to `out`; false at the
+    // end. The values are those fetch() gives. An engine that can pack its own values without
+    // making variants first does so; any other reads through `scratch`.
+    virtual bool fetchPacked(std::vector<uchar>& out, QVector<QVariant>& scratch);
 };
 
 } // namespace norva::platform::db

@@ -3,6 +3,7 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QIODevice>
+#include <algorithm>
 #include <cstring>
 
 namespace norva::platform::db {
@@ -22,61 +23,6 @@ enum Tag : uchar {
     LocalTime, // zigzag Julian day, then milliseconds of the day
     Bool,      // one byte
     Streamed,  // length, then the variant through QDataStream
-};
-
-class Writer {
-public:
-    explicit Writer(std::vector<uchar>& out)
-        : m_out(out) {}
-
-    uchar* reserve(size_t n) {
-        const size_t at = m_out.size();
-        m_out.resize(at + n);
-        return m_out.data() + at;
-    }
-    void byte(uchar b) { m_out.push_back(b); }
-    void varint(quint64 v) {
-        uchar* p = reserve(10);
-        size_t n = 0;
-        while (v >= 0x80) {
-            p[n++] = uchar(v) | 0x80;
-            v >>= 7;
-        }
-        p[n++] = uchar(v);
-        m_out.resize(m_out.size() - (10 - n));
-    }
-    void signedVarint(qint64 v) { varint((quint64(v) << 1) ^ quint64(v >> 63)); }
-    void raw(const void* p, size_t n) {
-        if (n > 0)
-            std::memcpy(reserve(n), p, n);
-    }
-    void text(const QString& s) {
-        if (s.isNull()) {
-            byte(NullText);
-            return;
-        }
-        // Latin-1 in one pass with no early exit; UTF-16 when a character does not fit.
-        const size_t mark = m_out.size();
-        const qsizetype n = s.size();
-        byte(Latin1);
-        varint(quint64(n));
-        uchar* d = reserve(size_t(n));
-        const auto* src = reinterpret_cast<const char16_t*>(s.constData());
-        char16_t seen = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            seen |= src[i];
-            d[i] = uchar(src[i]);
-        }
-        if (seen <= 0xff)
-            return;
-        m_out.resize(mark);
-        byte(Utf16);
-        varint(quint64(n));
-        raw(src, size_t(n) * 2);
-    }
-
-private:
-    std::vector<uchar>& m_out;
 };
 
 class Reader {
@@ -190,54 +136,139 @@ private:
     const uchar* m_p;
 };
 
-void packValue(Writer& w, const QVariant& v) {
+} // namespace
+
+PackedRow::Writer::Writer(std::vector<uchar>& out, int columns)
+    : m_out(out)
+    , m_at(out.size()) {
+    varint(quint64(columns));
+}
+
+PackedRow::Writer::~Writer() {
+    m_out.resize(m_at);
+}
+
+uchar* PackedRow::Writer::room(size_t n) {
+    // Grown ahead (doubling) so that writing a value rarely resizes; trimmed to what was
+    // written when the writer goes.
+    if (m_at + n > m_out.size())
+        m_out.resize(std::max(m_at + n, m_out.size() * 2));
+    return m_out.data() + m_at;
+}
+
+void PackedRow::Writer::varint(quint64 v) {
+    uchar* p = room(10);
+    size_t n = 0;
+    while (v >= 0x80) {
+        p[n++] = uchar(v) | 0x80;
+        v >>= 7;
+    }
+    p[n++] = uchar(v);
+    m_at += n;
+}
+
+void PackedRow::Writer::raw(const void* p, size_t n) {
+    if (n == 0)
+        return;
+    std::memcpy(room(n), p, n);
+    m_at += n;
+}
+
+void PackedRow::Writer::text(const QString& s) {
+    if (s.isNull()) {
+        byte(NullText);
+        return;
+    }
+    // Latin-1 in one pass with no early exit; UTF-16 when a character does not fit.
+    const size_t mark = m_at;
+    const qsizetype n = s.size();
+    byte(Latin1);
+    varint(quint64(n));
+    uchar* d = room(size_t(n));
+    const auto* src = reinterpret_cast<const char16_t*>(s.constData());
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        seen |= src[i];
+        d[i] = uchar(src[i]);
+    }
+    if (seen <= 0xff) {
+        m_at += size_t(n);
+        return;
+    }
+    m_at = mark;
+    byte(Utf16);
+    varint(quint64(n));
+    raw(src, size_t(n) * 2);
+}
+
+void PackedRow::Writer::utf8(const char* p, qsizetype bytes) {
+    // Plain ASCII is already Latin-1: copied as it is, checked in the same pass.
+    const size_t mark = m_at;
+    byte(Latin1);
+    varint(quint64(bytes));
+    uchar* d = room(size_t(bytes));
+    uchar seen = 0;
+    for (qsizetype i = 0; i < bytes; ++i) {
+        const auto ch = static_cast<uchar>(p[i]);
+        seen |= ch;
+        d[i] = ch;
+    }
+    if (seen < 0x80) {
+        m_at += size_t(bytes);
+        return;
+    }
+    m_at = mark;
+    text(QString::fromUtf8(p, bytes));
+}
+
+void PackedRow::Writer::variant(const QVariant& v) {
     const int type = v.typeId();
     if (!v.isValid()) {
-        w.byte(Null);
+        byte(Null);
         return;
     }
     if (v.isNull() && type != QMetaType::QString) {
-        w.byte(TypedNull);
-        w.varint(quint64(type));
+        byte(TypedNull);
+        varint(quint64(type));
         return;
     }
     switch (type) {
     case QMetaType::LongLong:
-        w.byte(Int64);
-        w.signedVarint(*static_cast<const qint64*>(v.constData()));
+        byte(Int64);
+        signedVarint(*static_cast<const qint64*>(v.constData()));
         return;
     case QMetaType::Int:
-        w.byte(Int32);
-        w.signedVarint(*static_cast<const int*>(v.constData()));
+        byte(Int32);
+        signedVarint(*static_cast<const int*>(v.constData()));
         return;
     case QMetaType::Double:
-        w.byte(Double);
-        w.raw(v.constData(), sizeof(double));
+        byte(Double);
+        raw(v.constData(), sizeof(double));
         return;
     case QMetaType::QString:
-        w.text(*static_cast<const QString*>(v.constData()));
+        text(*static_cast<const QString*>(v.constData()));
         return;
     case QMetaType::QByteArray: {
         const auto* b = static_cast<const QByteArray*>(v.constData());
         if (b->isNull())
             break; // null and empty differ: kept by the stream
-        w.byte(Bytes);
-        w.varint(quint64(b->size()));
-        w.raw(b->constData(), size_t(b->size()));
+        byte(Bytes);
+        varint(quint64(b->size()));
+        raw(b->constData(), size_t(b->size()));
         return;
     }
     case QMetaType::QDateTime: {
         const auto* dt = static_cast<const QDateTime*>(v.constData());
         if (!dt->isValid() || dt->timeSpec() != Qt::LocalTime)
             break;
-        w.byte(LocalTime);
-        w.signedVarint(dt->date().toJulianDay());
-        w.varint(quint64(dt->time().msecsSinceStartOfDay()));
+        byte(LocalTime);
+        signedVarint(dt->date().toJulianDay());
+        varint(quint64(dt->time().msecsSinceStartOfDay()));
         return;
     }
     case QMetaType::Bool:
-        w.byte(Bool);
-        w.byte(*static_cast<const bool*>(v.constData()) ? 1 : 0);
+        byte(Bool);
+        byte(*static_cast<const bool*>(v.constData()) ? 1 : 0);
         return;
     default:
         break;
@@ -247,18 +278,15 @@ void packValue(Writer& w, const QVariant& v) {
         QDataStream out(&streamed, QIODevice::WriteOnly);
         out << v;
     }
-    w.byte(Streamed);
-    w.varint(quint64(streamed.size()));
-    w.raw(streamed.constData(), size_t(streamed.size()));
+    byte(Streamed);
+    varint(quint64(streamed.size()));
+    raw(streamed.constData(), size_t(streamed.size()));
 }
 
-} // namespace
-
 void PackedRow::pack(const Row& values, std::vector<uchar>& out) {
-    Writer w(out);
-    w.varint(quint64(values.size()));
+    Writer w(out, int(values.size()));
     for (const QVariant& v : values)
-        packValue(w, v);
+        w.variant(v);
 }
 
 int PackedRow::columnCount(const uchar* row) {

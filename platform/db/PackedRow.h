@@ -19,6 +19,36 @@ class PackedRow {
 public:
     using Row = QVector<QVariant>;
 
+    // Packs one row, value by value, at the end of `out`; for a reader that has the values in
+    // another form than variants (an engine's own text, numbers). Exactly `columns` values must
+    // be written; the row is complete when the writer goes.
+    class Writer {
+    public:
+        Writer(std::vector<uchar>& out, int columns);
+        ~Writer();
+        Writer(const Writer&) = delete;
+        Writer& operator=(const Writer&) = delete;
+
+        void variant(const QVariant& v);
+        // Text in UTF-8, as a string.
+        void utf8(const char* text, qsizetype bytes);
+
+    private:
+        friend class PackedRow;
+        uchar* room(size_t n);
+        void byte(uchar b) {
+            *room(1) = b;
+            ++m_at;
+        }
+        void varint(quint64 v);
+        void signedVarint(qint64 v) { varint((quint64(v) << 1) ^ quint64(v >> 63)); }
+        void raw(const void* p, size_t n);
+        void text(const QString& s);
+
+        std::vector<uchar>& m_out;
+        size_t m_at; // bytes of `m_out` in use
+    };
+
     // Appends the packed form of `values` to `out`.
     static void pack(const Row& values, std::vector<uchar>& out);
 

@@ -98,10 +98,10 @@ bool RowBuffer::fetch() {
         return false;
     // A read-once buffer reuses its one row, so a read-once loop allocates almost nothing; the
     // cursor leaves it untouched at the end.
-    Row& row = m_readOnce ? m_once : m_fetched;
     bool got = false;
+    m_scratch.clear();
     try {
-        got = m_cursor->fetch(row);
+        got = m_readOnce ? m_cursor->fetch(m_once) : m_cursor->fetchPacked(m_scratch, m_fetched);
     } catch (...) {
         m_cursor.reset();
         throw;
@@ -116,7 +116,7 @@ bool RowBuffer::fetch() {
             ++m_passed;
         m_holdsOnce = true;
     } else {
-        m_rows.push_back(store(row));
+        m_rows.push_back(store(m_scratch.data(), m_scratch.size()));
     }
     return true;
 }

@@ -73,7 +73,7 @@ private:
     size_t m_blockBytes = 0;  // bytes of every block
     size_t m_wastedBytes = 0; // bytes of rows changed or removed since they were packed
     std::vector<uchar> m_scratch;
-    Row m_fetched; // the cursor writes each row here before it is packed
+    Row m_fetched; // for a cursor that reads a row as variants before packing it
 
     Row m_once; // the row a read-once buffer holds
     bool m_holdsOnce = false;

@@ -1,5 +1,6 @@
 #include "platform/db/SqliteCursor.h"
 
+#include "platform/db/PackedRow.h"
 #include "platform/db/SqlError.h"
 
 #include <QDateTime>
@@ -217,7 +218,7 @@ void SqliteCursor::bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Q
         throw SqlError(engineMessage(db));
 }
 
-bool SqliteCursor::fetch(QVector<QVariant>& row) {
+bool SqliteCursor::step() {
     if (m_done)
         return false;
     const int rc = sqlite3_step(m_stmt);
@@ -229,12 +230,42 @@ bool SqliteCursor::fetch(QVector<QVariant>& row) {
         m_done = true;
         fail(rc);
     }
+    return true;
+}
+
+bool SqliteCursor::fetch(QVector<QVariant>& row) {
+    if (!step())
+        return false;
     if (row.size() != m_columns)
         row.resize(m_columns);
     QVariant* slots = row.data();
     const FieldClass* classes = m_classes.constData();
     for (int c = 0; c < m_columns; ++c)
         readColumn(m_stmt, c, classes[c], slots[c]);
+    return true;
+}
+
+bool SqliteCursor::fetchPacked(std::vector<uchar>& out, QVector<QVariant>& scratch) {
+    if (!step())
+        return false;
+    // Text goes from the engine's UTF-8 straight into the packed row; every other value takes
+    // the path fetch() takes, through one reused variant, so both give the same values.
+    if (scratch.isEmpty())
+        scratch.resize(1);
+    QVariant& slot = scratch[0];
+    PackedRow::Writer w(out, m_columns);
+    for (int c = 0; c < m_columns; ++c) {
+        const FieldClass cls = m_classes[c];
+        sqlite3_value* value = sqlite3_column_value(m_stmt, c);
+        if (sqlite3_value_type(value) == SQLITE_TEXT && cls != FieldClass::DateTime &&
+            cls != FieldClass::Blob) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            w.utf8(p, sqlite3_value_bytes(value));
+            continue;
+        }
+        readColumn(m_stmt, c, cls, slot);
+        w.variant(slot);
+    }
     return true;
 }
 

@@ -1,12 +1,15 @@
 // The row buffer's contract, apart from queries and engines: a cursor made of a list of rows.
 #include "platform/db/RowBuffer.h"
 #include "platform/db/Cursor.h"
+#include "platform/db/PackedRow.h"
 #include "platform/db/SqlError.h"
+#include "platform/db/SqliteCursor.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace norva::platform::db;
 
@@ -208,4 +211,41 @@ TEST(RowBuffer, ChangedRowsKeepTheirValuesWhileTheSpaceIsTakenBack) {
     }
     // 20 rounds of ~670 rows of ~500 bytes were written; only about one round is in use.
     EXPECT_LT(b.memoryUsed(), size_t(4 * 700 * 510 + 64 * 1024));
+}
+
+// The SQLite cursor packs text straight from the engine; what it packs must be what it reads as
+// variants, for every kind of column and value.
+TEST(RowBuffer, SqliteCursorPacksWhatItReads) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const char* setup =
+        "CREATE TABLE T (I NUMBER(10), F NUMBER(12,2), S VARCHAR2(20), D DATE, B BLOB, X);"
+        "INSERT INTO T VALUES (1, 2, 'abc', '2024-02-29 10:11:12', x'00ff', 'livre');"
+        "INSERT INTO T VALUES (3.0, 2.5, 'Depósito', 'não é data', 'texto', 7);"
+        "INSERT INTO T VALUES (NULL, NULL, '', NULL, NULL, 'Łódź 東京');"
+        "INSERT INTO T VALUES (1e30, 'x', 42, '2024-01-31', 'ção', x'41');";
+    ASSERT_EQ(sqlite3_exec(db, setup, nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString sql = QStringLiteral("SELECT I, F, S, D, B, X, S || X FROM T");
+    {
+        SqliteCursor variants(db, sql, {});
+        SqliteCursor packed(db, sql, {});
+        QVector<QVariant> row, scratch;
+        std::vector<uchar> bytes;
+        int rows = 0;
+        while (variants.fetch(row)) {
+            bytes.clear();
+            ASSERT_TRUE(packed.fetchPacked(bytes, scratch));
+            const RowBuffer::Row back = PackedRow::unpack(bytes.data());
+            ASSERT_EQ(back.size(), row.size());
+            for (int c = 0; c < row.size(); ++c) {
+                SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(rows).arg(c).toStdString());
+                EXPECT_EQ(back.at(c).metaType(), row.at(c).metaType());
+                EXPECT_EQ(back.at(c), row.at(c));
+            }
+            ++rows;
+        }
+        EXPECT_EQ(rows, 4);
+        EXPECT_FALSE(packed.fetchPacked(bytes, scratch));
+    }
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
