@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -127,16 +128,34 @@ struct OpenGrid {
     dbctrls::DBGrid grid;
 };
 
-// Ctrl+End on the million rows; seconds.
-double ctrlEnd() {
-    OpenGrid g("BIG");
+// Seconds of wall clock and of this thread's processor time. Everything measured here runs on
+// this one thread; its processor time is what the work costs even when the machine is shared.
+struct Cost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+template <typename F> Cost measure(F&& f) {
     QElapsedTimer t;
     t.start();
-    g.pressCtrlEnd();
-    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    const double cpu0 = threadCpuSeconds();
+    f();
+    return {double(t.nsecsElapsed()) / 1e9, threadCpuSeconds() - cpu0};
+}
+
+// Ctrl+End on the million rows.
+Cost ctrlEnd() {
+    OpenGrid g("BIG");
+    const Cost cost = measure([&] { g.pressCtrlEnd(); });
     if (g.q.recNo() != kBigRows - 1 || g.grid.currentIndex().row() != kBigRows - 1)
         std::fprintf(stderr, "Ctrl+End landed on row %d\n", g.q.recNo());
-    return seconds;
+    return cost;
 }
 
 sqlite3* handleOf(const db::Database& database) {
@@ -147,22 +166,21 @@ sqlite3* handleOf(const db::Database& database) {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
-// The bare engine stepping the grid's statement to its last row, reading each value; seconds.
-double bareEngineToEnd(const db::Database& database, double& sink) {
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(handleOf(database), kBigSql, -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        sink += double(sqlite3_column_int64(st, 0));
-        for (int c = 1; c <= 3; ++c) {
-            (void)sqlite3_column_text(st, c);
-            sink += double(sqlite3_column_bytes(st, c));
+// The bare engine stepping the grid's statement to its last row, reading each value.
+Cost bareEngineToEnd(const db::Database& database, double& sink) {
+    return measure([&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(handleOf(database), kBigSql, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sink += double(sqlite3_column_int64(st, 0));
+            for (int c = 1; c <= 3; ++c) {
+                (void)sqlite3_column_text(st, c);
+                sink += double(sqlite3_column_bytes(st, c));
+            }
+            sink += sqlite3_column_double(st, 4);
         }
-        sink += sqlite3_column_double(st, 4);
-    }
-    sqlite3_finalize(st);
-    return double(t.nsecsElapsed()) / 1e9;
+        sqlite3_finalize(st);
+    });
 }
 
 qint64 statusKb(const char* key) {
@@ -247,15 +265,19 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
 
         double sink = 0;
-        std::vector<double> grid, bare, endRatios;
-        for (int i = 0; i < 5; ++i) {
-            bare.push_back(bareEngineToEnd(s.database, sink));
-            grid.push_back(ctrlEnd());
-            endRatios.push_back(grid.back() / bare.back());
+        std::vector<double> grid, bare, wallRatios, cpuRatios;
+        for (int i = 0; i < 7; ++i) {
+            const Cost engine = bareEngineToEnd(s.database, sink);
+            const Cost ours = ctrlEnd();
+            grid.push_back(ours.wall);
+            bare.push_back(engine.wall);
+            wallRatios.push_back(ours.wall / engine.wall);
+            cpuRatios.push_back(ours.cpu / engine.cpu);
         }
         std::printf("figure grid_end_1m %.1f ms\n", median(grid) * 1e3);
         std::printf("figure grid_end_1m_engine %.1f ms\n", median(bare) * 1e3);
-        std::printf("ratio grid_end_1m_vs_engine %.3f\n", sink != 0 ? median(endRatios) : -1.0);
+        std::printf("figure grid_end_1m_vs_engine_wall %.3f x\n", median(wallRatios));
+        std::printf("ratio grid_end_1m_vs_engine %.3f\n", sink != 0 ? median(cpuRatios) : -1.0);
         std::fflush(stdout);
     }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/db/FieldClass.h"
+#include "platform/db/PackedRow.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVector>
-#include <vector>
 
 namespace norva::platform::db {
 
@@ -30,7 +30,7 @@ public:
     // Reads the next row and appends it, packed as PackedRow packs it, to `out`; false at the
     // end. The values are those fetch() gives. An engine that can pack its own values without
     // making variants first does so; any other reads through `scratch`.
-    virtual bool fetchPacked(std::vector<uchar>& out, QVector<QVariant>& scratch);
+    virtual bool fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch);
 };
 
 } // namespace norva::platform::db

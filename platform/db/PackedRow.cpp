@@ -10,20 +10,7 @@ namespace norva::platform::db {
 
 namespace {
 
-enum Tag : uchar {
-    Null,      // an untyped null
-    TypedNull, // then the type's id
-    NullText,  // a null QString
-    Int64,     // zigzag varint
-    Int32,     // zigzag varint
-    Double,    // eight bytes as in memory
-    Latin1,    // length, then one byte a character
-    Utf16,     // length in code units, then two bytes each
-    Bytes,     // length, then the bytes
-    LocalTime, // zigzag Julian day, then milliseconds of the day
-    Bool,      // one byte
-    Streamed,  // length, then the variant through QDataStream
-};
+using enum PackedRow::Tag;
 
 class Reader {
 public:
@@ -64,7 +51,7 @@ public:
             m_p += sizeof(double);
             break;
         case Latin1:
-        case Bytes:
+        case ByteArray:
         case Streamed:
             m_p += varint();
             break;
@@ -108,7 +95,7 @@ public:
             std::memcpy(s.data(), take(size_t(n) * 2), size_t(n) * 2);
             return QVariant(s);
         }
-        case Bytes: {
+        case ByteArray: {
             const auto n = qsizetype(varint());
             return QVariant(QByteArray(reinterpret_cast<const char*>(take(size_t(n))), n));
         }
@@ -138,40 +125,43 @@ private:
 
 } // namespace
 
-PackedRow::Writer::Writer(std::vector<uchar>& out, int columns)
-    : m_out(out)
-    , m_at(out.size()) {
+void PackedRow::Bytes::grow(size_t needed) {
+    const size_t capacity = std::max({needed, m_capacity * 2, size_t(256)});
+    auto bigger = std::make_unique_for_overwrite<uchar[]>(capacity);
+    if (m_size > 0)
+        std::memcpy(bigger.get(), m_data.get(), m_size);
+    m_data = std::move(bigger);
+    m_capacity = capacity;
+}
+
+PackedRow::Writer::Writer(Bytes& out, int columns)
+    : m_out(out) {
     varint(quint64(columns));
 }
 
-PackedRow::Writer::~Writer() {
-    m_out.resize(m_at);
-}
-
-uchar* PackedRow::Writer::room(size_t n) {
-    // Grown ahead (doubling) so that writing a value rarely resizes; trimmed to what was
-    // written when the writer goes.
-    if (m_at + n > m_out.size())
-        m_out.resize(std::max(m_at + n, m_out.size() * 2));
-    return m_out.data() + m_at;
-}
-
 void PackedRow::Writer::varint(quint64 v) {
-    uchar* p = room(10);
+    uchar* p = m_out.room(10);
     size_t n = 0;
     while (v >= 0x80) {
         p[n++] = uchar(v) | 0x80;
         v >>= 7;
     }
     p[n++] = uchar(v);
-    m_at += n;
+    m_out.advance(n);
 }
 
 void PackedRow::Writer::raw(const void* p, size_t n) {
     if (n == 0)
         return;
-    std::memcpy(room(n), p, n);
-    m_at += n;
+    std::memcpy(m_out.room(n), p, n);
+    m_out.advance(n);
+}
+
+void PackedRow::Writer::real(double v) {
+    uchar* p = m_out.room(1 + sizeof v);
+    p[0] = Double;
+    std::memcpy(p + 1, &v, sizeof v);
+    m_out.advance(1 + sizeof v);
 }
 
 void PackedRow::Writer::text(const QString& s) {
@@ -180,11 +170,11 @@ void PackedRow::Writer::text(const QString& s) {
         return;
     }
     // Latin-1 in one pass with no early exit; UTF-16 when a character does not fit.
-    const size_t mark = m_at;
+    const size_t mark = m_out.size();
     const qsizetype n = s.size();
     byte(Latin1);
     varint(quint64(n));
-    uchar* d = room(size_t(n));
+    uchar* d = m_out.room(size_t(n));
     const auto* src = reinterpret_cast<const char16_t*>(s.constData());
     char16_t seen = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -192,32 +182,38 @@ void PackedRow::Writer::text(const QString& s) {
         d[i] = uchar(src[i]);
     }
     if (seen <= 0xff) {
-        m_at += size_t(n);
+        m_out.advance(size_t(n));
         return;
     }
-    m_at = mark;
+    m_out.truncate(mark);
     byte(Utf16);
     varint(quint64(n));
     raw(src, size_t(n) * 2);
 }
 
 void PackedRow::Writer::utf8(const char* p, qsizetype bytes) {
-    // Plain ASCII is already Latin-1: copied as it is, checked in the same pass.
-    const size_t mark = m_at;
+    // Plain ASCII is already Latin-1: copied as it is in one go, then checked eight bytes at a
+    // time. This is the path of nearly every text a result holds.
+    const auto n = size_t(bytes);
+    const size_t mark = m_out.size();
+    m_out.room(1 + 10 + n);
     byte(Latin1);
-    varint(quint64(bytes));
-    uchar* d = room(size_t(bytes));
-    uchar seen = 0;
-    for (qsizetype i = 0; i < bytes; ++i) {
-        const auto ch = static_cast<uchar>(p[i]);
-        seen |= ch;
-        d[i] = ch;
+    varint(n);
+    std::memcpy(m_out.room(n), p, n);
+    quint64 seen = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        seen |= word;
     }
-    if (seen < 0x80) {
-        m_at += size_t(bytes);
+    for (; i < n; ++i)
+        seen |= static_cast<uchar>(p[i]);
+    if ((seen & 0x8080808080808080ULL) == 0) {
+        m_out.advance(n);
         return;
     }
-    m_at = mark;
+    m_out.truncate(mark);
     text(QString::fromUtf8(p, bytes));
 }
 
@@ -242,8 +238,7 @@ void PackedRow::Writer::variant(const QVariant& v) {
         signedVarint(*static_cast<const int*>(v.constData()));
         return;
     case QMetaType::Double:
-        byte(Double);
-        raw(v.constData(), sizeof(double));
+        real(*static_cast<const double*>(v.constData()));
         return;
     case QMetaType::QString:
         text(*static_cast<const QString*>(v.constData()));
@@ -252,7 +247,7 @@ void PackedRow::Writer::variant(const QVariant& v) {
         const auto* b = static_cast<const QByteArray*>(v.constData());
         if (b->isNull())
             break; // null and empty differ: kept by the stream
-        byte(Bytes);
+        byte(ByteArray);
         varint(quint64(b->size()));
         raw(b->constData(), size_t(b->size()));
         return;
@@ -283,7 +278,7 @@ void PackedRow::Writer::variant(const QVariant& v) {
     raw(streamed.constData(), size_t(streamed.size()));
 }
 
-void PackedRow::pack(const Row& values, std::vector<uchar>& out) {
+void PackedRow::pack(const Row& values, Bytes& out) {
     Writer w(out, int(values.size()));
     for (const QVariant& v : values)
         w.variant(v);

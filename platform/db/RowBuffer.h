@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/PackedRow.h"
+
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -72,7 +74,7 @@ private:
     size_t m_nextBlock = 0;
     size_t m_blockBytes = 0;  // bytes of every block
     size_t m_wastedBytes = 0; // bytes of rows changed or removed since they were packed
-    std::vector<uchar> m_scratch;
+    PackedRow::Bytes m_scratch;
     Row m_fetched; // for a cursor that reads a row as variants before packing it
 
     Row m_once; // the row a read-once buffer holds

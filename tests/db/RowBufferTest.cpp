@@ -230,7 +230,7 @@ TEST(RowBuffer, SqliteCursorPacksWhatItReads) {
         SqliteCursor variants(db, sql, {});
         SqliteCursor packed(db, sql, {});
         QVector<QVariant> row, scratch;
-        std::vector<uchar> bytes;
+        PackedRow::Bytes bytes;
         int rows = 0;
         while (variants.fetch(row)) {
             bytes.clear();
