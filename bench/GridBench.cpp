@@ -77,27 +77,6 @@ struct Session {
     db::Database database;
 };
 
-// Opens the table in a grid and paints its first screen; milliseconds.
-double showFirstScreen(const char* table) {
-    QElapsedTimer t;
-    t.start();
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql({QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)),
-              QStringLiteral("ORDER BY ID")});
-    dbctrls::DataSource source;
-    source.setDataSet(&q);
-    dbctrls::DBGrid grid;
-    grid.setDataSource(&source);
-    grid.resize(800, 600);
-    grid.show();
-    q.open();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    grid.viewport()->repaint();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 constexpr int kBigRows = 1000000;
 const char* const kBigSql = "SELECT * FROM BIG ORDER BY ID";
 
@@ -114,10 +93,10 @@ struct OpenGrid {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         grid.viewport()->repaint();
-        grid.setFocus();
     }
     // Ctrl+End to the last row painted.
     void pressCtrlEnd() {
+        grid.setFocus();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
         QApplication::sendEvent(&grid, &press);
         QApplication::processEvents();
@@ -127,6 +106,14 @@ struct OpenGrid {
     dbctrls::DataSource source;
     dbctrls::DBGrid grid;
 };
+
+// Opens the table in a grid and paints its first screen; milliseconds.
+double showFirstScreen(const char* table) {
+    QElapsedTimer t;
+    t.start();
+    OpenGrid g(table);
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 // Seconds of wall clock and of this thread's processor time. Everything measured here runs on
 // this one thread; its processor time is what the work costs even when the machine is shared.

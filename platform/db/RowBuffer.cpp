@@ -24,14 +24,18 @@ RowBuffer::RowBuffer() {
 }
 RowBuffer::~RowBuffer() = default;
 
-void RowBuffer::clearRows() {
-    m_rows.clear();
+void RowBuffer::dropBlocks(size_t nextBlock) {
     m_blocks.clear();
     m_free = nullptr;
     m_freeBytes = 0;
-    m_nextBlock = kFirstBlock;
+    m_nextBlock = nextBlock;
     m_blockBytes = 0;
     m_wastedBytes = 0;
+}
+
+void RowBuffer::clearRows() {
+    m_rows.clear();
+    dropBlocks(kFirstBlock);
     m_once.clear();
     m_holdsOnce = false;
 }
@@ -82,13 +86,9 @@ void RowBuffer::release(const uchar* packed) {
 void RowBuffer::compactIfWasteful() {
     if (m_wastedBytes < kTolerableWaste || m_wastedBytes < (m_blockBytes - m_freeBytes) / 2)
         return;
+    // The rows are copied out of the old blocks, which go once all are copied.
     std::vector<std::unique_ptr<uchar[]>> old = std::move(m_blocks);
-    m_blocks.clear();
-    m_free = nullptr;
-    m_freeBytes = 0;
-    m_nextBlock = kLargestBlock;
-    m_blockBytes = 0;
-    m_wastedBytes = 0;
+    dropBlocks(kLargestBlock);
     for (const uchar*& r : m_rows)
         r = store(r, PackedRow::byteSize(r));
 }

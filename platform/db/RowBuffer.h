@@ -65,6 +65,8 @@ private:
     const uchar* store(const uchar* packed, size_t bytes);
     void release(const uchar* packed);
     void compactIfWasteful();
+    // Forgets every block (their rows with them); the next block holds `nextBlock` bytes.
+    void dropBlocks(size_t nextBlock);
     void clearRows();
 
     std::vector<const uchar*> m_rows;
