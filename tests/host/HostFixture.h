@@ -19,8 +19,8 @@
 // host's own HostDatabase. Statements given to it are Oracle's, as the module writes them, and
 // run translated on the host's connection, so one test reads the same on every engine.
 struct HostFixture {
-    explicit HostFixture(norva::testsupport::TestEngine engine =
-                             norva::testsupport::TestEngine::SQLite)
+    explicit HostFixture(
+        norva::testsupport::TestEngine engine = norva::testsupport::TestEngine::SQLite)
         : engine(engine)
         , server(std::make_unique<norva::testsupport::EngineDatabase>(engine, true)) {
         db = std::make_unique<HostDatabase>(server->location());
