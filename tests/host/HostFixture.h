@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionFactory.h"
+#include "platform/db/Cursor.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlError.h"
 
@@ -89,6 +90,34 @@ struct HostFixture {
         } catch (const std::exception&) {
             return false;
         }
+    }
+    // The first column of the first row of the engine's own SQL on the host's connection.
+    QVariant scalarNative(const QString& sql) const {
+        try {
+            auto c = norva::platform::db::ConnectionFactory::create(db->connection());
+            std::unique_ptr<norva::platform::db::Cursor> rows = c->cursor(sql, {}, {});
+            QVector<QVariant> row;
+            if (!rows->fetch(row))
+                return QStringLiteral("<erro: sem linhas>");
+            return row.value(0);
+        } catch (const std::exception& e) {
+            return QStringLiteral("<erro: %1>").arg(QString::fromUtf8(e.what()));
+        }
+    }
+    // The last value the host's sequence of delivery locations gave (the next one is this + 1).
+    int lastLocationKey() const {
+        return (sqlite() ? scalarNative(QStringLiteral(
+                               "SELECT LAST_VALUE FROM HOST_SEQUENCE WHERE SEQUENCE_NAME = "
+                               "'NORVA_MAT.SQ_LOCAL_ENTREGA'"))
+                         : scalarNative(QStringLiteral(
+                               "SELECT CASE WHEN is_called THEN last_value ELSE last_value - 1 "
+                               "END FROM norva_mat.sq_local_entrega")))
+            .toInt();
+    }
+    // Takes the host's sequence of delivery locations away.
+    bool dropLocationSequence() const {
+        return execNative(sqlite() ? QStringLiteral("DELETE FROM HOST_SEQUENCE")
+                                   : QStringLiteral("DROP SEQUENCE norva_mat.sq_local_entrega"));
     }
     // A table definition written with Oracle's type names, on the host's connection.
     bool createTable(const QString& oracleDdl) const { return execNative(server->ddl(oracleDdl)); }
