@@ -3,6 +3,7 @@
 #include "hostapp/HostDatabase.h"
 #include "hostapp/schema/SqliteHostFunctions.h"
 #include "tests/support/EngineDatabase.h"
+#include "tests/support/TempDir.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionFactory.h"
@@ -140,6 +141,7 @@ struct HostFixture {
     }
 
     norva::testsupport::TestEngine engine;
+    norva::testsupport::TempDir tmp; // for the files a test writes (listings, exports)
     std::unique_ptr<norva::testsupport::EngineDatabase> server;
     std::unique_ptr<HostDatabase> db;
 };
