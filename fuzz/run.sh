@@ -12,13 +12,14 @@ cxx=$(command -v clang++-14 || command -v clang++)
 
 sources=("$root"/platform/db/SqlTokenizer.cpp "$root"/platform/db/SqlParams.cpp
          "$root"/platform/db/SqlHostCatalog.cpp "$root"/platform/db/SqlDialect.cpp
+         "$root"/platform/db/SqlSemanticRules.cpp "$root"/platform/db/SqlExpressionRewriter.cpp
          "$root"/platform/db/SqlStatementTranslator.cpp "$root"/platform/db/SqlTranslator.cpp
          "$root"/fuzz/SqlFuzzTarget.cpp)
 binary="$out/sql_fuzzer"
 if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$root"/platform/db/*.h -newer "$binary")" ]; then
     echo "fuzz: building $binary" >&2
     "$cxx" -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
-        -fno-sanitize-recover=undefined -DQT_NO_KEYWORDS -I"$root/platform/db" \
+        -fno-sanitize-recover=undefined -DQT_NO_KEYWORDS -I"$root" \
         $(pkg-config --cflags Qt6Core) "${sources[@]}" $(pkg-config --libs Qt6Core) -o "$binary"
 fi
 
