@@ -92,7 +92,7 @@ class ExportTest : public ::testing::TestWithParam<norva::testsupport::TestEngin
 protected:
     void SetUp() override {
         NORVA_REQUIRE_ENGINE(GetParam());
-        engine = std::make_unique<norva::testsupport::EngineDatabase>(GetParam());
+        engine = std::make_unique<norva::testsupport::EngineDatabase>(GetParam(), true);
         dbHolder = std::make_unique<ReportDb>(
             engine->connection(), engine->handle(),
             GetParam() == norva::testsupport::TestEngine::SQLite,
@@ -249,12 +249,12 @@ TEST_P(ExportTest, StoppedOrFailedExportLeavesNoFileAndKeepsTheOldOne) {
 
         // A statement that fails half way through the rows.
         query.close();
-        // Each engine's own overflow: SQLite's integers, PostgreSQL's division by zero.
+        // A failure of each engine's own: SQLite's integer overflow, PostgreSQL's square root.
         query.setSql({QStringLiteral("SELECT CODIGO, NOME, CASE WHEN CODIGO = 2500 THEN %1 END AS "
                                      "VALOR, CIDADE, CEP, DATA FROM LOCAL")
                           .arg(dbHolder->sqlite()
                                    ? QStringLiteral("abs(CODIGO - 2501 - 9223372036854775807)")
-                                   : QStringLiteral("1 / (CODIGO - 2500)"))});
+                                   : QStringLiteral("sqrt(CODIGO - 2501)"))});
         query.open();
         ListExporter failing(list(), QStringLiteral("Locais"));
         EXPECT_THROW(failing.run({path, format}), norva::platform::db::SqlError);

@@ -78,8 +78,6 @@ protected:
 NORVA_ON_EVERY_ENGINE(ListScreenExportTest);
 
 TEST_P(ListScreenExportTest, ButtonAndMenuExportTheListAsFilteredAndOrdered) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"NOME\")");
     screen->show();
     screen->AplicaFiltro(QStringLiteral("VALOR > 1"));
     for (int i = 0; i < 2; ++i) // ascending, then descending

@@ -27,10 +27,14 @@ struct HostFixture {
         , server(std::make_unique<norva::testsupport::EngineDatabase>(engine, true)) {
         db = std::make_unique<HostDatabase>(server->location());
         db->prepare(QString());
+        // Made once, before any statement runs: an SQLite connection registers its functions
+        // when made, which the engine refuses while a statement is active.
+        native = norva::platform::db::ConnectionFactory::create(db->connection());
     }
     ~HostFixture() {
         if (engine == norva::testsupport::TestEngine::SQLite)
             norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(0);
+        native.reset();
         db.reset();
     }
     HostFixture(const HostFixture&) = delete;
@@ -86,17 +90,17 @@ struct HostFixture {
     // definitions, what only one engine has); false when it fails.
     bool execNative(const QString& sql) const {
         try {
-            norva::platform::db::ConnectionFactory::create(db->connection())->execute(sql, {}, {});
+            native->execute(sql, {}, {});
             return true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            lastError = QString::fromUtf8(e.what());
             return false;
         }
     }
     // The first column of the first row of the engine's own SQL on the host's connection.
     QVariant scalarNative(const QString& sql) const {
         try {
-            auto c = norva::platform::db::ConnectionFactory::create(db->connection());
-            std::unique_ptr<norva::platform::db::Cursor> rows = c->cursor(sql, {}, {});
+            std::unique_ptr<norva::platform::db::Cursor> rows = native->cursor(sql, {}, {});
             QVector<QVariant> row;
             if (!rows->fetch(row))
                 return QStringLiteral("<erro: sem linhas>");
@@ -141,9 +145,11 @@ struct HostFixture {
     }
 
     norva::testsupport::TestEngine engine;
+    mutable QString lastError;       // of the last engine statement that failed
     norva::testsupport::TempDir tmp; // for the files a test writes (listings, exports)
     std::unique_ptr<norva::testsupport::EngineDatabase> server;
     std::unique_ptr<HostDatabase> db;
+    std::unique_ptr<norva::platform::db::Connection> native; // engine SQL on the host's connection
 };
 
 // A test fixture on a seeded host database, run once per engine.

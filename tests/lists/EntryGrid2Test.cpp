@@ -196,11 +196,15 @@ TEST_P(EntryGrid2Test, CancellingTheFilterChangesNothing) {
 }
 
 TEST_P(EntryGrid2Test, ThreeTitleClicksSortAscendingDescendingAscending) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"NOME\", \"VALOR\")");
     screen->show();
-    const QStringList expected[] = {
-        {"4", "2", "3", "1"}, {"1", "3", "2", "4"}, {"4", "2", "3", "1"}};
+    // Customer 4 has no value: SQLite puts nulls first when ascending, PostgreSQL (as Oracle)
+    // last.
+    const QStringList ascending = GetParam() == norva::testsupport::TestEngine::SQLite
+                                      ? QStringList{"4", "2", "3", "1"}
+                                      : QStringList{"2", "3", "1", "4"};
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    const QStringList expected[] = {ascending, descending, ascending};
     for (const QStringList& rows : expected) {
         clickTitle("VALOR");
         const QString sql = screen->Q_Cliente->sqlText();
@@ -219,8 +223,6 @@ TEST_P(EntryGrid2Test, ThreeTitleClicksSortAscendingDescendingAscending) {
 }
 
 TEST_P(EntryGrid2Test, AFilterThenATitleClickKeepsTheCriterionAndReplacesTheOrder) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"NOME\", \"VALOR\")");
     screen->show();
     filterDialog([](TF_FiltroGlobal& d) {
         d.MemoWhere->setPlainText(QStringLiteral("CIDADE = 'Recife'"));
@@ -255,8 +257,6 @@ TEST_P(EntryGrid2Test, AFilterThenATitleClickKeepsTheCriterionAndReplacesTheOrde
 }
 
 TEST_P(EntryGrid2Test, ParametersOfTheMainQueryAreKeptAcrossAFilterAndATitleClick) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"NOME\", \"VALOR\")");
     screen->Q_Cliente->setSql({QStringLiteral("SELECT * FROM CLIENTE WHERE CIDADE = :cidade")});
     screen->Q_Cliente->paramByName(QStringLiteral("cidade")).setAsString(QStringLiteral("Olinda"));
     screen->show();
@@ -299,8 +299,6 @@ TEST_P(EntryGrid2Test, AHiddenFilterTheDatabaseRefusesEndsSilentlyAndTheListKeep
 }
 
 TEST_P(EntryGrid2Test, ApostropheTypedInTheDialogFindsItsRow) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"NOME\", \"VALOR\")");
     screen->show();
     ScriptedMessages script;
     script.expectInput(QStringLiteral("Valor igual a"), QStringLiteral("d'Água Branca"));
@@ -328,8 +326,6 @@ TEST_P(EntryGrid2Test, ATitleClickOnAColumnWithoutAFieldSaysSoAndKeepsTheRows) {
 }
 
 TEST_P(EntryGrid2Test, AnEmptyListFiltersAndSorts) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"NOME\", \"VALOR\")");
     screen->Q_Cliente->setSql({QStringLiteral("SELECT * FROM CLIENTE WHERE 1 = 0")});
     screen->show();
     clickTitle("NOME");

@@ -58,8 +58,6 @@ protected:
 NORVA_ON_EVERY_ENGINE(FiltroGlobalTest);
 
 TEST_P(FiltroGlobalTest, HiddenUseWrapsTheStatementWithCriterionExtraConditionAndOrder) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"NOME\", \"VALOR\")");
     const QString base = QStringLiteral("SELECT * FROM ( SELECT * FROM CLIENTE\n) X");
     struct Case {
         QString criterio, extra, ordem, expected;
@@ -90,8 +88,6 @@ TEST_P(FiltroGlobalTest, HiddenUseWrapsTheStatementWithCriterionExtraConditionAn
 }
 
 TEST_P(FiltroGlobalTest, OperatorButtonsAppendTermsAtTheEndWithValuesFormattedByFieldClass) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"NOME\", \"VALOR\")");
     ScriptedMessages script;
     script.expectInput(QStringLiteral("Valor igual a"), QStringLiteral("d'Água Branca"))
         .expectInput(QStringLiteral("Maior ou igual a"), QStringLiteral("31/12/2023"))
@@ -186,8 +182,6 @@ TEST_P(FiltroGlobalTest, ACriterionTheDatabaseRefusesIsReportedAndTheDialogStays
 }
 
 TEST_P(FiltroGlobalTest, OrderListAddsDescendingEntriesAndGivesFieldsBack) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"NOME\", \"VALOR\")");
     dialog->setOrdemSelecionada(QStringLiteral("\"CODIGO\""));
     QStringList available, chosen, afterRemove;
     bool descStillTicked = false;
@@ -233,7 +227,11 @@ TEST_P(FiltroGlobalTest, ClearAndRestoreTheCriterionAndCancelChangesNothing) {
 
 TEST_P(FiltroGlobalTest, FieldNamesWithADoubleQuoteAreQuotedSafely) {
     ASSERT_TRUE(
-        host->createTable(QStringLiteral("CREATE TABLE ESTRANHO (\"A\"\"B\" VARCHAR2(10))")));
+        // Where PostgreSQL keeps a name Oracle reads upper-case: in lower case.
+        host->createTable(host->sqlite()
+                              ? QStringLiteral("CREATE TABLE ESTRANHO (\"A\"\"B\" VARCHAR2(10))")
+                              : QStringLiteral("CREATE TABLE ESTRANHO (\"a\"\"b\" VARCHAR2(10))")))
+        << host->lastError.toStdString();
     ASSERT_TRUE(host->exec(QStringLiteral("INSERT INTO ESTRANHO VALUES ('x')")));
     q.close();
     q.setSql({QStringLiteral("SELECT * FROM ESTRANHO")});

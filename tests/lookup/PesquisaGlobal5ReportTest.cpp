@@ -58,8 +58,6 @@ protected:
 NORVA_ON_EVERY_ENGINE(PesquisaGlobal5ReportTest);
 
 TEST_P(PesquisaGlobal5ReportTest, MarkedRowsGiveTheirColumnAndNothingIsWritten) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"CODIGO\")");
     expectReset();
     const QVariant before = scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIN.CIDADE"));
     dlg->parametrosPesquisa.Sql = kSituacao;
@@ -115,8 +113,6 @@ TEST_P(PesquisaGlobal5ReportTest, MarkedRowsGiveTheirColumnAndNothingIsWritten) 
 }
 
 TEST_P(PesquisaGlobal5ReportTest, SituationFilterAndRedInactiveRows) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"CODIGO\")");
     dlg->parametrosPesquisa.Sql = kSituacao;
     norva::testsupport::ScriptedMessages messages;
     messages.expect(MessageType::Information,
@@ -144,8 +140,6 @@ TEST_P(PesquisaGlobal5ReportTest, SituationFilterAndRedInactiveRows) {
 }
 
 TEST_P(PesquisaGlobal5ReportTest, OneRowLeftConfirmsWithEveryColumn) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (\"CODIGO\")");
     dlg->parametrosPesquisa.Sql = kSituacao;
     dlg->parametrosPesquisa.utilizaMultiplasSelecao = true;
     dlg->parametrosPesquisa.DefaultOperator = 4; // "="

@@ -90,8 +90,6 @@ TEST_P(PesquisaGlobalTest, WordIsBoundAsAPatternOfTheSelectedMode) {
 }
 
 TEST_P(PesquisaGlobalTest, TitleClicksSplitTheStatementAndToggleTheDirection) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: quoted upper-case column names (order by \"DESCRICAO\")");
     dlg->Query->setSql({kWordSql});
     dlg->ResultField = 1;
     dlg->WordSearch = true;
