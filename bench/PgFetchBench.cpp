@@ -1,6 +1,8 @@
 // Reading every row of a 1,000,000-row result through the query layer on PostgreSQL, against
 // the bare libpq client in single-row mode on the same statement. Needs a server: the address
-// in NORVA_TEST_PG (scripts/bench.sh starts a throwaway one).
+// in NORVA_TEST_PG (scripts/bench.sh starts a throwaway one). Also the memory that the rows of a
+// result still streaming take once another statement needs the connection (a million-row lookup
+// counted while it shows its first rows), per row set aside.
 #include "bench/BenchTimer.h"
 
 #include "platform/db/ConnectionFactory.h"
@@ -13,6 +15,23 @@
 #include <QSqlDriver>
 #include <cstdio>
 #include <libpq-fe.h>
+#include <unistd.h>
+
+namespace {
+
+// Resident memory of this process, in bytes.
+double residentBytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -64,6 +83,24 @@ int main(int argc, char** argv) {
         }
     });
     std::printf("ratio fetch_vs_libpq %.2f\n", ours / bare);
+    std::fflush(stdout);
+
+    {
+        norva::platform::db::Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql({QString::fromLatin1(sql)});
+        q.open(); // the first row read, the rest streaming
+        const double before = residentBytes();
+        norva::platform::db::Query other;
+        other.setDatabaseName(QStringLiteral("Data_Base"));
+        other.setSql({QStringLiteral("SELECT 1 X")});
+        other.open(); // the rest of the first result is set aside
+        const double after = residentBytes();
+        std::printf("figure pg_rows_set_aside_bytes_per_row %.0f bytes\n",
+                    (after - before) / 999999.0);
+        int rows = q.fetchMore(1 << 21) + q.fetchedRowCount();
+        sink += rows;
+    }
     std::fflush(stdout);
     return sink == 0 ? 1 : 0;
 }

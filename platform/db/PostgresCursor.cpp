@@ -4,7 +4,10 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <libpq-fe.h>
 #include <optional>
 
@@ -197,6 +200,23 @@ FieldClass classOf(Oid type, int modifier) {
     }
 }
 
+// The values of a row as libpq gives them.
+struct ResultRow {
+    PGresult* res;
+    bool isNull(int c) const { return PQgetisnull(res, 0, c); }
+    const char* value(int c) const { return PQgetvalue(res, 0, c); }
+    int length(int c) const { return PQgetlength(res, 0, c); }
+};
+
+// The values of a row read ahead by yield(), pointing into its block.
+struct KeptRow {
+    QVarLengthArray<const char*, 16> values;
+    QVarLengthArray<int, 16> lengths;
+    bool isNull(int c) const { return values[c] == nullptr; }
+    const char* value(int c) const { return values[c]; }
+    int length(int c) const { return lengths[c]; }
+};
+
 } // namespace
 
 PostgresCursor::PostgresCursor(PGconn* conn, const QString& sql, const QList<QVariant>& values)
@@ -210,8 +230,6 @@ PostgresCursor::PostgresCursor(PGconn* conn, const QString& sql, const QList<QVa
 }
 
 PostgresCursor::~PostgresCursor() {
-    for (PGresult* r : std::as_const(m_pending))
-        PQclear(r);
     if (m_streaming) {
         // Rows nobody will read: stop the server sending them when that cannot disturb a
         // transaction (a cancelled statement aborts the transaction it runs in).
@@ -252,17 +270,6 @@ bool PostgresCursor::transactionOpen(PGconn* conn) {
     }
 }
 
-PGresult* PostgresCursor::next() {
-    if (!m_pending.isEmpty())
-        return m_pending.takeFirst();
-    if (m_error) {
-        const SqlError e = *m_error;
-        m_error.reset();
-        throw e;
-    }
-    return receive();
-}
-
 PGresult* PostgresCursor::receive() {
     if (!m_streaming)
         return nullptr;
@@ -291,11 +298,58 @@ PGresult* PostgresCursor::receive() {
 
 void PostgresCursor::yield() {
     try {
-        while (PGresult* res = receive())
-            m_pending.append(res);
+        while (PGresult* res = receive()) {
+            describe(res);
+            keep(res);
+            PQclear(res);
+        }
     } catch (const SqlError& e) {
         m_error = e; // the reader meets it after the rows read before it
     }
+}
+
+void PostgresCursor::keep(PGresult* res) {
+    const int n = int(m_types.size());
+    qsizetype size = qsizetype(n) * qsizetype(sizeof(qint32));
+    for (int c = 0; c < n; ++c)
+        size += PQgetlength(res, 0, c);
+    if (m_kept.empty() || m_kept.back().size() + size > kBlockSize) {
+        m_kept.emplace_back();
+        m_kept.back().reserve(std::max(size, kBlockSize));
+    }
+    QByteArray& block = m_kept.back();
+    for (int c = 0; c < n; ++c) {
+        const qint32 length = PQgetisnull(res, 0, c) ? -1 : PQgetlength(res, 0, c);
+        block.append(reinterpret_cast<const char*>(&length), sizeof length);
+        if (length > 0)
+            block.append(PQgetvalue(res, 0, c), length);
+    }
+}
+
+bool PostgresCursor::takeKept(QVector<QVariant>& row) {
+    if (m_kept.empty())
+        return false;
+    const QByteArray& block = m_kept.front();
+    KeptRow source;
+    const char* p = block.constData() + m_keptPos;
+    const int n = int(m_types.size());
+    source.values.resize(n);
+    source.lengths.resize(n);
+    for (int c = 0; c < n; ++c) {
+        qint32 length;
+        std::memcpy(&length, p, sizeof length);
+        p += sizeof length;
+        source.lengths[c] = length;
+        source.values[c] = length < 0 ? nullptr : p;
+        p += std::max(length, 0);
+    }
+    readRow(source, row);
+    m_keptPos = p - block.constData();
+    if (m_keptPos >= block.size()) {
+        m_kept.pop_front();
+        m_keptPos = 0;
+    }
+    return true;
 }
 
 void PostgresCursor::describe(PGresult* res) {
@@ -322,20 +376,21 @@ void PostgresCursor::describe(PGresult* res) {
     }
 }
 
-void PostgresCursor::readRow(PGresult* res, int tuple, QVector<QVariant>& row) const {
+template <typename Source>
+void PostgresCursor::readRow(const Source& source, QVector<QVariant>& row) const {
     const int n = int(m_types.size());
     if (row.size() != n)
         row.resize(n);
     QVariant* slots = row.data();
     for (int c = 0; c < n; ++c) {
         QVariant& slot = slots[c];
-        if (PQgetisnull(res, tuple, c)) {
+        if (source.isNull(c)) {
             if (slot.isValid())
                 slot = QVariant();
             continue;
         }
-        const char* p = PQgetvalue(res, tuple, c);
-        const int len = PQgetlength(res, tuple, c);
+        const char* p = source.value(c);
+        const int len = source.length(c);
         switch (m_types[c]) {
         case kInt2:
         case kInt4:
@@ -375,11 +430,18 @@ void PostgresCursor::readRow(PGresult* res, int tuple, QVector<QVariant>& row) c
 }
 
 bool PostgresCursor::fetch(QVector<QVariant>& row) {
-    PGresult* res = next();
+    if (takeKept(row))
+        return true;
+    if (m_error) {
+        const SqlError e = *m_error;
+        m_error.reset();
+        throw e;
+    }
+    PGresult* res = receive();
     if (!res)
         return false;
     describe(res);
-    readRow(res, 0, row);
+    readRow(ResultRow{res}, row);
     PQclear(res);
     return true;
 }

@@ -3,9 +3,11 @@
 #include "platform/db/Cursor.h"
 #include "platform/db/SqlError.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <QVector>
+#include <deque>
 #include <optional>
 
 struct pg_conn;
@@ -16,7 +18,10 @@ namespace norva::platform::db {
 // A cursor on a PostgreSQL statement sent through libpq in single-row mode, so a result of a
 // million rows arrives one row at a time. A connection streams one result at a time: when
 // another statement needs it, the cursor still streaming reads the rest of its rows into memory
-// first (yield()), so that no row is ever lost to the later statement.
+// first (yield()), so that no row is ever lost to the later statement. Those rows are kept as
+// the server sent them, packed (a length and the bytes per value, a few bytes over the data
+// itself), not as one libpq result per row, which costs kilobytes each: a lookup of a million
+// rows that is counted while it streams must not take gigabytes.
 class PostgresCursor : public Cursor {
 public:
     // Sends the statement with `values` bound to $1, $2, ... (text, bytes as binary).
@@ -43,12 +48,14 @@ public:
     static bool transactionOpen(pg_conn* conn);
 
 private:
-    // The next row's result: one read ahead by yield(), else from the server; nullptr at the end.
-    pg_result* next();
     // The next single-row result from the server; nullptr at the end.
     pg_result* receive();
     void describe(pg_result* res);
-    void readRow(pg_result* res, int tuple, QVector<QVariant>& row) const;
+    template <typename Source> void readRow(const Source& source, QVector<QVariant>& row) const;
+    // Appends one row to the rows read ahead.
+    void keep(pg_result* res);
+    // Reads the oldest row read ahead; false when none is left.
+    bool takeKept(QVector<QVariant>& row);
     void finish();
 
     pg_conn* m_conn;
@@ -58,7 +65,11 @@ private:
     QVector<FieldClass> m_classes;
     QVector<int> m_sizes;
     QVector<unsigned> m_types;
-    QList<pg_result*> m_pending;     // rows read ahead by yield(), one result each
+    // Rows read ahead by yield(), in blocks of about kBlockSize bytes; a row never spans two
+    // blocks. Per value: its length as a 32-bit integer (-1 for null), then its bytes.
+    static constexpr qsizetype kBlockSize = 1 << 20;
+    std::deque<QByteArray> m_kept;
+    qsizetype m_keptPos = 0;         // read position in the first block
     std::optional<SqlError> m_error; // met by yield(), thrown after the pending rows
     bool m_cancelable = false;       // sent outside a transaction
 };

@@ -15,28 +15,34 @@ using norva::data::TDataModule_Library;
 namespace {
 
 // The module connecting by itself (no DBSync): role, language settings and company.
-class OwnConnectionTest : public ::testing::Test {
+class OwnConnectionTest : public HostEngineTest {
 protected:
     void SetUp() override {
+        HostEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         qputenv("NORVA_ROLE_PASSWORD", "TESTEROLE123");
-        norva::hostapp::SqliteHostFunctions::setRolePassword(QStringLiteral("NORVA_USER"),
-                                                             QStringLiteral("TESTEROLE123"));
+        if (sqlite())
+            norva::hostapp::SqliteHostFunctions::setRolePassword(QStringLiteral("NORVA_USER"),
+                                                                 QStringLiteral("TESTEROLE123"));
+        else
+            host->db->loadRolePassword(); // the server keeps it
     }
     void TearDown() override { qunsetenv("NORVA_ROLE_PASSWORD"); }
 
     void connectWith(TDataModule_Library& dm, const QString& company) {
         QStringList params = TDataModule_Library::builtInParams();
-        params[0] = QStringLiteral("SERVER NAME=sqlite:") + host.db->connection().databaseName();
+        params[0] = QStringLiteral("SERVER NAME=") + host->server->serverName();
         params.removeLast();
         if (!company.isNull())
             params.append(QStringLiteral("DEFAULT COMPANY=") + company);
         dm.Database1->setParams(params);
         dm.Database1->open();
     }
-    HostFixture host;
 };
+NORVA_ON_EVERY_ENGINE(OwnConnectionTest);
 
-TEST_F(OwnConnectionTest, AfterConnectSetsRoleAndCompany) {
+TEST_P(OwnConnectionTest, AfterConnectSetsRoleAndCompany) {
     const struct {
         QString company;
         qint64 expected;
@@ -50,14 +56,14 @@ TEST_F(OwnConnectionTest, AfterConnectSetsRoleAndCompany) {
     }
 }
 
-TEST_F(OwnConnectionTest, WrongRolePasswordFailsButConnectionStaysOpen) {
+TEST_P(OwnConnectionTest, WrongRolePasswordFailsButConnectionStaysOpen) {
     qputenv("NORVA_ROLE_PASSWORD", "ERRADA999");
     TDataModule_Library dm;
     EXPECT_THROW(connectWith(dm, QStringLiteral("1")), std::exception);
     EXPECT_TRUE(dm.Database1->connected());
 }
 
-TEST_F(OwnConnectionTest, UnsafeRolePasswordIsNeverSent) {
+TEST_P(OwnConnectionTest, UnsafeRolePasswordIsNeverSent) {
     qputenv("NORVA_ROLE_PASSWORD", "X; DROP TABLE DUAL");
     TDataModule_Library dm;
     try {
@@ -66,7 +72,7 @@ TEST_F(OwnConnectionTest, UnsafeRolePasswordIsNeverSent) {
     } catch (const std::exception& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()).indexOf(QStringLiteral("DROP")), -1);
     }
-    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM DUAL")).toInt(), 1);
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM DUAL")).toInt(), 1);
 }
 
 // The grid localisation file beside the host's executable.

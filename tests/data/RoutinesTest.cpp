@@ -5,7 +5,6 @@
 #include "data/TDataModule_Library.h"
 #include "host/ModuleGlobals.h"
 #include "host/ModuleLifecycle.h"
-#include "hostapp/schema/SqliteHostFunctions.h"
 
 #include "platform/db/SqlError.h"
 
@@ -16,25 +15,29 @@ using namespace norva::data;
 
 namespace {
 
-// The module connected to a seeded host database, as after DBSync.
-class RoutinesTest : public ::testing::Test {
+// The module connected to a seeded host database, as after DBSync, on every engine.
+class RoutinesTest : public HostEngineTest {
 protected:
     void SetUp() override {
-        host.db->writeSessionRows(1, 1);
-        host.db->setCompany(1);
-        module.dbSync(host.db->handle());
+        HostEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        host->db->writeSessionRows(1, 1);
+        host->db->setCompany(1);
+        module = std::make_unique<norva::host::ModuleLifecycle>();
+        module->dbSync(host->db->handle());
     }
-    void TearDown() override { norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(0); }
-    HostFixture host;
-    norva::host::ModuleLifecycle module;
+    void TearDown() override { module.reset(); }
+    std::unique_ptr<norva::host::ModuleLifecycle> module;
 };
+NORVA_ON_EVERY_ENGINE(RoutinesTest);
 
-TEST_F(RoutinesTest, ServerDateFollowsTheServerClock) {
+TEST_P(RoutinesTest, ServerDateFollowsTheServerClock) {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const QDateTime server = GetDataServidor();
     EXPECT_GE(server, before);
     EXPECT_EQ(server.time().msec(), 0);
-    norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(-4 * 3600);
+    host->moveServerClock(-4 * 3600);
     EXPECT_TRUE(clocksDiffer(GetDataServidor(), QDateTime::currentDateTime()));
 }
 
@@ -50,7 +53,7 @@ TEST(ClockCheck, ThreeHourBoundaries) {
             << c.localOffsetSecs;
 }
 
-TEST_F(RoutinesTest, SequenceValuesAndMissingSequence) {
+TEST_P(RoutinesTest, SequenceValuesAndMissingSequence) {
     const double a = GetProximoSequencial(QStringLiteral("  NORVA_MAT.SQ_LOCAL_ENTREGA "));
     const double b = GetProximoSequencial(QStringLiteral("NORVA_MAT.SQ_LOCAL_ENTREGA"));
     EXPECT_EQ(b, a + 1);
@@ -66,24 +69,25 @@ TEST_F(RoutinesTest, SequenceValuesAndMissingSequence) {
     }
 }
 
-TEST_F(RoutinesTest, CompanyNameAndCurrentCompany) {
+TEST_P(RoutinesTest, CompanyNameAndCurrentCompany) {
     EXPECT_EQ(GetEmpresaAtual().toLongLong(), 1);
     EXPECT_EQ(GetNomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(GetNomeEmpresa(-1), QStringLiteral("<Todas>"));
     EXPECT_EQ(GetNomeEmpresa(999), QString());
-    ASSERT_TRUE(host.exec(QStringLiteral("UPDATE \"NORVA_FIS.EMPRESA\" SET RAZAO_SOCIAL = "
-                                         "'Comércio São João ltda' WHERE CODIGO_EMPRESA = 2")));
+    ASSERT_TRUE(host->exec(QStringLiteral("UPDATE NORVA_FIS.EMPRESA SET RAZAO_SOCIAL = "
+                                          "'Comércio São João ltda' WHERE CODIGO_EMPRESA = 2")));
     EXPECT_EQ(GetNomeEmpresa(2), QStringLiteral("COMéRCIO SãO JOãO LTDA"));
     norva::host::DataModule_Library->SetEmpresa(2);
     EXPECT_EQ(GetEmpresaAtual().toLongLong(), 2);
 }
 
-TEST_F(RoutinesTest, LogoIsReadOrNone) {
+TEST_P(RoutinesTest, LogoIsReadOrNone) {
     std::unique_ptr<QImage> logo = GetLogotipoEmpresa();
     ASSERT_TRUE(logo);
     EXPECT_GT(logo->width(), 0);
-    ASSERT_TRUE(host.exec(QStringLiteral(
-        "UPDATE \"NORVA_FIS.EMPRESA\" SET LOGOTIPO = x'0102' WHERE CODIGO_EMPRESA = 1")));
+    ASSERT_TRUE(host->exec(
+        QStringLiteral("UPDATE NORVA_FIS.EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = 1"),
+        {QByteArray("\x01\x02", 2)}));
     EXPECT_FALSE(GetLogotipoEmpresa());
     norva::host::DataModule_Library->SetEmpresa(2); // no logo
     EXPECT_FALSE(GetLogotipoEmpresa());
@@ -91,18 +95,20 @@ TEST_F(RoutinesTest, LogoIsReadOrNone) {
     EXPECT_FALSE(GetLogotipoEmpresa());
 }
 
-TEST_F(RoutinesTest, ConfigurationValues) {
-    ASSERT_TRUE(
-        host.exec(QStringLiteral("UPDATE \"NORVA.CONFIG_NORVA\" SET VALIDAR_CNPJ_CPF = 1")));
+TEST_P(RoutinesTest, ConfigurationValues) {
+    ASSERT_TRUE(host->exec(QStringLiteral("UPDATE NORVA.CONFIG_NORVA SET VALIDAR_CNPJ_CPF = 1")));
     EXPECT_EQ(GetConfiguracao(QStringLiteral("validar_cnpj_cpf")).toInt(), 1);
     EXPECT_THROW(GetConfiguracao(QStringLiteral("NAO_EXISTE")), norva::platform::db::SqlError);
     EXPECT_THROW(GetConfiguracao(QStringLiteral("1 FROM DUAL --")), norva::platform::db::SqlError);
-    ASSERT_TRUE(host.exec(QStringLiteral("DROP TRIGGER IF EXISTS \"NORVA.CONFIG_NORVA_ONE_ROW\"")));
-    ASSERT_TRUE(host.exec(QStringLiteral("DELETE FROM \"NORVA.CONFIG_NORVA\"")));
+    if (sqlite()) { // the SQLite schema keeps the row with a trigger
+        ASSERT_TRUE(host->execNative(
+            QStringLiteral("DROP TRIGGER IF EXISTS \"NORVA.CONFIG_NORVA_ONE_ROW\"")));
+    }
+    ASSERT_TRUE(host->exec(QStringLiteral("DELETE FROM NORVA.CONFIG_NORVA")));
     EXPECT_TRUE(GetConfiguracao(QStringLiteral("validar_cnpj_cpf")).isNull());
 }
 
-TEST_F(RoutinesTest, SingleValueLookups) {
+TEST_P(RoutinesTest, SingleValueLookups) {
     const QVariant sp =
         GetValorCampo(QStringLiteral("NORVA_FIN.CIDADE"), QStringLiteral("Descricao"),
                       QStringLiteral("ID_CIDADE"), QString(), 3550308);

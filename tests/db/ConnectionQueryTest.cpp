@@ -59,6 +59,12 @@ protected:
     TestEngine engine() const override { return TestEngine::SQLite; }
 };
 
+// What only PostgreSQL does: one result streaming per connection, errors in the middle of one.
+class PostgresDbTest : public DbTestBase {
+protected:
+    TestEngine engine() const override { return TestEngine::PostgreSQL; }
+};
+
 TEST_P(DbTest, AliasIsFoundWithoutRegardToCase) {
     EXPECT_EQ(Database::findByAlias(QStringLiteral("data_base")), &db);
     EXPECT_EQ(Database::findByAlias(QStringLiteral("DATA_BASE")), &db);
@@ -216,6 +222,76 @@ TEST_P(DbTest, ReadOnceQueryReusingItsRowKeepsEveryValue) {
                                  QStringLiteral("Jundiaí"), QStringLiteral("<null>"),
                                  QStringLiteral("fim")}));
     EXPECT_EQ(held, QStringLiteral("São Paulo"));
+}
+
+// A list or lookup is counted, or another statement runs, while its own result is still being
+// read: the rows not yet read must all arrive afterwards, with their values intact (PostgreSQL
+// streams one result per connection, so the first result is set aside for the second).
+TEST_P(DbTest, AnotherStatementWhileAResultStreamsLosesNoRowOfIt) {
+    host->exec(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 3 UNION ALL SELECT x + 1 FROM c "
+                              "WHERE x < 3002) INSERT INTO T (ID, NOME, VALOR) "
+                              "SELECT x, 'n' || x, x * 0.5 FROM c"));
+    db.adoptHandle(host->handle());
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT ID, NOME, VALOR, DATA, FOTO FROM T ORDER BY ID DESC")});
+    q.open();
+    EXPECT_EQ(q.fetchedRowCount(), 1);
+    EXPECT_EQ(q.recordCount(), 3002);
+    Query other;
+    other.setDatabaseName(QStringLiteral("Data_Base"));
+    other.setSql({QStringLiteral("UPDATE T SET VALOR = VALOR WHERE ID = :id")});
+    other.paramByName(QStringLiteral("id")).setAsInteger(7);
+    other.execSql();
+    EXPECT_EQ(q.fetchedRowCount(), 1); // counting read no row into the query
+
+    qint64 ids = 0;
+    int rows = 0;
+    for (; !q.eof(); q.next()) {
+        const qint64 id = q.field(0).asInteger();
+        ids += id;
+        ++rows;
+        if (id > 2) {
+            EXPECT_EQ(q.field(1).asString(), QStringLiteral("n%1").arg(id));
+        }
+    }
+    EXPECT_EQ(rows, 3002);
+    EXPECT_EQ(ids, 3002LL * 3003 / 2);
+    q.last(); // the first row of the table, read after the others were set aside
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral("São Paulo"));
+    EXPECT_DOUBLE_EQ(q.field(2).asFloat(), 10.5);
+    EXPECT_EQ(q.field(3).asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(13, 14, 15)));
+    EXPECT_EQ(q.field(4).value().toByteArray(), QByteArray::fromHex("00ff10"));
+    q.prior();
+    EXPECT_TRUE(q.field(1).isNull());
+    EXPECT_TRUE(q.field(3).isNull());
+}
+
+// The server fails a statement in the middle of its rows while they are set aside for another
+// statement: the rows before the failure arrive, then the failure, never a silent end.
+TEST_F(PostgresDbTest, AFailureInTheRowsSetAsideArrivesAfterThem) {
+    host->exec(QStringLiteral("INSERT INTO T (ID) SELECT x FROM generate_series(3, 3000) x"));
+    db.adoptHandle(host->handle());
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT X, 100 / (X - 1500) R FROM generate_series(1, 3000) X")});
+    q.open();
+    Query other;
+    other.setDatabaseName(QStringLiteral("Data_Base"));
+    other.setSql({QStringLiteral("SELECT COUNT(*) FROM T")});
+    other.open();
+    EXPECT_EQ(other.field(0).asInteger(), 3000);
+    int rows = 0;
+    try {
+        for (; !q.eof(); q.next())
+            ++rows;
+        ADD_FAILURE() << "the failure was lost";
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("division by zero"))) << e.what();
+    }
+    EXPECT_EQ(rows, 1499);
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 3000);
 }
 
 // SQLite keeps any type in any column, so a column's type can change from one row to the next;

@@ -17,21 +17,28 @@
 #include <gtest/gtest.h>
 
 // The real module loaded into this process as the host loads it, synchronised with a seeded
-// host database, and its delivery-locations list open (non-modal), driven through its controls.
-class DeliveryScreens : public ::testing::Test {
+// host database on one engine, and its delivery-locations list open (non-modal), driven through
+// its controls.
+class DeliveryScreens : public HostEngineTest {
 public:
     explicit DeliveryScreens(bool open = true)
         : m_open(open) {}
 
 protected:
     void SetUp() override {
+        HostEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         loader.load();
-        host.db->writeSessionRows(1, 1);
-        loader.dbSync(host.db->handle());
+        host->db->writeSessionRows(1, 1);
+        loader.dbSync(host->db->handle());
         if (m_open)
             openList();
     }
-    void TearDown() override { loader.unload(); }
+    void TearDown() override {
+        if (loader.loaded())
+            loader.unload();
+    }
 
     void openList() {
         loader.openScreen(false);
@@ -106,24 +113,19 @@ public:
     }
 
 protected:
-    QVariant scalar(const QString& sql) const { return host.scalar(sql); }
+    // Oracle statements on the host's connection.
+    QVariant scalar(const QString& sql) const { return host->scalar(sql); }
     int count(const QString& where = QString()) const {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_MAT.LOCAL_ENTREGA\"") +
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_MAT.LOCAL_ENTREGA") +
                       (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
             .toInt();
     }
     QString defaults() const {
-        return scalar(QStringLiteral("SELECT GROUP_CONCAT(DESCRICAO_LOCAL, '|') FROM "
-                                     "\"NORVA_MAT.LOCAL_ENTREGA\" WHERE LOCAL_DEFAULT = 1"))
-            .toString();
+        return host->rows(QStringLiteral("SELECT DESCRICAO_LOCAL FROM NORVA_MAT.LOCAL_ENTREGA "
+                                         "WHERE LOCAL_DEFAULT = 1 ORDER BY DESCRICAO_LOCAL"));
     }
-    int sequence() const {
-        return scalar(QStringLiteral("SELECT LAST_VALUE FROM HOST_SEQUENCE WHERE SEQUENCE_NAME = "
-                                     "'NORVA_MAT.SQ_LOCAL_ENTREGA'"))
-            .toInt();
-    }
+    int sequence() const { return host->lastLocationKey(); }
 
-    HostFixture host;
     ModuleLoader loader{QStringLiteral(NORVA_MODULE_PATH)};
     norva::testsupport::ModalWatchdog watchdog{30000};
     QWidget* list = nullptr;

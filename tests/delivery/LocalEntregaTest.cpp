@@ -49,8 +49,9 @@ void descarta(QWidget* d) {
 }
 
 using LocalEntrega = DeliveryScreens;
+NORVA_ON_EVERY_ENGINE(LocalEntrega);
 
-TEST_F(LocalEntrega, ListShowsTheSeededLocationsOnRealCities) {
+TEST_P(LocalEntrega, ListShowsTheSeededLocationsOnRealCities) {
     EXPECT_EQ(query->recordCount(), 7);
     EXPECT_EQ(query->recNo(), 0);
     auto* grid = child<norva::platform::dbctrls::DBGrid>(list, "DBGrid1");
@@ -62,24 +63,23 @@ TEST_F(LocalEntrega, ListShowsTheSeededLocationsOnRealCities) {
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Locais de Entrega"));
     // The state check reads the city by ID_CIDADE, the screen stores CODIGO: the host keeps them
     // equal, and every seeded location names a city and a postal code of that city's state.
-    EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_FIN.CIDADE\"")).toInt(), 5000);
-    EXPECT_EQ(scalar(QStringLiteral(
-                         "SELECT COUNT(*) FROM \"NORVA_FIN.CIDADE\" WHERE CODIGO <> ID_CIDADE"))
-                  .toInt(),
-              0);
+    EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIN.CIDADE")).toInt(), 5000);
     EXPECT_EQ(
-        scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_MAT.LOCAL_ENTREGA\" L "
-                              "JOIN \"NORVA_FIN.CIDADE\" C ON C.CODIGO = L.CODIGO_CIDADE "
-                              "JOIN \"NORVA_FIN.CEP\" P ON P.CEP = L.CEP "
-                              "JOIN \"NORVA_FIN.CIDADE\" PC ON PC.ID_CIDADE = P.CODIGO_CIDADE "
-                              "WHERE PC.UF = C.UF"))
+        scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIN.CIDADE WHERE CODIGO <> ID_CIDADE"))
             .toInt(),
-        7);
+        0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_MAT.LOCAL_ENTREGA L "
+                                    "JOIN NORVA_FIN.CIDADE C ON C.CODIGO = L.CODIGO_CIDADE "
+                                    "JOIN NORVA_FIN.CEP P ON P.CEP = L.CEP "
+                                    "JOIN NORVA_FIN.CIDADE PC ON PC.ID_CIDADE = P.CODIGO_CIDADE "
+                                    "WHERE PC.UF = C.UF"))
+                  .toInt(),
+              7);
     EXPECT_EQ(defaults(), kMatriz);
 }
 
 // Saving every seeded location again passes the state check: the check on real seeded cities.
-TEST_F(LocalEntrega, EverySeededLocationPassesTheStateCheck) {
+TEST_P(LocalEntrega, EverySeededLocationPassesTheStateCheck) {
     for (int row = 0; row < 7; ++row) {
         ASSERT_TRUE(query->moveTo(row));
         const QString local = query->fieldByName(QStringLiteral("DESCRICAO_LOCAL")).asString();
@@ -94,7 +94,7 @@ TEST_F(LocalEntrega, EverySeededLocationPassesTheStateCheck) {
     EXPECT_EQ(count(QStringLiteral("BAIRRO LIKE '% '")), 7);
 }
 
-TEST_F(LocalEntrega, NewDefaultAsksNamingTheCurrentDefault) {
+TEST_P(LocalEntrega, NewDefaultAsksNamingTheCurrentDefault) {
     const int seq = sequence();
     {
         norva::testsupport::ScriptedMessages m;
@@ -113,7 +113,7 @@ TEST_F(LocalEntrega, NewDefaultAsksNamingTheCurrentDefault) {
     EXPECT_EQ(query->state(), DataSetState::Browse);
     EXPECT_FALSE(query->updatesPending());
     EXPECT_EQ(count(), 8);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SN_DEFAULT FROM \"NORVA_MAT.V_LOCAL_ENTREGA\" "
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SN_DEFAULT FROM NORVA_MAT.V_LOCAL_ENTREGA "
                                     "WHERE DESCRICAO_LOCAL = 'Loja Curitiba Centro'"))
                   .toString(),
               QStringLiteral("Sim"));
@@ -133,7 +133,11 @@ TEST_F(LocalEntrega, NewDefaultAsksNamingTheCurrentDefault) {
     // Saving the default itself asks nothing (its own key is left out of the question).
     {
         norva::testsupport::ScriptedMessages m;
-        ASSERT_TRUE(query->moveTo(7));
+        // The list has no order of its own: the engine decides where the default stands.
+        int row = 0;
+        while (query->moveTo(row) &&
+               query->fieldByName(QStringLiteral("LOCAL_DEFAULT")).asInteger() != 1)
+            ++row;
         ASSERT_EQ(query->fieldByName(QStringLiteral("LOCAL_DEFAULT")).asInteger(), 1);
         detail("B_Altera", [&](QWidget* d) {
             type(d, "DBEdit2", QStringLiteral("Rua Marechal Deodoro, 1"));
@@ -146,7 +150,7 @@ TEST_F(LocalEntrega, NewDefaultAsksNamingTheCurrentDefault) {
     EXPECT_EQ(count(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA > %1").arg(seq)), 2);
 }
 
-TEST_F(LocalEntrega, YesThenAFailedStateCheckLeavesMatrizAndTheTyping) {
+TEST_P(LocalEntrega, YesThenAFailedStateCheckLeavesMatrizAndTheTyping) {
     norva::testsupport::ScriptedMessages m;
     m.expect(MessageType::Confirmation, perguntaDefault(kMatriz), MessageResult::Yes);
     m.expect(MessageType::Error, mensagemUf(QStringLiteral("SP"), QStringLiteral("RJ")));
@@ -171,7 +175,7 @@ TEST_F(LocalEntrega, YesThenAFailedStateCheckLeavesMatrizAndTheTyping) {
     EXPECT_EQ(count(), 8);
 }
 
-TEST_F(LocalEntrega, StateCheckCases) {
+TEST_P(LocalEntrega, StateCheckCases) {
     struct Case {
         const char* local;
         const char* cidade;
@@ -209,7 +213,7 @@ TEST_F(LocalEntrega, StateCheckCases) {
     EXPECT_EQ(count(QStringLiteral("DESCRICAO_LOCAL = 'Sem CEP' AND CEP IS NULL")), 1);
 }
 
-TEST_F(LocalEntrega, CityLookupByF3ButtonAndCancel) {
+TEST_P(LocalEntrega, CityLookupByF3ButtonAndCancel) {
     detail("B_Novo", [&](QWidget* d) {
         auto* codigo = child<QLineEdit>(d, "DBEdit5");
         auto* nome = child<QLabel>(d, "DBText1");
@@ -257,7 +261,7 @@ TEST_F(LocalEntrega, CityLookupByF3ButtonAndCancel) {
     EXPECT_EQ(count(QStringLiteral("CODIGO_CIDADE = 3557105 AND CEP = '15501-393'")), 1);
 }
 
-TEST_F(LocalEntrega, UnknownCityCodeBlanksTheName) {
+TEST_P(LocalEntrega, UnknownCityCodeBlanksTheName) {
     detail("B_Altera", [&](QWidget* d) {
         auto* nome = child<QLabel>(d, "DBText1");
         EXPECT_FALSE(nome->text().isEmpty());
@@ -271,20 +275,20 @@ TEST_F(LocalEntrega, UnknownCityCodeBlanksTheName) {
     EXPECT_EQ(defaults(), kMatriz);
 }
 
-TEST_F(LocalEntrega, CnpjCheckFollowsTheConfigurationSwitch) {
+TEST_P(LocalEntrega, CnpjCheckFollowsTheConfigurationSwitch) {
     const QString invalido = QStringLiteral("11.444.777/0001-62");
     struct Case {
         const char* setup;
         bool checks;
     };
     const Case cases[] = {
-        {"UPDATE \"NORVA.CONFIG_NORVA\" SET VALIDAR_CNPJ_CPF = 1", true},
-        {"UPDATE \"NORVA.CONFIG_NORVA\" SET VALIDAR_CNPJ_CPF = 0", false},
-        {"DELETE FROM \"NORVA.CONFIG_NORVA\"", false},
+        {"UPDATE NORVA.CONFIG_NORVA SET VALIDAR_CNPJ_CPF = 1", true},
+        {"UPDATE NORVA.CONFIG_NORVA SET VALIDAR_CNPJ_CPF = 0", false},
+        {"DELETE FROM NORVA.CONFIG_NORVA", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
-        ASSERT_TRUE(host.exec(QString::fromUtf8(c.setup)));
+        ASSERT_TRUE(host->exec(QString::fromUtf8(c.setup)));
         detail("B_Altera", [&](QWidget* d) {
             auto* cnpj = child<QLineEdit>(d, "DBEdit6");
             {
@@ -310,7 +314,7 @@ TEST_F(LocalEntrega, CnpjCheckFollowsTheConfigurationSwitch) {
     }
 }
 
-TEST_F(LocalEntrega, NewRowClosedUntouchedAsksAndNoDropsIt) {
+TEST_P(LocalEntrega, NewRowClosedUntouchedAsksAndNoDropsIt) {
     const int seq = sequence();
     detail("B_Novo", [&](QWidget* d) {
         norva::testsupport::ScriptedMessages m;
@@ -328,7 +332,7 @@ TEST_F(LocalEntrega, NewRowClosedUntouchedAsksAndNoDropsIt) {
     EXPECT_EQ(sequence(), seq + 1); // consumed all the same
 }
 
-TEST_F(LocalEntrega, BadInputIsRefusedAndNothingIsSavedHalf) {
+TEST_P(LocalEntrega, BadInputIsRefusedAndNothingIsSavedHalf) {
     detail("B_Novo", [&](QWidget* d) {
         // Letters never reach the postal code; too few digits cannot leave it.
         type(d, "DBEdit4", QStringLiteral("ab12"), false);
@@ -347,8 +351,8 @@ TEST_F(LocalEntrega, BadInputIsRefusedAndNothingIsSavedHalf) {
     EXPECT_EQ(count(QStringLiteral("LENGTH(DESCRICAO_LOCAL) = 60")), 1);
 }
 
-TEST_F(LocalEntrega, MissingSequenceLeavesTheListUsable) {
-    ASSERT_TRUE(host.exec(QStringLiteral("DELETE FROM HOST_SEQUENCE")));
+TEST_P(LocalEntrega, MissingSequenceLeavesTheListUsable) {
+    ASSERT_TRUE(host->dropLocationSequence());
     const QString erro = errorDialogText([&] { click(list, "B_Novo"); });
     EXPECT_EQ(erro, QStringLiteral("Sequence NORVA_MAT.SQ_LOCAL_ENTREGA não existe!"));
     EXPECT_FALSE(visibleTopLevel(QStringLiteral("F_Local_Entrega_Detalhe")));
@@ -363,12 +367,11 @@ TEST_F(LocalEntrega, MissingSequenceLeavesTheListUsable) {
     EXPECT_EQ(count(QStringLiteral("BAIRRO = 'Bela Vista Nova'")), 1);
 }
 
-TEST_F(LocalEntrega, RowDeletedElsewhereSaysSoOnChangeAndDelete) {
+TEST_P(LocalEntrega, RowDeletedElsewhereSaysSoOnChangeAndDelete) {
     const QString key = query->fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asString();
-    ASSERT_TRUE(
-        host.exec(QStringLiteral(
-                      "DELETE FROM \"NORVA_MAT.LOCAL_ENTREGA\" WHERE SEQUENCIAL_LOCAL_ENTREGA = ") +
-                  key));
+    ASSERT_TRUE(host->exec(
+        QStringLiteral("DELETE FROM NORVA_MAT.LOCAL_ENTREGA WHERE SEQUENCIAL_LOCAL_ENTREGA = ") +
+        key));
     detail("B_Altera", [&](QWidget* d) {
         type(d, "DBEdit2", QStringLiteral("Outro endereço"));
         const QString erro = errorDialogText([&] { click(d, "B_Grava"); });
@@ -381,8 +384,8 @@ TEST_F(LocalEntrega, RowDeletedElsewhereSaysSoOnChangeAndDelete) {
     // The list was read again on closing: the row is gone from it as well. Show it again the
     // way a list opened before the delete still shows it, and delete it.
     EXPECT_EQ(query->recordCount(), 6);
-    ASSERT_TRUE(host.exec(QStringLiteral("DELETE FROM \"NORVA_MAT.LOCAL_ENTREGA\" WHERE "
-                                         "DESCRICAO_LOCAL = 'Filial Campinas'")));
+    ASSERT_TRUE(host->exec(QStringLiteral("DELETE FROM NORVA_MAT.LOCAL_ENTREGA WHERE "
+                                          "DESCRICAO_LOCAL = 'Filial Campinas'")));
     int row = 0;
     while (query->moveTo(row) && query->fieldByName(QStringLiteral("DESCRICAO_LOCAL")).asString() !=
                                      QLatin1String("Filial Campinas"))
@@ -396,8 +399,8 @@ TEST_F(LocalEntrega, RowDeletedElsewhereSaysSoOnChangeAndDelete) {
     EXPECT_EQ(count(), 5);
 }
 
-TEST_F(LocalEntrega, ChangeOnAnEmptyListStartsANewRow) {
-    ASSERT_TRUE(host.exec(QStringLiteral("DELETE FROM \"NORVA_MAT.LOCAL_ENTREGA\"")));
+TEST_P(LocalEntrega, ChangeOnAnEmptyListStartsANewRow) {
+    ASSERT_TRUE(host->exec(QStringLiteral("DELETE FROM NORVA_MAT.LOCAL_ENTREGA")));
     query->close();
     query->open();
     const int seq = sequence();
@@ -417,8 +420,9 @@ protected:
     LocalEntregaOpening()
         : DeliveryScreens(false) {}
 };
+NORVA_ON_EVERY_ENGINE(LocalEntregaOpening);
 
-TEST_F(LocalEntregaOpening, ModalShowsAndDestroysNonModalReturnsAndStays) {
+TEST_P(LocalEntregaOpening, ModalShowsAndDestroysNonModalReturnsAndStays) {
     bool shown = false;
     {
         norva::testsupport::WhenModal close(

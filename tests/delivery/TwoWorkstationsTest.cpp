@@ -6,12 +6,10 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 
-// Two workstations on one SQLite database: this process is the first; the second is this same
-// test program started again as a separate process (the test SecondWorkstation below), with its
-// own host connection and its own copy of the module, on the same file.
+// Two workstations on one database: this process is the first; the second is this same test
+// program started again as a separate process (the test SecondWorkstation below), with its own
+// host connection and its own copy of the module, on the same database.
 namespace {
 
 using norva::platform::ui::MessageResult;
@@ -82,14 +80,23 @@ bool listShows(norva::platform::db::Query* q, const QString& local) {
 }
 
 using TwoWorkstations = DeliveryScreens;
+NORVA_ON_EVERY_ENGINE(TwoWorkstations);
 
-// Both users mark a new location as the default at the same time. A save holds the database's
-// write lock from its start, so the first workstation, answering Yes about Matriz inside its
-// save, keeps the second one waiting: the second's save is refused (the database is busy) and
-// nothing of it is written, while the first one's goes through. Exactly one default at every
-// step; the second sees the first's location once its list is read again.
-TEST_F(TwoWorkstations, SimultaneousDefaultsEndWithExactlyOne) {
-    const QString file = host.db->location();
+// On SQLite a save holds the file's write lock from its start.
+using TwoWorkstationsOnSqlite = DeliveryScreens;
+INSTANTIATE_TEST_SUITE_P(SqliteOnly, TwoWorkstationsOnSqlite,
+                         ::testing::Values(norva::testsupport::TestEngine::SQLite),
+                         norva::testsupport::engineName);
+
+// Both users mark a new location as the default at the same time. On SQLite a save holds the
+// database's write lock from its start, so the first workstation, answering Yes about Matriz
+// inside its save, keeps the second one waiting: the second's save is refused (the database is
+// busy) and nothing of it is written, while the first one's goes through. Exactly one default at
+// every step; the second sees the first's location once its list is read again. (On a server
+// engine the saves do not wait for each other; the unique index decides, below and in the
+// database layer's concurrency test.)
+TEST_P(TwoWorkstationsOnSqlite, SimultaneousDefaultsTheFirstSaveHoldsTheFileLock) {
+    const QString file = host->db->location();
     QString second = QStringLiteral("<não rodou>");
     AnswersYes answers([&] {
         second = runSecondWorkstation(file);
@@ -111,15 +118,20 @@ TEST_F(TwoWorkstations, SimultaneousDefaultsEndWithExactlyOne) {
 // Where the engine lets both saves reach the table (a server engine, where the second one's check
 // ran before the first committed), the host's unique index refuses the second default, and the
 // host's error package names it in Portuguese: the text the error dialog then shows.
-TEST_F(TwoWorkstations, TheHostRefusesASecondDefaultInPortuguese) {
-    QSqlQuery insert(host.db->connection());
-    ASSERT_FALSE(insert.exec(QStringLiteral(
-        "INSERT INTO \"NORVA_MAT.LOCAL_ENTREGA\" (SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, "
-        "LOCAL_DEFAULT) VALUES (900, 'Segundo default', 1)")));
+TEST_P(TwoWorkstations, TheHostRefusesASecondDefaultInPortuguese) {
+    QString refused;
+    try {
+        host->db->exec(QStringLiteral(
+            "INSERT INTO NORVA_MAT.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, "
+            "LOCAL_DEFAULT) VALUES (900, 'Segundo default', 1)"));
+        FAIL() << "a second default was written";
+    } catch (const std::exception& e) {
+        refused = QString::fromUtf8(e.what());
+    }
     norva::platform::db::Query message;
-    message.setDatabaseName(host.db->alias());
+    message.setDatabaseName(host->db->alias());
     message.setSql({QStringLiteral("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual")});
-    message.param(0).setAsString(insert.lastError().databaseText());
+    message.param(0).setAsString(refused);
     message.open();
     EXPECT_EQ(message.field(0).asString(),
               QStringLiteral("Já existe outro local de entrega marcado como Default."));

@@ -37,10 +37,12 @@ public:
         auditThen([this] { host->db->connection().close(); });
     }
 };
+INSTANTIATE_TEST_SUITE_P(Engines, DetailFailureTest,
+                         ::testing::ValuesIn(testsupport::testEngines()), testsupport::engineName);
 
 // Every step of a save fails in turn. The save applies two statements: a change the list's
 // query already held (row 1 renamed) and the new row typed in the screen.
-TEST_F(DetailFailureTest, AFailedSaveLeavesNothingCommittedAndTheScreenOpenWithTheTypedRow) {
+TEST_P(DetailFailureTest, AFailedSaveLeavesNothingCommittedAndTheScreenOpenWithTheTypedRow) {
     struct Case {
         const char* step;
         std::function<void(DetailFailureTest&)> inject;
@@ -58,11 +60,9 @@ TEST_F(DetailFailureTest, AFailedSaveLeavesNothingCommittedAndTheScreenOpenWithT
          [](DetailFailureTest& t) { t.table().setBeforePost({}); }},
         {"first applied statement (trigger)",
          [](DetailFailureTest& t) {
-             t.run("CREATE TRIGGER RECUSA BEFORE UPDATE ON DETALHE BEGIN "
-                   "SELECT RAISE(ABORT, 'alteração recusada pelo gatilho'); END");
+             t.refuse("RECUSA", "UPDATE", "alteração recusada pelo gatilho");
          },
-         "5", "alteração recusada pelo gatilho",
-         [](DetailFailureTest& t) { t.run("DROP TRIGGER RECUSA"); }},
+         "5", "alteração recusada pelo gatilho", [](DetailFailureTest& t) { t.allow("RECUSA"); }},
         {"second applied statement (constraint)", [](DetailFailureTest&) {}, "-1",
          "CHECK constraint failed",
          [](DetailFailureTest& t) { t.type(t.detalhe->DBEdit2, QStringLiteral("5")); }},
@@ -109,8 +109,7 @@ TEST_F(DetailFailureTest, AFailedSaveLeavesNothingCommittedAndTheScreenOpenWithT
             detalhe->B_Grava->click();
 
             ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
-            EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.error)))
-                << errors.first().toStdString();
+            EXPECT_TRUE(errors.first().contains(refusal(c.error))) << errors.first().toStdString();
             EXPECT_EQ(stored(), kSeeded);
             EXPECT_EQ(stored("AUDITORIA"), QString());
             EXPECT_EQ(stored("FILHO"), QStringLiteral("1:3"));
@@ -142,7 +141,7 @@ TEST_F(DetailFailureTest, AFailedSaveLeavesNothingCommittedAndTheScreenOpenWithT
 }
 
 // Every step of a delete fails in turn: nothing is deleted and the row is back in the list.
-TEST_F(DetailFailureTest, AFailedDeleteLeavesTheRowInTheDatabaseAndInTheList) {
+TEST_P(DetailFailureTest, AFailedDeleteLeavesTheRowInTheDatabaseAndInTheList) {
     struct Case {
         const char* step;
         int row;
@@ -158,8 +157,7 @@ TEST_F(DetailFailureTest, AFailedDeleteLeavesTheRowInTheDatabaseAndInTheList) {
          "Exclusão recusada"},
         {"applied statement (trigger)", 0,
          [](DetailFailureTest& t) {
-             t.run("CREATE TRIGGER PROTEGE BEFORE DELETE ON DETALHE BEGIN "
-                   "SELECT RAISE(ABORT, 'exclusão recusada pelo gatilho'); END");
+             t.refuse("PROTEGE", "DELETE", "exclusão recusada pelo gatilho");
          },
          "exclusão recusada pelo gatilho"},
         {"commit hook", 0,
@@ -186,8 +184,7 @@ TEST_F(DetailFailureTest, AFailedDeleteLeavesTheRowInTheDatabaseAndInTheList) {
         lista->B_Exclui->click();
 
         ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.error)))
-            << errors.first().toStdString();
+        EXPECT_TRUE(errors.first().contains(refusal(c.error))) << errors.first().toStdString();
         EXPECT_EQ(stored(), kSeeded);
         EXPECT_EQ(stored("AUDITORIA"), QString());
         EXPECT_EQ(stored("FILHO"), QStringLiteral("1:3"));
@@ -199,7 +196,7 @@ TEST_F(DetailFailureTest, AFailedDeleteLeavesTheRowInTheDatabaseAndInTheList) {
 }
 
 // The caller's own transaction ends with the save: callers rely on it.
-TEST_F(DetailFailureTest, ASaveCommitsTheTransactionTheCallerHadStarted) {
+TEST_P(DetailFailureTest, ASaveCommitsTheTransactionTheCallerHadStarted) {
     dm->Database1->startTransaction();
     write(QStringLiteral("INSERT INTO AUDITORIA (TEXTO) VALUES ('antes')"));
     WhenModal save([this](QWidget*) {

@@ -155,15 +155,26 @@ public:
 //   FILHO (ID, DETALHE_ID deferred reference to DETALHE), row 1 -> 3,
 //   AUDITORIA (TEXTO), written by the screens' commit hook in some tests.
 // Every exception that reaches the application's handler is kept in `errors`.
-class DetailFixture : public ::testing::Test {
+// On every engine.
+class DetailFixture : public ::testing::TestWithParam<testsupport::TestEngine> {
 protected:
     void SetUp() override {
+        NORVA_REQUIRE_ENGINE(GetParam());
         Application::init();
         errors.clear();
-        host = std::make_unique<HostFixture>();
-        run("PRAGMA foreign_keys = ON");
+        host = std::make_unique<HostFixture>(GetParam());
+        if (host->sqlite())
+            run("PRAGMA foreign_keys = ON");
         run("CREATE TABLE DETALHE (ID INTEGER PRIMARY KEY, NOME VARCHAR2(20) NOT NULL, "
             "VALOR NUMBER(12,2) CHECK (VALOR >= 0))");
+        if (!host->sqlite()) {
+            // A row saved without a key gets the next one, as SQLite's INTEGER PRIMARY KEY does.
+            run("CREATE FUNCTION detalhe_id() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                "NEW.id := COALESCE(NEW.id, (SELECT COALESCE(MAX(id), 0) + 1 FROM detalhe)); "
+                "RETURN NEW; END $$");
+            run("CREATE TRIGGER detalhe_id BEFORE INSERT ON DETALHE FOR EACH ROW EXECUTE "
+                "FUNCTION detalhe_id()");
+        }
         run("INSERT INTO DETALHE VALUES (1, 'Matriz', 10), (2, 'Filial', 20), (3, 'Depósito', 30)");
         run("CREATE TABLE FILHO (ID INTEGER PRIMARY KEY, DETALHE_ID INTEGER REFERENCES "
             "DETALHE (ID) DEFERRABLE INITIALLY DEFERRED)");
@@ -180,6 +191,8 @@ protected:
         detalhe = lista->F_Detalhe;
     }
     void TearDown() override {
+        if (!host)
+            return;
         destroyForm(lista);
         dm.reset();
         host.reset();
@@ -187,7 +200,43 @@ protected:
     }
 
 public: // for the cases of table-driven tests
-    void run(const char* sql) { ASSERT_TRUE(host->exec(QString::fromUtf8(sql))) << sql; }
+    // Engine SQL (Oracle's type names in table definitions) on the host's connection.
+    void run(const char* sql) { ASSERT_TRUE(host->createTable(QString::fromUtf8(sql))) << sql; }
+    // A trigger that refuses every `event` (UPDATE, DELETE) on DETALHE with `message`.
+    void refuse(const char* name, const char* event, const char* message) {
+        if (host->sqlite()) {
+            ASSERT_TRUE(host->execNative(
+                QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON DETALHE BEGIN "
+                               "SELECT RAISE(ABORT, '%3'); END")
+                    .arg(QLatin1String(name), QLatin1String(event), QString::fromUtf8(message))));
+            return;
+        }
+        ASSERT_TRUE(host->execNative(
+            QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "RAISE EXCEPTION '%2'; END $$")
+                .arg(QLatin1String(name), QString::fromUtf8(message))));
+        ASSERT_TRUE(host->execNative(
+            QStringLiteral(
+                "CREATE TRIGGER %1 BEFORE %2 ON DETALHE FOR EACH ROW EXECUTE FUNCTION %1()")
+                .arg(QLatin1String(name), QLatin1String(event))));
+    }
+    void allow(const char* name) {
+        ASSERT_TRUE(host->execNative(
+            host->sqlite()
+                ? QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(name))
+                : QStringLiteral("DROP TRIGGER %1 ON DETALHE").arg(QLatin1String(name))));
+    }
+    // What the engine says when a constraint refuses a row: SQLite's words, or PostgreSQL's.
+    QString refusal(const char* sqliteText) const {
+        if (host->sqlite())
+            return QString::fromUtf8(sqliteText);
+        const QString t = QString::fromUtf8(sqliteText);
+        if (t == QLatin1String("CHECK constraint failed"))
+            return QStringLiteral("violates check constraint");
+        if (t == QLatin1String("FOREIGN KEY constraint failed"))
+            return QStringLiteral("violates foreign key constraint");
+        return t;
+    }
     void setRights(bool noInsert, bool noUpdate, bool noDelete) {
         host->db->setUserRights(QStringLiteral("TESTE"), noInsert, noUpdate, noDelete);
     }
@@ -195,26 +244,8 @@ public: // for the cases of table-driven tests
     // The committed rows of DETALHE as "id:name:value", read on a connection of their own (so
     // also after the screen's connection was closed).
     QString stored(const char* table = "DETALHE") const {
-        const QString name = QStringLiteral("detail-reader");
-        QString out;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(host->db->location());
-            if (!db.open())
-                return QStringLiteral("<sem conexão>");
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
-            QStringList rows;
-            while (q.next()) {
-                QStringList values;
-                for (int i = 0; i < q.record().count(); ++i)
-                    values << q.value(i).toString();
-                rows << values.join(QLatin1Char(':'));
-            }
-            out = rows.join(QLatin1Char(' '));
-        }
-        QSqlDatabase::removeDatabase(name);
-        return out;
+        return host->server->rows(
+            QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
     }
 
     platform::db::Query& table() { return *lista->MainTable; }

@@ -46,8 +46,10 @@ protected:
                                   "Sair1:on",     "Adiciona1:off", "Modifica1:off", "Exclui1:off",
                                   "Cidade1:off",  "Grid1:off",     "Grid2:off"};
 };
+INSTANTIATE_TEST_SUITE_P(Engines, DetailGridTest, ::testing::ValuesIn(testsupport::testEngines()),
+                         testsupport::engineName);
 
-TEST_F(DetailGridTest, BuildsTheFormAndFollowsTheModuleLanguageInItsMenus) {
+TEST_P(DetailGridTest, BuildsTheFormAndFollowsTheModuleLanguageInItsMenus) {
     EXPECT_EQ(detalhe->B_Novo->toolTip(), QStringLiteral("Grava e insere um novo registro"));
     EXPECT_EQ(detalhe->B_Grava->toolTip(), QStringLiteral("Grava e fecha a tela"));
     EXPECT_EQ(detalhe->B_Sair->toolTip(), QStringLiteral("Fechar a tela"));
@@ -81,7 +83,7 @@ TEST_F(DetailGridTest, BuildsTheFormAndFollowsTheModuleLanguageInItsMenus) {
               QStringList({"&Novo", "&Grava", "&Sair", "&Adiciona", "&Modifica", "&Exclui"}));
 }
 
-TEST_F(DetailGridTest, NewRowIsTypedSavedAndTheScreenCloses) {
+TEST_P(DetailGridTest, NewRowIsTypedSavedAndTheScreenCloses) {
     bool committed = false;
     detalhe->OnCommit = [&](bool deleting) { committed = !deleting; };
     WhenModal fill([this](QWidget*) {
@@ -102,7 +104,7 @@ TEST_F(DetailGridTest, NewRowIsTypedSavedAndTheScreenCloses) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(DetailGridTest, ChangeEditsTheCurrentRowOfTheList) {
+TEST_P(DetailGridTest, ChangeEditsTheCurrentRowOfTheList) {
     ASSERT_TRUE(table().moveTo(1));
     WhenModal change([this](QWidget*) {
         activate();
@@ -117,7 +119,7 @@ TEST_F(DetailGridTest, ChangeEditsTheCurrentRowOfTheList) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(DetailGridTest, ViewShowsTheRowWithSavingDisabledForTheCallOnly) {
+TEST_P(DetailGridTest, ViewShowsTheRowWithSavingDisabledForTheCallOnly) {
     ASSERT_TRUE(table().moveTo(2));
     WhenModal view([this](QWidget*) {
         EXPECT_EQ(table().state(), platform::db::DataSetState::Browse);
@@ -134,7 +136,7 @@ TEST_F(DetailGridTest, ViewShowsTheRowWithSavingDisabledForTheCallOnly) {
     EXPECT_EQ(controlStates(), designed);
 }
 
-TEST_F(DetailGridTest, DeleteAsksFirstAndDeletesOnlyAfterYes) {
+TEST_P(DetailGridTest, DeleteAsksFirstAndDeletesOnlyAfterYes) {
     int deletes = 0;
     detalhe->OnCommit = [&](bool deleting) { deletes += deleting ? 1 : 0; };
     {
@@ -158,7 +160,7 @@ TEST_F(DetailGridTest, DeleteAsksFirstAndDeletesOnlyAfterYes) {
     EXPECT_EQ(field("NOME"), QStringLiteral("Filial"));
 }
 
-TEST_F(DetailGridTest, SaveAndNewStartsTheNextRowWithTheFocusOnTheFirstField) {
+TEST_P(DetailGridTest, SaveAndNewStartsTheNextRowWithTheFocusOnTheFirstField) {
     QStringList exits; // the value the exit check saw, each time it ran
     detalhe->DBEdit2->setOnExit([&](QObject*) { exits << field("VALOR"); });
     WhenModal fill([&](QWidget*) {
@@ -187,7 +189,7 @@ TEST_F(DetailGridTest, SaveAndNewStartsTheNextRowWithTheFocusOnTheFirstField) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(DetailGridTest, ClosingWithTypedValuesAsksAndFollowsEachAnswer) {
+TEST_P(DetailGridTest, ClosingWithTypedValuesAsksAndFollowsEachAnswer) {
     struct Case {
         const char* name;
         MessageResult answer;
@@ -228,7 +230,7 @@ TEST_F(DetailGridTest, ClosingWithTypedValuesAsksAndFollowsEachAnswer) {
     }
 }
 
-TEST_F(DetailGridTest, AnUntouchedNewRowClosesWithoutAQuestionAndIsDropped) {
+TEST_P(DetailGridTest, AnUntouchedNewRowClosesWithoutAQuestionAndIsDropped) {
     ScriptedMessages noQuestion;
     table().fetchMore(100);
     const int rows = table().fetchedRowCount();
@@ -244,7 +246,7 @@ TEST_F(DetailGridTest, AnUntouchedNewRowClosesWithoutAQuestionAndIsDropped) {
     EXPECT_TRUE(noQuestion.messages().isEmpty());
 }
 
-TEST_F(DetailGridTest, UserWithoutTheChangeRightGetsAReadOnlyScreenUntilTheNextNewRow) {
+TEST_P(DetailGridTest, UserWithoutTheChangeRightGetsAReadOnlyScreenUntilTheNextNewRow) {
     setRights(false, true, false);
     ScriptedMessages noQuestion;
     // Two read-only openings in a row: the second must not take the first one's disabled
@@ -280,7 +282,7 @@ TEST_F(DetailGridTest, UserWithoutTheChangeRightGetsAReadOnlyScreenUntilTheNextN
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(DetailGridTest, OnlyExactClassesAreRemembered) {
+TEST_P(DetailGridTest, OnlyExactClassesAreRemembered) {
     EXPECT_EQ(TF_DetailGrid2::savedClassOf(detalhe->B_Novo), QStringLiteral("TSpeedButton"));
     EXPECT_EQ(TF_DetailGrid2::savedClassOf(detalhe->B_Proprio), QString());
     EXPECT_EQ(TF_DetailGrid2::savedClassOf(detalhe->Novo1), QStringLiteral("TMenuItem"));
@@ -289,7 +291,7 @@ TEST_F(DetailGridTest, OnlyExactClassesAreRemembered) {
     EXPECT_EQ(TF_DetailGrid2::savedClassOf(detalhe->DBEdit1), QString());
 }
 
-TEST_F(DetailGridTest, EnterMovesOnFromEditsAndWalksTheDataGridColumns) {
+TEST_P(DetailGridTest, EnterMovesOnFromEditsAndWalksTheDataGridColumns) {
     WhenModal keys([this](QWidget*) {
         activate();
         QTest::keyClick(detalhe->DBEdit1, Qt::Key_Return);

@@ -2,6 +2,7 @@
 // in a loop through the module's own save path (a detail screen on the detail-screen base over
 // a list screen, Grava), reporting each save after Grava returned. Its parent kills it.
 //   durability_crash_child <database> <entre|durante|checkpoint> <pages per message>
+// <database> is an SQLite file or a PostgreSQL URL (password from libpq's environment).
 #include "tests/durability/CrashProtocol.h"
 #include "tests/durability/LocationScreens.h"
 

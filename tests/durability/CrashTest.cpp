@@ -6,17 +6,23 @@
 // integrity across process crashes: a killed process loses nothing that reached the operating
 // system's page cache, even with synchronous=OFF, so a SIGKILL cannot show whether a commit
 // reached the disk. Durability across a power cut or an operating-system crash rests on
-// synchronous=FULL on the host's connection, which the last test checks is in force.
+// synchronous=FULL on the host's connection, which the last test checks is in force. On
+// PostgreSQL the server outlives the killed client: what is proved there is that a client killed
+// in the middle of a save leaves nothing of it committed, and nothing it reported lost.
 #include "tests/durability/CrashProtocol.h"
 #include "tests/sqldialect/QStringPrinter.h"
+#include "tests/support/EngineDatabase.h"
 #include "tests/support/TempDir.h"
 
 #include "hostapp/HostDatabase.h"
+
+#include "platform/db/Query.h"
 
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <random>
@@ -39,23 +45,43 @@ struct Moment {
 // Creates the host database as the host's first start does (with its demo locations), with the
 // table that the helper's commit hook writes in the same transaction as the location. Returns
 // the highest key of the demo locations.
-qint64 createDatabase(const QString& file) {
-    HostDatabase db(file);
+qint64 createDatabase(const QString& location) {
+    HostDatabase db(location);
     db.prepare(QString());
-    QSqlQuery q(db.connection());
-    q.exec(QStringLiteral("CREATE TABLE GRAVACAO_TESTE (SEQUENCIAL NUMBER(10) PRIMARY KEY)"));
-    q.exec(QStringLiteral("SELECT MAX(SEQUENCIAL_LOCAL_ENTREGA) FROM \"NORVA_MAT.LOCAL_ENTREGA\""));
-    return q.next() ? q.value(0).toLongLong() : 0;
+    QSqlQuery(db.connection())
+        .exec(QStringLiteral("CREATE TABLE GRAVACAO_TESTE (SEQUENCIAL NUMERIC(10) PRIMARY KEY)"));
+    platform::db::Query q;
+    q.setDatabaseName(db.alias());
+    q.setSqlText(
+        QStringLiteral("SELECT MAX(SEQUENCIAL_LOCAL_ENTREGA) FROM NORVA_MAT.LOCAL_ENTREGA"));
+    q.open();
+    return q.eof() ? 0 : qint64(q.fieldValue(0).toDouble());
+}
+
+// Where the helper finds the database: a PostgreSQL password goes in libpq's environment, not
+// on the helper's command line.
+void locate(QProcess& child, const QString& location, QStringList& args) {
+    QUrl url(location);
+    if (!url.scheme().startsWith(QLatin1String("postgres"))) {
+        args.prepend(location);
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), url.password());
+    child.setProcessEnvironment(env);
+    url.setPassword(QString());
+    args.prepend(url.toString());
 }
 
 // Starts the helper, waits until its screens are up, kills it after `delay`, and returns the
 // keys of the saves it reported (whole lines only: a kill can cut the last one).
-QList<qint64> runAndKill(const QString& file, const Moment& m, std::chrono::milliseconds delay,
+QList<qint64> runAndKill(const QString& location, const Moment& m, std::chrono::milliseconds delay,
                          QString* ready) {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QStringLiteral(DURABILITY_CRASH_CHILD),
-                {file, QLatin1String(m.mode), QString::number(m.pages)});
+    QStringList args{QLatin1String(m.mode), QString::number(m.pages)};
+    locate(child, location, args);
+    child.start(QStringLiteral(DURABILITY_CRASH_CHILD), args);
     EXPECT_TRUE(child.waitForStarted(30000)) << child.errorString().toStdString();
     QByteArray out;
     while (!out.contains('\n') && child.state() == QProcess::Running)
@@ -82,40 +108,50 @@ QList<qint64> runAndKill(const QString& file, const Moment& m, std::chrono::mill
 // The database as the next start of the host finds it: opens cleanly, passes the integrity
 // check, holds every reported save, and every location it holds is whole and came with the
 // other statement of its transaction.
-void checkAfterCrash(const QString& file, const Moment& m, qint64 seeded,
+void checkAfterCrash(const QString& location, const Moment& m, qint64 seeded,
                      const QSet<qint64>& reported) {
-    HostDatabase db(file);
+    HostDatabase db(location);
     ASSERT_NO_THROW(db.prepare(QString()));
-    QSqlQuery q(db.connection());
-    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
-
+    QSqlQuery check(db.connection());
+    if (db.connection().driverName() == QLatin1String("QSQLITE")) {
+        ASSERT_TRUE(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
+        EXPECT_EQ(check.value(0).toString(), QStringLiteral("ok"));
+    }
     QSet<qint64> stored;
-    ASSERT_TRUE(q.exec(
+    platform::db::Query q;
+    q.setDatabaseName(db.alias());
+    q.setSqlText(
         QStringLiteral(
             "SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, ENDERECO, BAIRRO, MENSAGEM, "
-            "LOCAL_DEFAULT FROM \"NORVA_MAT.LOCAL_ENTREGA\" WHERE SEQUENCIAL_LOCAL_ENTREGA > %1")
-            .arg(seeded)));
-    while (q.next()) {
-        const qint64 key = q.value(0).toLongLong();
+            "LOCAL_DEFAULT FROM NORVA_MAT.LOCAL_ENTREGA WHERE SEQUENCIAL_LOCAL_ENTREGA > %1")
+            .arg(seeded));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const qint64 key = qint64(q.fieldValue(0).toDouble());
         stored << key;
         SCOPED_TRACE(key);
-        EXPECT_EQ(q.value(1).toString(), crash::descricao(key));
-        EXPECT_EQ(q.value(2).toString(), crash::endereco(key));
-        EXPECT_EQ(q.value(3).toString(), crash::bairro(key));
-        EXPECT_EQ(q.value(4).toString(), crash::mensagem(key, m.pages));
-        EXPECT_EQ(q.value(5).toInt(), 0);
+        EXPECT_EQ(q.fieldValue(1).toString(), crash::descricao(key));
+        EXPECT_EQ(q.fieldValue(2).toString(), crash::endereco(key));
+        EXPECT_EQ(q.fieldValue(3).toString(), crash::bairro(key));
+        EXPECT_EQ(q.fieldValue(4).toString(), crash::mensagem(key, m.pages));
+        EXPECT_EQ(q.fieldValue(5).toInt(), 0);
     }
     QSet<qint64> withHook;
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT SEQUENCIAL FROM GRAVACAO_TESTE")));
-    while (q.next())
-        withHook << q.value(0).toLongLong();
+    ASSERT_TRUE(check.exec(QStringLiteral("SELECT SEQUENCIAL FROM GRAVACAO_TESTE")));
+    while (check.next())
+        withHook << check.value(0).toLongLong();
     EXPECT_EQ(stored, withHook) << "a save was committed in part";
     for (qint64 key : reported)
         EXPECT_TRUE(stored.contains(key)) << "reported save " << key << " is gone";
 }
 
-TEST(CrashTest, EverySaveReportedBeforeAKillIsWholeInTheDatabaseTheNextStartOpens) {
+class CrashTest : public ::testing::TestWithParam<testsupport::TestEngine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, CrashTest, ::testing::ValuesIn(testsupport::testEngines()),
+                         testsupport::engineName);
+
+TEST_P(CrashTest, EverySaveReportedBeforeAKillIsWholeInTheDatabaseTheNextStartOpens) {
+    NORVA_REQUIRE_ENGINE(GetParam());
+    const bool sqlite = GetParam() == testsupport::TestEngine::SQLite;
     const Moment moments[] = {
         // Short pauses after each save: kills land between saves as often as inside them.
         {"between saves", "entre", 1, 8, 150},
@@ -129,9 +165,11 @@ TEST(CrashTest, EverySaveReportedBeforeAKillIsWholeInTheDatabaseTheNextStartOpen
     std::mt19937 random(seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     for (const Moment& m : moments) {
+        if (!sqlite && QLatin1String(m.mode) == QLatin1String("checkpoint"))
+            continue; // the server's checkpoints are not the client's to provoke
         SCOPED_TRACE(m.name);
-        testsupport::TempDir dir;
-        const QString file = dir.file(QStringLiteral("host.db"));
+        testsupport::EngineDatabase database(GetParam(), true);
+        const QString file = database.location();
         const qint64 seeded = createDatabase(file);
         QSet<qint64> reported;
         for (int round = 0; round < m.rounds; ++round) {
@@ -153,7 +191,7 @@ TEST(CrashTest, EverySaveReportedBeforeAKillIsWholeInTheDatabaseTheNextStartOpen
 // Power-cut durability is not something a kill can show: it rests on the host's connection
 // committing with synchronous=FULL in WAL mode. The helper reports what its host connection,
 // the one its saves go through, has in force.
-TEST(CrashTest, TheHostConnectionCommitsDurablyInWalMode) {
+TEST(CrashTestOnSqlite, TheHostConnectionCommitsDurablyInWalMode) {
     testsupport::TempDir dir;
     const QString file = dir.file(QStringLiteral("host.db"));
     createDatabase(file);

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ private:
 
 // The module after DBSync on a seeded host database, with the error dialog as the application's
 // exception handler and the list of locations shown.
-class StorageFailureTest : public ::testing::Test {
+class StorageFailureOnSqliteFile : public ::testing::Test {
 protected:
     void TearDown() override { stop(); }
 
@@ -169,19 +170,20 @@ private:
     QString m_readOnlyConnection;
 };
 
-TEST_F(StorageFailureTest, ASaveOnFailingStorageShowsAPortugueseMessageAndKeepsTheTypedRow) {
+TEST_F(StorageFailureOnSqliteFile,
+       ASaveOnFailingStorageShowsAPortugueseMessageAndKeepsTheTypedRow) {
     struct Case {
         const char* storage;
         bool readOnly;
-        std::function<void(StorageFailureTest&)> fail; // after typing, before "Grava"
+        std::function<void(StorageFailureOnSqliteFile&)> fail; // after typing, before "Grava"
         QStringList rawTexts; // the engine's text, one of these, kept for support
         QStringList messages; // what the dialog shows contains one of these
-        std::function<void(StorageFailureTest&)> mend; // then the same save succeeds
+        std::function<void(StorageFailureOnSqliteFile&)> mend; // then the same save succeeds
     };
     const Case cases[] = {
         {"full disk",
          false,
-         [](StorageFailureTest& t) {
+         [](StorageFailureOnSqliteFile& t) {
              // An empty log, so that the save's first write crosses the limit.
              QSqlQuery(t.host->db->connection())
                  .exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -191,16 +193,16 @@ TEST_F(StorageFailureTest, ASaveOnFailingStorageShowsAPortugueseMessageAndKeepsT
          // A write past the limit fails with EFBIG, which SQLite reports as an I/O error; a
          // file system that is really full says ENOSPC, "database or disk is full".
          {QStringLiteral("Não há espaço no disco"), QStringLiteral("disco cheio")},
-         [](StorageFailureTest& t) { t.limit.reset(); }},
+         [](StorageFailureOnSqliteFile& t) { t.limit.reset(); }},
         {"read-only file",
          true,
-         [](StorageFailureTest&) {},
+         [](StorageFailureOnSqliteFile&) {},
          {QStringLiteral("attempt to write a readonly database")},
          {QStringLiteral("não aceita gravações")},
          {}},
         {"file removed under the open screen",
          false,
-         [](StorageFailureTest& t) {
+         [](StorageFailureOnSqliteFile& t) {
              for (const char* suffix : {"", "-wal", "-shm"})
                  QFile::remove(t.file + QLatin1String(suffix));
          },

@@ -191,8 +191,6 @@ TEST_P(DataSetEditing, BookmarksFollowTheirRow) {
 }
 
 TEST_P(DataSetEditing, RecordCountDoesNotReadTheRows) {
-    if (!sqlite())
-        GTEST_SKIP() << "PostgreSQL: counting while the first result streams does not finish yet";
     exec("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 5009) "
          "INSERT INTO LOCAL (ID, NOME) SELECT i, 'L' || i FROM n");
     q.setSql({QStringLiteral("SELECT * FROM LOCAL WHERE ID >= :de -- :comentario"),

@@ -1,5 +1,6 @@
 #include "tests/export/ExportReadBack.h"
 #include "tests/report/ReportDb.h"
+#include "tests/support/EngineDatabase.h"
 
 #include "framework/export/ExportCommand.h"
 #include "framework/export/ExportFileDialog.h"
@@ -87,14 +88,21 @@ protected:
 
 // A list as a list screen shows it: a grid over a filtered, ordered query with a parameter, on a
 // table with more rows than the grid reads at first.
-class ExportTest : public ::testing::Test {
+class ExportTest : public ::testing::TestWithParam<norva::testsupport::TestEngine> {
 protected:
     void SetUp() override {
-        db.exec(QStringLiteral("ALTER TABLE LOCAL ADD COLUMN CEP VARCHAR2(9)"));
-        db.exec(QStringLiteral("UPDATE LOCAL SET CEP = printf('%08d', CODIGO)"));
+        NORVA_REQUIRE_ENGINE(GetParam());
+        engine = std::make_unique<norva::testsupport::EngineDatabase>(GetParam(), true);
+        dbHolder = std::make_unique<ReportDb>(
+            engine->connection(), engine->handle(),
+            GetParam() == norva::testsupport::TestEngine::SQLite,
+            [this](const QString& ddl) { return engine->ddl(ddl); }, kRows);
+        ReportDb& db = *dbHolder;
+        db.exec(db.ddl(QStringLiteral("ALTER TABLE LOCAL ADD COLUMN CEP VARCHAR2(9)")));
+        db.exec(db.sqlite() ? QStringLiteral("UPDATE LOCAL SET CEP = printf('%08d', CODIGO)")
+                            : QStringLiteral("UPDATE LOCAL SET CEP = lpad(CODIGO::TEXT, 8, '0')"));
         for (const Special& s : kSpecial) {
-            QSqlQuery q(QSqlDatabase::database(
-                norva::platform::db::HostHandle::connectionName(db.handle())));
+            QSqlQuery q(db.connection());
             q.prepare(QStringLiteral("INSERT INTO LOCAL (CODIGO, NOME, CIDADE, CEP, VALOR, DATA) "
                                      "VALUES (?, ?, ?, ?, ?, ?)"));
             for (const QVariant& v :
@@ -133,16 +141,19 @@ protected:
     }
     ListingSource list() const { return ListingSource::fromGrid(grid); }
 
-    norva::testsupport::TempDir tmp;
-    ReportDb db{tmp.file(QStringLiteral("export.db")), kRows};
+    std::unique_ptr<norva::testsupport::EngineDatabase> engine;
+    std::unique_ptr<ReportDb> dbHolder; // before the query, which it outlives
     norva::testsupport::TempDir out;
     norva::platform::db::Query query;
     norva::platform::dbctrls::DataSource source;
     norva::platform::dbctrls::DBGrid grid;
     int expectedRows = 0;
 };
+INSTANTIATE_TEST_SUITE_P(Engines, ExportTest,
+                         ::testing::ValuesIn(norva::testsupport::testEngines()),
+                         norva::testsupport::engineName);
 
-TEST_F(ExportTest, CsvHoldsEveryRowOfTheFilteredOrderedListAsBrazilianSpreadsheetsReadIt) {
+TEST_P(ExportTest, CsvHoldsEveryRowOfTheFilteredOrderedListAsBrazilianSpreadsheetsReadIt) {
     const QString path = out.file(QStringLiteral("locais.csv"));
     ExportFileDialog::setChooser([&](QWidget*, const QString& suggested) {
         EXPECT_EQ(suggested, QStringLiteral("Locais de Entrega"));
@@ -181,7 +192,7 @@ TEST_F(ExportTest, CsvHoldsEveryRowOfTheFilteredOrderedListAsBrazilianSpreadshee
     EXPECT_TRUE(folderContents(out.path()) == QStringList{QStringLiteral("locais.csv")});
 }
 
-TEST_F(ExportTest, XlsxReadBackHasNumbersDatesAndTitles) {
+TEST_P(ExportTest, XlsxReadBackHasNumbersDatesAndTitles) {
     const QString path = out.file(QStringLiteral("locais.xlsx"));
     norva::testsupport::ScriptedMessages messages;
     messages.expectContaining(MessageType::Information, QStringLiteral("linha(s) exportada(s)"));
@@ -221,7 +232,7 @@ TEST_F(ExportTest, XlsxReadBackHasNumbersDatesAndTitles) {
     EXPECT_EQ(rows.last().toArray().at(0)["v"].toDouble(), 1.5);
 }
 
-TEST_F(ExportTest, StoppedOrFailedExportLeavesNoFileAndKeepsTheOldOne) {
+TEST_P(ExportTest, StoppedOrFailedExportLeavesNoFileAndKeepsTheOldOne) {
     for (ExportFormat format : {ExportFormat::Csv, ExportFormat::Xlsx}) {
         SCOPED_TRACE(exportFormatSuffix(format).toStdString());
         const QString path = out.file(QStringLiteral("antigo.") + exportFormatSuffix(format));
@@ -238,10 +249,12 @@ TEST_F(ExportTest, StoppedOrFailedExportLeavesNoFileAndKeepsTheOldOne) {
 
         // A statement that fails half way through the rows.
         query.close();
-        query.setSql(
-            {QStringLiteral("SELECT CODIGO, NOME, CASE WHEN CODIGO = 2500 THEN "
-                            "abs(CODIGO - 2501 - 9223372036854775807) END AS VALOR, CIDADE, CEP, "
-                            "DATA FROM LOCAL")});
+        // A failure of each engine's own: SQLite's integer overflow, PostgreSQL's square root.
+        query.setSql({QStringLiteral("SELECT CODIGO, NOME, CASE WHEN CODIGO = 2500 THEN %1 END AS "
+                                     "VALOR, CIDADE, CEP, DATA FROM LOCAL")
+                          .arg(dbHolder->sqlite()
+                                   ? QStringLiteral("abs(CODIGO - 2501 - 9223372036854775807)")
+                                   : QStringLiteral("sqrt(CODIGO - 2501)"))});
         query.open();
         ListExporter failing(list(), QStringLiteral("Locais"));
         EXPECT_THROW(failing.run({path, format}), norva::platform::db::SqlError);
@@ -254,7 +267,7 @@ TEST_F(ExportTest, StoppedOrFailedExportLeavesNoFileAndKeepsTheOldOne) {
     }
 }
 
-TEST_F(ExportTest, CancelOnTheProgressDialogLeavesNoFile) {
+TEST_P(ExportTest, CancelOnTheProgressDialogLeavesNoFile) {
     for (ExportFormat format : {ExportFormat::Csv, ExportFormat::Xlsx}) {
         norva::testsupport::ModalWatchdog watchdog;
         norva::testsupport::ScriptedMessages silent;
@@ -268,7 +281,7 @@ TEST_F(ExportTest, CancelOnTheProgressDialogLeavesNoFile) {
     }
 }
 
-TEST_F(ExportTest, FolderThatTakesNoFileGivesAClearMessageAndNoFile) {
+TEST_P(ExportTest, FolderThatTakesNoFileGivesAClearMessageAndNoFile) {
     // A path under a plain file: refused whoever runs the test, even the superuser.
     QFile plain(out.file(QStringLiteral("arquivo")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -287,7 +300,7 @@ TEST_F(ExportTest, FolderThatTakesNoFileGivesAClearMessageAndNoFile) {
     }
 }
 
-TEST_F(ExportTest, ClosedListOrNoVisibleColumnIsSaidBeforeAskingForAFile) {
+TEST_P(ExportTest, ClosedListOrNoVisibleColumnIsSaidBeforeAskingForAFile) {
     ExportFileDialog::setChooser([](QWidget*, const QString&) -> std::optional<ExportTarget> {
         ADD_FAILURE() << "asked for a file";
         return std::nullopt;
@@ -306,7 +319,7 @@ TEST_F(ExportTest, ClosedListOrNoVisibleColumnIsSaidBeforeAskingForAFile) {
     ExportFileDialog::setChooser({});
 }
 
-TEST_F(ExportTest, FileDialogGivesPathAndFormatAndConfirmsReplacing) {
+TEST_P(ExportTest, FileDialogGivesPathAndFormatAndConfirmsReplacing) {
     QFile existing(out.file(QStringLiteral("existente.csv")));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();

@@ -53,6 +53,8 @@ class ListScreenExportTest : public ListsFixture {
 protected:
     void SetUp() override {
         ListsFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         screen = norva::platform::ui::createForm<F_Clientes>();
         ExportFileDialog::setChooser([this](QWidget*, const QString& title) {
             titles << title;
@@ -60,6 +62,8 @@ protected:
         });
     }
     void TearDown() override {
+        if (!m_initialised)
+            return;
         ExportFileDialog::setChooser({});
         norva::platform::ui::destroyForm(screen);
         ListsFixture::TearDown();
@@ -71,8 +75,9 @@ protected:
     ExportTarget answer;
     QStringList titles;
 };
+NORVA_ON_EVERY_ENGINE(ListScreenExportTest);
 
-TEST_F(ListScreenExportTest, ButtonAndMenuExportTheListAsFilteredAndOrdered) {
+TEST_P(ListScreenExportTest, ButtonAndMenuExportTheListAsFilteredAndOrdered) {
     screen->show();
     screen->AplicaFiltro(QStringLiteral("VALOR > 1"));
     for (int i = 0; i < 2; ++i) // ascending, then descending
@@ -103,7 +108,7 @@ TEST_F(ListScreenExportTest, ButtonAndMenuExportTheListAsFilteredAndOrdered) {
     EXPECT_EQ(titles, (QStringList{"Clientes", "Clientes"}));
 }
 
-TEST_F(ListScreenExportTest, AScreenWithoutAGridExportsNothing) {
+TEST_P(ListScreenExportTest, AScreenWithoutAGridExportsNothing) {
     screen->Grid = nullptr;
     screen->show();
     norva::testsupport::ScriptedMessages nothing;

@@ -58,15 +58,18 @@ int registeredContractEntries() {
 
 // The module runs on the platform run time the host has loaded, so what it puts there while
 // loaded must be gone once it is unloaded: nothing may point into the unmapped library.
-TEST(ModuleLibrary, LoadSyncExitUnloadTwiceKeepsTheHostConnection) {
-    HostFixture host;
+using ModuleLibraryOnEngines = HostEngineTest;
+NORVA_ON_EVERY_ENGINE(ModuleLibraryOnEngines);
+
+TEST_P(ModuleLibraryOnEngines, LoadSyncExitUnloadTwiceKeepsTheHostConnection) {
+    HostFixture& host = *this->host;
     for (int round = 0; round < 2; ++round) {
         ModuleLoader loader(kModule);
         loader.load();
         host.db->writeSessionRows(2, 1);
         loader.dbSync(host.db->handle());
-        EXPECT_EQ(
-            host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(), 0);
+        EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA.NORVA_SESSION")).toInt(),
+                  0);
         EXPECT_NE(norva::platform::db::Database::findByAlias(QStringLiteral("data_base")), nullptr);
         EXPECT_NE(norva::platform::ui::Application::instance(), nullptr);
         EXPECT_GT(registeredContractEntries(), 0);
@@ -76,8 +79,7 @@ TEST(ModuleLibrary, LoadSyncExitUnloadTwiceKeepsTheHostConnection) {
         EXPECT_EQ(registeredContractEntries(), 0);
         EXPECT_EQ(norva::platform::i18n::GridLocalizer::current(), nullptr);
         EXPECT_TRUE(host.db->connection().isOpen());
-        EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_FIS.EMPRESA\"")).toInt(),
-                  2);
+        EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIS.EMPRESA")).toInt(), 2);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "host/LocalEntregaModule.h"
 #include "host/ModuleGlobals.h"
 #include "host/ModuleLifecycle.h"
-#include "hostapp/schema/HostSchema.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "services/ServicesRegistration.h"
@@ -27,21 +26,29 @@ using norva::host::ModuleLifecycle;
 
 namespace {
 
-class ModuleLifecycleTest : public ::testing::Test {
+// The module loaded in a host with a seeded database, on every engine.
+class ModuleLifecycleTest : public HostEngineTest {
 protected:
+    void SetUp() override {
+        HostEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        lifecycle = std::make_unique<ModuleLifecycle>();
+    }
+    void TearDown() override { lifecycle.reset(); }
     void addSessionRow(const QString& name, const QString& value, int order) {
-        host.db->exec(QStringLiteral("insert into norva.norva_session (name, c_value, n_value) "
-                                     "values (:n, :c, :o)"),
-                      {name, value, order});
+        host->db->exec(QStringLiteral("insert into norva.norva_session (name, c_value, n_value) "
+                                      "values (:n, :c, :o)"),
+                       {name, value, order});
     }
     int language() const { return DataModule_Library->siLangDispatcher_Main->activeLanguage(); }
     QStringList params() const { return DataModule_Library->Database1->params(); }
 
-    HostFixture host;
-    ModuleLifecycle module;
+    std::unique_ptr<ModuleLifecycle> lifecycle;
 };
+NORVA_ON_EVERY_ENGINE(ModuleLifecycleTest);
 
-TEST_F(ModuleLifecycleTest, LoadCreatesDataModuleWithBuiltInParameters) {
+TEST_P(ModuleLifecycleTest, LoadCreatesDataModuleWithBuiltInParameters) {
     ASSERT_TRUE(DataModule_Library);
     EXPECT_EQ(DataModule_Library->objectName(), QStringLiteral("DataModule_Library"));
     EXPECT_EQ(DataModule_Library->Database1->aliasName(), QStringLiteral("Data_Base"));
@@ -68,27 +75,26 @@ TEST(ModuleUnload, UnitsAreFinalizedWithTheModule) {
     EXPECT_FALSE(DataModule_Library);
 }
 
-TEST_F(ModuleLifecycleTest, DbSyncConsumesSessionRowsAndSetsLanguage) {
-    host.db->writeSessionRows(2, 12);
-    module.dbSync(host.db->handle());
+TEST_P(ModuleLifecycleTest, DbSyncConsumesSessionRowsAndSetsLanguage) {
+    host->db->writeSessionRows(2, 12);
+    lifecycle->dbSync(host->db->handle());
     EXPECT_EQ(language(), 2);
     EXPECT_TRUE(params().contains(QStringLiteral("LANGUAGE=2")));
     EXPECT_TRUE(params().contains(QStringLiteral("DEFAULT COMPANY=12")));
-    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(),
-              0);
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA.NORVA_SESSION")).toInt(), 0);
     EXPECT_TRUE(DataModule_Library->Database1->adopted());
 
     // The rows were consumed: a second call finds none.
-    module.dbSync(host.db->handle());
+    lifecycle->dbSync(host->db->handle());
     EXPECT_TRUE(params().isEmpty());
     EXPECT_EQ(language(), 1);
 
-    module.libExit();
+    lifecycle->libExit();
     EXPECT_FALSE(DataModule_Library);
-    EXPECT_TRUE(host.db->connection().isOpen());
+    EXPECT_TRUE(host->db->connection().isOpen());
 }
 
-TEST_F(ModuleLifecycleTest, LanguageParameterCases) {
+TEST_P(ModuleLifecycleTest, LanguageParameterCases) {
     const struct {
         const char* value; // null: no LANGUAGE row
         int expected;
@@ -97,58 +103,55 @@ TEST_F(ModuleLifecycleTest, LanguageParameterCases) {
     for (const auto& c : cases) {
         if (c.value)
             addSessionRow(QStringLiteral("*BDE*LANGUAGE"), QString::fromUtf8(c.value), 1);
-        module.dbSync(host.db->handle());
+        lifecycle->dbSync(host->db->handle());
         EXPECT_EQ(language(), c.expected) << (c.value ? c.value : "(absent)");
     }
 }
 
-TEST_F(ModuleLifecycleTest, SessionRowsInOrderWithEveryMarkerRemoved) {
+TEST_P(ModuleLifecycleTest, SessionRowsInOrderWithEveryMarkerRemoved) {
     addSessionRow(QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("12"), 2);
     addSessionRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
     addSessionRow(QStringLiteral("*BDE*X*BDE*Y"), QStringLiteral("z"), 3);
     addSessionRow(QStringLiteral("OUTRO"), QStringLiteral("fica"), 0);
-    DataModule_Library->Database1->adoptHandle(host.db->handle());
+    DataModule_Library->Database1->adoptHandle(host->db->handle());
     const QString text = DataModule_Library->CarregaParametrosSessao();
     EXPECT_EQ(text, QStringLiteral("LANGUAGE=3\r\nDEFAULT COMPANY=12\r\nXY=z"));
-    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(),
-              1);
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA.NORVA_SESSION")).toInt(), 1);
     EXPECT_EQ(DataModule_Library->CarregaParametrosSessao(), QString());
 }
 
-TEST_F(ModuleLifecycleTest, DbSyncRunsInTheHostsUncommittedSession) {
-    ASSERT_TRUE(host.exec(QStringLiteral("BEGIN")));
+TEST_P(ModuleLifecycleTest, DbSyncRunsInTheHostsUncommittedSession) {
+    ASSERT_TRUE(host->execNative(QStringLiteral("BEGIN")));
     addSessionRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
-    module.dbSync(host.db->handle());
+    lifecycle->dbSync(host->db->handle());
     EXPECT_EQ(language(), 3); // read the host's uncommitted row
-    ASSERT_TRUE(host.exec(QStringLiteral("ROLLBACK")));
-    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA.NORVA_SESSION\"")).toInt(),
-              0);
+    ASSERT_TRUE(host->execNative(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA.NORVA_SESSION")).toInt(), 0);
 }
 
-TEST_F(ModuleLifecycleTest, ForeignHandleFailsAndModuleStaysUsable) {
-    EXPECT_THROW(module.dbSync(quintptr(0x1234)), norva::platform::db::SqlError);
-    host.db->writeSessionRows(3, 1);
-    module.dbSync(host.db->handle());
+TEST_P(ModuleLifecycleTest, ForeignHandleFailsAndModuleStaysUsable) {
+    EXPECT_THROW(lifecycle->dbSync(quintptr(0x1234)), norva::platform::db::SqlError);
+    host->db->writeSessionRows(3, 1);
+    lifecycle->dbSync(host->db->handle());
     EXPECT_EQ(language(), 3);
 }
 
-TEST_F(ModuleLifecycleTest, ModalCallRefusesWhenClocksDifferByMoreThanThreeHours) {
-    host.db->writeSessionRows(1, 1);
-    module.dbSync(host.db->handle());
+TEST_P(ModuleLifecycleTest, ModalCallRefusesWhenClocksDifferByMoreThanThreeHours) {
+    host->db->writeSessionRows(1, 1);
+    lifecycle->dbSync(host->db->handle());
     for (qint64 offset : {3 * 3600 + 60, -(3 * 3600 + 60)}) {
-        norva::hostapp::HostSchema::setServerClockOffset(offset);
+        host->moveServerClock(offset);
         norva::testsupport::ScriptedMessages messages;
         messages.expect(
             norva::platform::ui::MessageType::Warning,
             QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
-        module.openDeliveryLocations(true);
+        lifecycle->openDeliveryLocations(true);
     }
-    norva::hostapp::HostSchema::setServerClockOffset(0);
 }
 
-TEST_F(ModuleLifecycleTest, ErrorsOfHandlersReachTheErrorDialogAfterDbSync) {
-    host.db->writeSessionRows(1, 1);
-    module.dbSync(host.db->handle());
+TEST_P(ModuleLifecycleTest, ErrorsOfHandlersReachTheErrorDialogAfterDbSync) {
+    host->db->writeSessionRows(1, 1);
+    lifecycle->dbSync(host->db->handle());
     ASSERT_TRUE(norva::platform::ui::Application::instance()->mainWindow());
     ASSERT_TRUE(norva::platform::ui::Application::instance()->hasExceptionHandler());
     QString shown;
@@ -159,26 +162,29 @@ TEST_F(ModuleLifecycleTest, ErrorsOfHandlersReachTheErrorDialogAfterDbSync) {
         }
     });
     QTimer trigger;
-    norva::platform::ui::connect(&trigger, &QTimer::timeout, &trigger, [] {
-        throw std::runtime_error("UNIQUE constraint failed: NORVA_FIN.CEP.CEP");
+    // The engine's own text for a duplicate key, as the host's messages know it.
+    const QString duplicate =
+        sqlite() ? QStringLiteral("UNIQUE constraint failed: NORVA_FIN.CEP.CEP")
+                 : QStringLiteral("duplicate key value violates unique constraint \"cep_pkey\"");
+    norva::platform::ui::connect(&trigger, &QTimer::timeout, &trigger, [duplicate] {
+        throw std::runtime_error(duplicate.toStdString());
     });
     trigger.setSingleShot(true);
     trigger.start(0);
     for (int i = 0; i < 50 && shown.isEmpty(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(shown, QStringLiteral("Registro já cadastrado."));
-    EXPECT_EQ(norva::host::F_Erro->sMensagemTecnica,
-              QStringLiteral("UNIQUE constraint failed: NORVA_FIN.CEP.CEP"));
+    EXPECT_EQ(norva::host::F_Erro->sMensagemTecnica, duplicate);
 }
 
-TEST_F(ModuleLifecycleTest, LibExitFreesTheSharedInstancesInOrder) {
+TEST_P(ModuleLifecycleTest, LibExitFreesTheSharedInstancesInOrder) {
     QPointer<norva::errors::TF_Erro> erro = norva::host::F_Erro;
     ASSERT_TRUE(erro);
-    module.libExit();
+    lifecycle->libExit();
     EXPECT_FALSE(erro);
     EXPECT_FALSE(norva::host::F_Erro);
     EXPECT_FALSE(DataModule_Library);
-    EXPECT_THROW(module.dbSync(host.db->handle()), norva::ModuleError);
+    EXPECT_THROW(lifecycle->dbSync(host->db->handle()), norva::ModuleError);
 }
 
 } // namespace

@@ -110,8 +110,8 @@ class LanguageWalkTest : public DeliveryScreens {
 protected:
     // As the host does: the language in the session rows, then DBSync.
     void useLanguage(int language) {
-        host.db->writeSessionRows(language, 1);
-        loader.dbSync(host.db->handle());
+        host->db->writeSessionRows(language, 1);
+        loader.dbSync(host->db->handle());
     }
 
     static QWidget* moduleWindow(const char* name) {
@@ -183,8 +183,9 @@ protected:
         return left;
     }
 };
+NORVA_ON_EVERY_ENGINE(LanguageWalkTest);
 
-TEST_F(LanguageWalkTest, EveryScreenAndDialogReadsInSpanishAndEnglishAndBack) {
+TEST_P(LanguageWalkTest, EveryScreenAndDialogReadsInSpanishAndEnglishAndBack) {
     buildSharedDialogs();
     const Texts portuguese = everything();
     ASSERT_GT(portuguese.size(), 150);
@@ -215,7 +216,7 @@ TEST_F(LanguageWalkTest, EveryScreenAndDialogReadsInSpanishAndEnglishAndBack) {
 
 // The open list and its detail screen change with each DBSync, 2 then 3 then 1, and the detail
 // screen's own table keeps the last word on its menu items.
-TEST_F(LanguageWalkTest, OpenScreensFollowEachLanguageTheHostSets) {
+TEST_P(LanguageWalkTest, OpenScreensFollowEachLanguageTheHostSets) {
     QWidget* detalhe = list->findChild<QWidget*>(QStringLiteral("F_Local_Entrega_Detalhe"));
     ASSERT_NE(detalhe, nullptr);
     const auto captions = [&] {

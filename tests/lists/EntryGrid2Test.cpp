@@ -122,8 +122,9 @@ protected:
     norva::testsupport::ModalWatchdog watchdog;
     F_Clientes* screen = nullptr;
 };
+NORVA_ON_EVERY_ENGINE(EntryGrid2Test);
 
-TEST_F(EntryGrid2Test, BuildsTheToolBarAndMenuWithTheirShortcuts) {
+TEST_P(EntryGrid2Test, BuildsTheToolBarAndMenuWithTheirShortcuts) {
     EXPECT_EQ(screen->B_Novo->text(), QStringLiteral("&Novo"));
     EXPECT_EQ(screen->B_Print->hint(), QStringLiteral("Imprime relatório de conferência"));
     EXPECT_EQ(screen->B_Exporta->text(), QStringLiteral("E&xporta"));
@@ -150,13 +151,13 @@ TEST_F(EntryGrid2Test, BuildsTheToolBarAndMenuWithTheirShortcuts) {
     EXPECT_EQ(screen->log, (QStringList{"novo", "altera", "imprime"}));
 }
 
-TEST_F(EntryGrid2Test, RightsAreReadOnEveryShow) {
+TEST_P(EntryGrid2Test, RightsAreReadOnEveryShow) {
     struct Case {
         bool noInsert, noUpdate, noDelete;
     };
     for (const Case c : {Case{true, false, false}, Case{false, true, false},
                          Case{false, false, true}, Case{false, false, false}}) {
-        host.db->setUserRights(QStringLiteral("TESTE"), c.noInsert, c.noUpdate, c.noDelete);
+        host->db->setUserRights(QStringLiteral("TESTE"), c.noInsert, c.noUpdate, c.noDelete);
         screen->show();
         EXPECT_EQ(screen->NO_Insert, c.noInsert);
         EXPECT_EQ(screen->B_Novo->isEnabled(), !c.noInsert);
@@ -173,7 +174,7 @@ TEST_F(EntryGrid2Test, RightsAreReadOnEveryShow) {
     }
 }
 
-TEST_F(EntryGrid2Test, CancellingTheFilterChangesNothing) {
+TEST_P(EntryGrid2Test, CancellingTheFilterChangesNothing) {
     screen->Q_Cliente->setSql({QStringLiteral("SELECT * FROM CLIENTE WHERE CIDADE <> :fora")});
     screen->Q_Cliente->paramByName(QStringLiteral("fora")).setAsString(QStringLiteral("X"));
     screen->show();
@@ -194,10 +195,16 @@ TEST_F(EntryGrid2Test, CancellingTheFilterChangesNothing) {
     EXPECT_EQ(screen->ULTIMO_ORDER_BY_Filtro, QString());
 }
 
-TEST_F(EntryGrid2Test, ThreeTitleClicksSortAscendingDescendingAscending) {
+TEST_P(EntryGrid2Test, ThreeTitleClicksSortAscendingDescendingAscending) {
     screen->show();
-    const QStringList expected[] = {
-        {"4", "2", "3", "1"}, {"1", "3", "2", "4"}, {"4", "2", "3", "1"}};
+    // Customer 4 has no value: SQLite puts nulls first when ascending, PostgreSQL (as Oracle)
+    // last.
+    const QStringList ascending = GetParam() == norva::testsupport::TestEngine::SQLite
+                                      ? QStringList{"4", "2", "3", "1"}
+                                      : QStringList{"2", "3", "1", "4"};
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    const QStringList expected[] = {ascending, descending, ascending};
     for (const QStringList& rows : expected) {
         clickTitle("VALOR");
         const QString sql = screen->Q_Cliente->sqlText();
@@ -215,7 +222,7 @@ TEST_F(EntryGrid2Test, ThreeTitleClicksSortAscendingDescendingAscending) {
     EXPECT_EQ(screen->ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"NOME\""));
 }
 
-TEST_F(EntryGrid2Test, AFilterThenATitleClickKeepsTheCriterionAndReplacesTheOrder) {
+TEST_P(EntryGrid2Test, AFilterThenATitleClickKeepsTheCriterionAndReplacesTheOrder) {
     screen->show();
     filterDialog([](TF_FiltroGlobal& d) {
         d.MemoWhere->setPlainText(QStringLiteral("CIDADE = 'Recife'"));
@@ -249,7 +256,7 @@ TEST_F(EntryGrid2Test, AFilterThenATitleClickKeepsTheCriterionAndReplacesTheOrde
     EXPECT_EQ(chosen, QStringList{"NOME"});
 }
 
-TEST_F(EntryGrid2Test, ParametersOfTheMainQueryAreKeptAcrossAFilterAndATitleClick) {
+TEST_P(EntryGrid2Test, ParametersOfTheMainQueryAreKeptAcrossAFilterAndATitleClick) {
     screen->Q_Cliente->setSql({QStringLiteral("SELECT * FROM CLIENTE WHERE CIDADE = :cidade")});
     screen->Q_Cliente->paramByName(QStringLiteral("cidade")).setAsString(QStringLiteral("Olinda"));
     screen->show();
@@ -265,7 +272,7 @@ TEST_F(EntryGrid2Test, ParametersOfTheMainQueryAreKeptAcrossAFilterAndATitleClic
     EXPECT_EQ(codes(), (QStringList{"4", "2"}));
 }
 
-TEST_F(EntryGrid2Test, AnExtraConditionByProgramStaysForLaterFilters) {
+TEST_P(EntryGrid2Test, AnExtraConditionByProgramStaysForLaterFilters) {
     screen->show();
     screen->AplicaFiltro(QStringLiteral("CIDADE = 'Olinda'"));
     EXPECT_EQ(codes(), (QStringList{"2", "4"}));
@@ -278,7 +285,7 @@ TEST_F(EntryGrid2Test, AnExtraConditionByProgramStaysForLaterFilters) {
     EXPECT_EQ(screen->GetSQLPrincipal(), QStringLiteral("SELECT * FROM CLIENTE\n"));
 }
 
-TEST_F(EntryGrid2Test, AHiddenFilterTheDatabaseRefusesEndsSilentlyAndTheListKeepsItsRows) {
+TEST_P(EntryGrid2Test, AHiddenFilterTheDatabaseRefusesEndsSilentlyAndTheListKeepsItsRows) {
     screen->show();
     filterWith(QStringLiteral("CIDADE = 'Recife'"));
     const QString sql = screen->Q_Cliente->sqlText();
@@ -291,7 +298,7 @@ TEST_F(EntryGrid2Test, AHiddenFilterTheDatabaseRefusesEndsSilentlyAndTheListKeep
     EXPECT_EQ(screen->ULTIMA_CONDICAO_EXTRA, QString());
 }
 
-TEST_F(EntryGrid2Test, ApostropheTypedInTheDialogFindsItsRow) {
+TEST_P(EntryGrid2Test, ApostropheTypedInTheDialogFindsItsRow) {
     screen->show();
     ScriptedMessages script;
     script.expectInput(QStringLiteral("Valor igual a"), QStringLiteral("d'Água Branca"));
@@ -303,7 +310,7 @@ TEST_F(EntryGrid2Test, ApostropheTypedInTheDialogFindsItsRow) {
     EXPECT_EQ(codes(), QStringList{"3"});
 }
 
-TEST_F(EntryGrid2Test, ATitleClickOnAColumnWithoutAFieldSaysSoAndKeepsTheRows) {
+TEST_P(EntryGrid2Test, ATitleClickOnAColumnWithoutAFieldSaysSoAndKeepsTheRows) {
     screen->DBGrid1->setColumns(
         {DBGridColumn::of(QStringLiteral("CODIGO"), QStringLiteral("Código")),
          DBGridColumn::of(QStringLiteral("CALCULADO"), QStringLiteral("Total"))});
@@ -318,7 +325,7 @@ TEST_F(EntryGrid2Test, ATitleClickOnAColumnWithoutAFieldSaysSoAndKeepsTheRows) {
     EXPECT_EQ(codes(), (QStringList{"1", "2", "3", "4"}));
 }
 
-TEST_F(EntryGrid2Test, AnEmptyListFiltersAndSorts) {
+TEST_P(EntryGrid2Test, AnEmptyListFiltersAndSorts) {
     screen->Q_Cliente->setSql({QStringLiteral("SELECT * FROM CLIENTE WHERE 1 = 0")});
     screen->show();
     clickTitle("NOME");
@@ -334,7 +341,7 @@ TEST_F(EntryGrid2Test, AnEmptyListFiltersAndSorts) {
     EXPECT_TRUE(codes().isEmpty());
 }
 
-TEST_F(EntryGrid2Test, PrintsFromTheFirstSourceSetAndDoesNothingWithout) {
+TEST_P(EntryGrid2Test, PrintsFromTheFirstSourceSetAndDoesNothingWithout) {
     screen->show();
     {
         ScriptedMessages nothing;
@@ -352,10 +359,10 @@ TEST_F(EntryGrid2Test, PrintsFromTheFirstSourceSetAndDoesNothingWithout) {
     }
 }
 
-TEST_F(EntryGrid2Test, RowRefreshShowsTheDatabaseValuesAndLeavesNothingPending) {
+TEST_P(EntryGrid2Test, RowRefreshShowsTheDatabaseValuesAndLeavesNothingPending) {
     screen->show();
     ASSERT_TRUE(
-        host.exec(QStringLiteral("UPDATE CLIENTE SET NOME = 'Matriz Nova' WHERE CODIGO = 1")));
+        host->exec(QStringLiteral("UPDATE CLIENTE SET NOME = 'Matriz Nova' WHERE CODIGO = 1")));
     Query& q = *screen->Q_Cliente;
     q.first();
     screen->AtualizaValueFields(QStringLiteral("CODIGO"));
@@ -376,7 +383,7 @@ TEST_F(EntryGrid2Test, RowRefreshShowsTheDatabaseValuesAndLeavesNothingPending) 
     EXPECT_TRUE(q.updatesPending());
 }
 
-TEST_F(EntryGrid2Test, AScreenWithoutAMainQueryShowsAndSaysThereIsNothingToFilter) {
+TEST_P(EntryGrid2Test, AScreenWithoutAMainQueryShowsAndSaysThereIsNothingToFilter) {
     norva::platform::ui::destroyForm(screen);
     F_Clientes::assignMainTable = false;
     screen = norva::platform::ui::createForm<F_Clientes>();
@@ -417,7 +424,7 @@ QStringList cutCaptions(QWidget* window) {
     return cut;
 }
 
-TEST_F(EntryGrid2Test, TheScreenAndTheDialogShowEveryCaptionWhole) {
+TEST_P(EntryGrid2Test, TheScreenAndTheDialogShowEveryCaptionWhole) {
     screen->DBGrid1->setColumns(
         {DBGridColumn::of(QStringLiteral("CODIGO"), QStringLiteral("Código"), 60),
          DBGridColumn::of(QStringLiteral("NOME"), QStringLiteral("Nome"), 200),

@@ -55,8 +55,9 @@ protected:
     norva::platform::db::Query q;
     TF_FiltroGlobal* dialog = nullptr;
 };
+NORVA_ON_EVERY_ENGINE(FiltroGlobalTest);
 
-TEST_F(FiltroGlobalTest, HiddenUseWrapsTheStatementWithCriterionExtraConditionAndOrder) {
+TEST_P(FiltroGlobalTest, HiddenUseWrapsTheStatementWithCriterionExtraConditionAndOrder) {
     const QString base = QStringLiteral("SELECT * FROM ( SELECT * FROM CLIENTE\n) X");
     struct Case {
         QString criterio, extra, ordem, expected;
@@ -86,7 +87,7 @@ TEST_F(FiltroGlobalTest, HiddenUseWrapsTheStatementWithCriterionExtraConditionAn
     }
 }
 
-TEST_F(FiltroGlobalTest, OperatorButtonsAppendTermsAtTheEndWithValuesFormattedByFieldClass) {
+TEST_P(FiltroGlobalTest, OperatorButtonsAppendTermsAtTheEndWithValuesFormattedByFieldClass) {
     ScriptedMessages script;
     script.expectInput(QStringLiteral("Valor igual a"), QStringLiteral("d'Água Branca"))
         .expectInput(QStringLiteral("Maior ou igual a"), QStringLiteral("31/12/2023"))
@@ -126,7 +127,7 @@ TEST_F(FiltroGlobalTest, OperatorButtonsAppendTermsAtTheEndWithValuesFormattedBy
     EXPECT_EQ(column(r, "CODIGO"), (QStringList{"2", "3"}));
 }
 
-TEST_F(FiltroGlobalTest, TermsWithoutAFieldOrWithABadDateAreRefusedAndAppendNothing) {
+TEST_P(FiltroGlobalTest, TermsWithoutAFieldOrWithABadDateAreRefusedAndAppendNothing) {
     ScriptedMessages script;
     script.expectInput(QStringLiteral("Valor igual a"), QStringLiteral("x"))
         .expect(MessageType::Error, QStringLiteral("Selecione um campo disponível!"))
@@ -153,7 +154,7 @@ TEST_F(FiltroGlobalTest, TermsWithoutAFieldOrWithABadDateAreRefusedAndAppendNoth
     EXPECT_EQ(result, q.sqlText());
 }
 
-TEST_F(FiltroGlobalTest, ACriterionTheDatabaseRefusesIsReportedAndTheDialogStaysOpen) {
+TEST_P(FiltroGlobalTest, ACriterionTheDatabaseRefusesIsReportedAndTheDialogStaysOpen) {
     ScriptedMessages script;
     script
         .expectContaining(MessageType::Error,
@@ -177,10 +178,10 @@ TEST_F(FiltroGlobalTest, ACriterionTheDatabaseRefusesIsReportedAndTheDialogStays
     ASSERT_EQ(script.messages().size(), 2);
     // The database's own words come last.
     EXPECT_GT(script.messages().at(0).text.size(), 75);
-    EXPECT_EQ(host.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTE")).toInt(), 4);
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTE")).toInt(), 4);
 }
 
-TEST_F(FiltroGlobalTest, OrderListAddsDescendingEntriesAndGivesFieldsBack) {
+TEST_P(FiltroGlobalTest, OrderListAddsDescendingEntriesAndGivesFieldsBack) {
     dialog->setOrdemSelecionada(QStringLiteral("\"CODIGO\""));
     QStringList available, chosen, afterRemove;
     bool descStillTicked = false;
@@ -208,7 +209,7 @@ TEST_F(FiltroGlobalTest, OrderListAddsDescendingEntriesAndGivesFieldsBack) {
     EXPECT_EQ(dialog->ordemSelecionada(), QStringLiteral("CODIGO,\"NOME desc\""));
 }
 
-TEST_F(FiltroGlobalTest, ClearAndRestoreTheCriterionAndCancelChangesNothing) {
+TEST_P(FiltroGlobalTest, ClearAndRestoreTheCriterionAndCancelChangesNothing) {
     dialog->setCriterio(QStringLiteral("VALOR > 1"));
     QString cleared, restored;
     const QString result = shown([&](TF_FiltroGlobal& d) {
@@ -224,9 +225,14 @@ TEST_F(FiltroGlobalTest, ClearAndRestoreTheCriterionAndCancelChangesNothing) {
     EXPECT_EQ(result, q.sqlText());
 }
 
-TEST_F(FiltroGlobalTest, FieldNamesWithADoubleQuoteAreQuotedSafely) {
-    ASSERT_TRUE(host.exec(QStringLiteral("CREATE TABLE ESTRANHO (\"A\"\"B\" VARCHAR2(10))")));
-    ASSERT_TRUE(host.exec(QStringLiteral("INSERT INTO ESTRANHO VALUES ('x')")));
+TEST_P(FiltroGlobalTest, FieldNamesWithADoubleQuoteAreQuotedSafely) {
+    ASSERT_TRUE(
+        // Where PostgreSQL keeps a name Oracle reads upper-case: in lower case.
+        host->createTable(host->sqlite()
+                              ? QStringLiteral("CREATE TABLE ESTRANHO (\"A\"\"B\" VARCHAR2(10))")
+                              : QStringLiteral("CREATE TABLE ESTRANHO (\"a\"\"b\" VARCHAR2(10))")))
+        << host->lastError.toStdString();
+    ASSERT_TRUE(host->exec(QStringLiteral("INSERT INTO ESTRANHO VALUES ('x')")));
     q.close();
     q.setSql({QStringLiteral("SELECT * FROM ESTRANHO")});
     q.open();
@@ -246,7 +252,7 @@ TEST_F(FiltroGlobalTest, FieldNamesWithADoubleQuoteAreQuotedSafely) {
     EXPECT_EQ(count(result), 1);
 }
 
-TEST_F(FiltroGlobalTest, ParametersAreSnapshotAndUsedByTheTestRun) {
+TEST_P(FiltroGlobalTest, ParametersAreSnapshotAndUsedByTheTestRun) {
     q.close();
     q.setSql({QStringLiteral("SELECT * FROM CLIENTE WHERE CIDADE = :cidade")});
     q.paramByName(QStringLiteral("cidade")).setAsString(QStringLiteral("Olinda"));

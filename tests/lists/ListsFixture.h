@@ -1,10 +1,12 @@
 #pragma once
 
 #include "tests/host/HostFixture.h"
+#include "tests/sqldialect/QStringPrinter.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
+#include "tests/support/ModalWatchdog.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QVariant>
@@ -16,33 +18,40 @@
 //   2 Filial Sul    Olinda   3    15/01/2024
 //   3 d'Água Branca Recife   7    05/03/2024
 //   4 Depósito      Olinda  null  null
-class ListsFixture : public ::testing::Test {
+// On every engine.
+class ListsFixture : public HostEngineTest {
 protected:
     void SetUp() override {
+        HostEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         norva::platform::ui::Application::init();
-        ASSERT_TRUE(host.exec(QStringLiteral(
+        m_initialised = true;
+        ASSERT_TRUE(host->createTable(QStringLiteral(
             "CREATE TABLE CLIENTE (CODIGO NUMBER(10), NOME VARCHAR2(60), CIDADE VARCHAR2(40), "
             "VALOR NUMBER(12,2), DATA DATE)")));
         const char* insert = "INSERT INTO CLIENTE (CODIGO, NOME, CIDADE, VALOR, DATA) VALUES "
                              "(:c, :n, :ci, :v, TO_DATE(:d, 'DD/MM/YYYY'))";
-        host.db->exec(QString::fromLatin1(insert),
-                      {1, QStringLiteral("Matriz"), QStringLiteral("Recife"), 10.5,
-                       QStringLiteral("31/12/2023")});
-        host.db->exec(QString::fromLatin1(insert),
-                      {2, QStringLiteral("Filial Sul"), QStringLiteral("Olinda"), 3,
-                       QStringLiteral("15/01/2024")});
-        host.db->exec(QString::fromLatin1(insert),
-                      {3, QStringLiteral("d'Água Branca"), QStringLiteral("Recife"), 7,
-                       QStringLiteral("05/03/2024")});
-        host.db->exec(
+        host->db->exec(QString::fromLatin1(insert),
+                       {1, QStringLiteral("Matriz"), QStringLiteral("Recife"), 10.5,
+                        QStringLiteral("31/12/2023")});
+        host->db->exec(QString::fromLatin1(insert),
+                       {2, QStringLiteral("Filial Sul"), QStringLiteral("Olinda"), 3,
+                        QStringLiteral("15/01/2024")});
+        host->db->exec(QString::fromLatin1(insert),
+                       {3, QStringLiteral("d'Água Branca"), QStringLiteral("Recife"), 7,
+                        QStringLiteral("05/03/2024")});
+        host->db->exec(
             QString::fromLatin1(insert),
             {4, QStringLiteral("Depósito"), QStringLiteral("Olinda"), QVariant(), QVariant()});
-        host.db->setSessionUser(QStringLiteral("TESTE"));
-        host.db->setUserRights(QStringLiteral("TESTE"), false, false, false);
+        host->db->setSessionUser(QStringLiteral("TESTE"));
+        host->db->setUserRights(QStringLiteral("TESTE"), false, false, false);
         data.setAliasName(QStringLiteral("Data_Base"));
-        data.adoptHandle(host.db->handle());
+        data.adoptHandle(host->db->handle());
     }
     void TearDown() override {
+        if (!m_initialised)
+            return;
         data.releaseHandle();
         norva::platform::ui::Application::finalize();
     }
@@ -66,6 +75,7 @@ protected:
         return q.fetchedRowCount();
     }
 
-    HostFixture host;
     norva::platform::db::Database data;
+    bool m_initialised = false;
+    norva::testsupport::ModalWatchdog watchdog{20000};
 };

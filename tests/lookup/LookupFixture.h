@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/host/HostFixture.h"
+#include "tests/sqldialect/QStringPrinter.h"
 
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/ScriptedMessages.h"
@@ -16,14 +17,17 @@
 #include <gtest/gtest.h>
 
 // The seeded host database (cities and postal codes) adopted under Data_Base, as the module
-// runs after DBSync; every test is guarded against a modal loop left open.
-class LookupFixture : public ::testing::Test {
+// runs after DBSync, on every engine; every test is guarded against a modal loop left open.
+class LookupFixture : public HostEngineTest {
 protected:
-    LookupFixture() {
+    void SetUp() override {
+        HostEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         db.setAliasName(QStringLiteral("Data_Base"));
-        db.adoptHandle(host.db->handle());
+        db.adoptHandle(host->db->handle());
     }
-    ~LookupFixture() override { db.releaseHandle(); }
+    void TearDown() override { db.releaseHandle(); }
 
     // Every row the query can give, column `column` as text (the query's current row moves).
     static QStringList columnTexts(norva::platform::db::Query& q, int column) {
@@ -32,7 +36,8 @@ protected:
             out << norva::platform::db::Field::textOf(q.fieldValue(column));
         return out;
     }
-    QVariant scalar(const QString& sql) const { return host.scalar(sql); }
+    // An Oracle statement on the host's connection.
+    QVariant scalar(const QString& sql) const { return host->scalar(sql); }
     // With NORVA_SCREENSHOT_DIR set, the window as the user sees it, for a person to look at.
     static void snapshot(QWidget* window, const QString& name) {
         const QString dir = qEnvironmentVariable("NORVA_SCREENSHOT_DIR");
@@ -43,7 +48,6 @@ protected:
         window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    HostFixture host;
     norva::platform::db::Database db;
     norva::testsupport::ModalWatchdog watchdog{20000};
 };

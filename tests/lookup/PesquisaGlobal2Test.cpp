@@ -44,13 +44,14 @@ protected:
 
     TF_PesquisaGlobal2* dlg = norva::platform::ui::createForm<TF_PesquisaGlobal2>();
 };
+NORVA_ON_EVERY_ENGINE(PesquisaGlobal2Test);
 
-TEST_F(PesquisaGlobal2Test, LoadingBuildsNoControls) {
+TEST_P(PesquisaGlobal2Test, LoadingBuildsNoControls) {
     EXPECT_EQ(dlg->DBGrid1, nullptr);
     EXPECT_EQ(dlg->Predicado(QStringLiteral("Contendo"), QString()), QStringLiteral("LIKE '%%' "));
 }
 
-TEST_F(PesquisaGlobal2Test, ConfirmGivesTheColumnCancelAndEmptyListGiveNull) {
+TEST_P(PesquisaGlobal2Test, ConfirmGivesTheColumnCancelAndEmptyListGiveNull) {
     QVariant r = open(kCidades, 1, 2, 1, pgWordSearch, [&] {
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Pesquisa "));
         EXPECT_EQ(dlg->ComboBox1->currentText(), QStringLiteral("Cidade"));
@@ -63,7 +64,7 @@ TEST_F(PesquisaGlobal2Test, ConfirmGivesTheColumnCancelAndEmptyListGiveNull) {
                QStringLiteral("São Paulo"));
         dlg->B_OK->click();
     });
-    EXPECT_EQ(r.toInt(), scalar(QStringLiteral("SELECT CODIGO FROM \"NORVA_FIN.CIDADE\" WHERE "
+    EXPECT_EQ(r.toInt(), scalar(QStringLiteral("SELECT CODIGO FROM NORVA_FIN.CIDADE WHERE "
                                                "DESCRICAO = 'São Paulo'"))
                              .toInt());
     EXPECT_FALSE(dlg->Query->active());
@@ -81,10 +82,10 @@ TEST_F(PesquisaGlobal2Test, ConfirmGivesTheColumnCancelAndEmptyListGiveNull) {
     EXPECT_TRUE(r.isNull());
 }
 
-TEST_F(PesquisaGlobal2Test, ApostropheAndAccentsInEachCaseMode) {
+TEST_P(PesquisaGlobal2Test, ApostropheAndAccentsInEachCaseMode) {
     const QString dAgua = QStringLiteral("d'Água");
     const int withDAgua =
-        scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_FIN.CIDADE\" WHERE DESCRICAO LIKE "
+        scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIN.CIDADE WHERE DESCRICAO LIKE "
                               "'%d''Água%'"))
             .toInt();
     ASSERT_GT(withDAgua, 1);
@@ -125,7 +126,7 @@ TEST_F(PesquisaGlobal2Test, ApostropheAndAccentsInEachCaseMode) {
     });
 }
 
-TEST_F(PesquisaGlobal2Test, SearchAndOrderingCombineAndASecondOpenStartsClean) {
+TEST_P(PesquisaGlobal2Test, SearchAndOrderingCombineAndASecondOpenStartsClean) {
     open(kCidades, 1, 2, 1, pgWordSearch, [&] {
         search(dlg->RadioMaiuscula, QStringLiteral("Cidade"), QStringLiteral("Iniciado"),
                QStringLiteral("são paulo d"));
@@ -162,9 +163,12 @@ TEST_F(PesquisaGlobal2Test, SearchAndOrderingCombineAndASecondOpenStartsClean) {
     });
 }
 
-TEST_F(PesquisaGlobal2Test, RejectedSearchIsReportedAndTheDialogStaysUsable) {
+TEST_P(PesquisaGlobal2Test, RejectedSearchIsReportedAndTheDialogStaysUsable) {
     norva::testsupport::ScriptedMessages messages;
-    messages.expectContaining(MessageType::Error, QStringLiteral("syntax error"));
+    // The engine's own words for a search on no column.
+    messages.expectContaining(MessageType::Error,
+                              host->sqlite() ? QStringLiteral("syntax error")
+                                             : QStringLiteral("zero-length delimited identifier"));
     const QVariant r = open(kCidades, 2, 99, 99, pgWordSearch, [&] {
         // Positions out of range leave both boxes without a selection.
         EXPECT_EQ(dlg->ComboBox1->currentIndex(), -1);
@@ -181,10 +185,11 @@ TEST_F(PesquisaGlobal2Test, RejectedSearchIsReportedAndTheDialogStaysUsable) {
     EXPECT_EQ(r.toString(), QStringLiteral("São Paulo"));
 }
 
-TEST_F(PesquisaGlobal2Test, RejectedOrderingStaysUntilTheNextOrderingReplacesIt) {
-    ASSERT_TRUE(host.exec(QStringLiteral("CREATE TABLE ordem_teste (a INTEGER, b VARCHAR(10))")));
-    ASSERT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (2, 'x')")));
-    ASSERT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (1, 'y')")));
+TEST_P(PesquisaGlobal2Test, RejectedOrderingStaysUntilTheNextOrderingReplacesIt) {
+    ASSERT_TRUE(
+        host->execNative(QStringLiteral("CREATE TABLE ordem_teste (a INTEGER, b VARCHAR(10))")));
+    ASSERT_TRUE(host->exec(QStringLiteral("INSERT INTO ordem_teste VALUES (2, 'x')")));
+    ASSERT_TRUE(host->exec(QStringLiteral("INSERT INTO ordem_teste VALUES (1, 'y')")));
     norva::testsupport::ScriptedMessages messages;
     messages.expectContaining(MessageType::Error, QStringLiteral("ordem_teste"));
     const QVariant r = open(
@@ -193,15 +198,15 @@ TEST_F(PesquisaGlobal2Test, RejectedOrderingStaysUntilTheNextOrderingReplacesIt)
             // goes away under the open list: the next ordering cannot run.
             EXPECT_EQ(columnTexts(*dlg->Query, 1),
                       (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
-            EXPECT_TRUE(host.exec(QStringLiteral("DROP TABLE ordem_teste")));
+            EXPECT_TRUE(host->execNative(QStringLiteral("DROP TABLE ordem_teste")));
             dlg->DBGrid1->horizontalHeader()->sectionClicked(1);
             EXPECT_TRUE(dlg->isVisible());
             EXPECT_EQ(QApplication::overrideCursor(), nullptr);
             EXPECT_EQ(dlg->Query->sql().last(), QStringLiteral("ORDER BY \"B\""));
-            EXPECT_TRUE(
-                host.exec(QStringLiteral("CREATE TABLE ordem_teste (a INTEGER, b VARCHAR(10))")));
-            EXPECT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (2, 'x')")));
-            EXPECT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (1, 'y')")));
+            EXPECT_TRUE(host->execNative(
+                QStringLiteral("CREATE TABLE ordem_teste (a INTEGER, b VARCHAR(10))")));
+            EXPECT_TRUE(host->exec(QStringLiteral("INSERT INTO ordem_teste VALUES (2, 'x')")));
+            EXPECT_TRUE(host->exec(QStringLiteral("INSERT INTO ordem_teste VALUES (1, 'y')")));
             dlg->DBGrid1->horizontalHeader()->sectionClicked(0);
             EXPECT_EQ(dlg->Query->sql().mid(5), QStringList{QStringLiteral("ORDER BY \"A\"")});
             EXPECT_EQ(columnTexts(*dlg->Query, 1),
@@ -212,7 +217,7 @@ TEST_F(PesquisaGlobal2Test, RejectedOrderingStaysUntilTheNextOrderingReplacesIt)
     EXPECT_EQ(r.toString(), QStringLiteral("y"));
 }
 
-TEST_F(PesquisaGlobal2Test, RejectedStatementAndResultFieldOutsideTheList) {
+TEST_P(PesquisaGlobal2Test, RejectedStatementAndResultFieldOutsideTheList) {
     EXPECT_THROW(
         dlg->Open(QStringLiteral("select nada from norva_fin.cidade"), 1, 1, 1, pgWordSearch),
         norva::platform::db::SqlError);
@@ -226,7 +231,7 @@ TEST_F(PesquisaGlobal2Test, RejectedStatementAndResultFieldOutsideTheList) {
     EXPECT_FALSE(dlg->Query->active());
 }
 
-TEST_F(PesquisaGlobal2Test, SingleStyleShowsTheBareListAndKeepsTheColumnBox) {
+TEST_P(PesquisaGlobal2Test, SingleStyleShowsTheBareListAndKeepsTheColumnBox) {
     open(kCidades, 1, 2, 1, pgWordSearch, [&] { dlg->B_Cancela->click(); });
     const QVariant r = open(kCeps, 1, 3, 1, pgSingle, [&] {
         EXPECT_FALSE(dlg->Panel1->isVisible());
@@ -239,10 +244,10 @@ TEST_F(PesquisaGlobal2Test, SingleStyleShowsTheBareListAndKeepsTheColumnBox) {
         EXPECT_EQ(dlg->Query->sql().last(), QStringLiteral("ORDER BY \"CEP\""));
         dlg->B_OK->click();
     });
-    EXPECT_EQ(r.toString(), scalar(QStringLiteral("SELECT MIN(CEP) FROM \"NORVA_FIN.CEP\"")));
+    EXPECT_EQ(r.toString(), scalar(QStringLiteral("SELECT MIN(CEP) FROM NORVA_FIN.CEP")));
 }
 
-TEST_F(PesquisaGlobal2Test, EnterSearchesInThePanelAndConfirmsInTheGrid) {
+TEST_P(PesquisaGlobal2Test, EnterSearchesInThePanelAndConfirmsInTheGrid) {
     const QVariant r = open(kCeps, 1, 3, 1, pgWordSearch, [&] {
         dlg->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
@@ -257,8 +262,8 @@ TEST_F(PesquisaGlobal2Test, EnterSearchesInThePanelAndConfirmsInTheGrid) {
         QTest::keyClick(dlg->DBGrid1, Qt::Key_Return);
     });
     EXPECT_FALSE(r.isNull());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT C.DESCRICAO FROM \"NORVA_FIN.CEP\" P JOIN "
-                                    "\"NORVA_FIN.CIDADE\" C ON C.ID_CIDADE = P.CODIGO_CIDADE "
+    EXPECT_EQ(scalar(QStringLiteral("SELECT C.DESCRICAO FROM NORVA_FIN.CEP P JOIN "
+                                    "NORVA_FIN.CIDADE C ON C.ID_CIDADE = P.CODIGO_CIDADE "
                                     "WHERE P.CEP = '%1'")
                          .arg(r.toString()))
                   .toString()

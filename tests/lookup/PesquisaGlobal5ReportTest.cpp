@@ -55,10 +55,11 @@ protected:
 
     TF_PesquisaGlobal5Report* dlg = norva::platform::ui::createForm<TF_PesquisaGlobal5Report>();
 };
+NORVA_ON_EVERY_ENGINE(PesquisaGlobal5ReportTest);
 
-TEST_F(PesquisaGlobal5ReportTest, MarkedRowsGiveTheirColumnAndNothingIsWritten) {
+TEST_P(PesquisaGlobal5ReportTest, MarkedRowsGiveTheirColumnAndNothingIsWritten) {
     expectReset();
-    const QVariant before = scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_FIN.CIDADE\""));
+    const QVariant before = scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIN.CIDADE"));
     dlg->parametrosPesquisa.Sql = kSituacao;
     dlg->parametrosPesquisa.utilizaMultiplasSelecao = true;
     dlg->parametrosPesquisa.ResultField = 2; // DESCRICAO
@@ -90,7 +91,7 @@ TEST_F(PesquisaGlobal5ReportTest, MarkedRowsGiveTheirColumnAndNothingIsWritten) 
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(*list, (QStringList{QStringLiteral("Acrelândia"), QStringLiteral("Brasiléia")}));
     expectReset();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"NORVA_FIN.CIDADE\"")), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIN.CIDADE")), before);
     EXPECT_FALSE(dlg->Query->updatesPending());
 
     // The next use runs with the defaults: no mark column, single select, every column.
@@ -111,7 +112,7 @@ TEST_F(PesquisaGlobal5ReportTest, MarkedRowsGiveTheirColumnAndNothingIsWritten) 
     EXPECT_EQ(single->size(), 5);
 }
 
-TEST_F(PesquisaGlobal5ReportTest, SituationFilterAndRedInactiveRows) {
+TEST_P(PesquisaGlobal5ReportTest, SituationFilterAndRedInactiveRows) {
     dlg->parametrosPesquisa.Sql = kSituacao;
     norva::testsupport::ScriptedMessages messages;
     messages.expect(MessageType::Information,
@@ -138,7 +139,7 @@ TEST_F(PesquisaGlobal5ReportTest, SituationFilterAndRedInactiveRows) {
     expectReset();
 }
 
-TEST_F(PesquisaGlobal5ReportTest, OneRowLeftConfirmsWithEveryColumn) {
+TEST_P(PesquisaGlobal5ReportTest, OneRowLeftConfirmsWithEveryColumn) {
     dlg->parametrosPesquisa.Sql = kSituacao;
     dlg->parametrosPesquisa.utilizaMultiplasSelecao = true;
     dlg->parametrosPesquisa.DefaultOperator = 4; // "="
@@ -153,7 +154,10 @@ TEST_F(PesquisaGlobal5ReportTest, OneRowLeftConfirmsWithEveryColumn) {
     EXPECT_EQ(list->at(3), QStringLiteral("1"));
 }
 
-TEST_F(PesquisaGlobal5ReportTest, FailuresReturnNoListAndResetTheParameters) {
+TEST_P(PesquisaGlobal5ReportTest, FailuresReturnNoListAndResetTheParameters) {
+    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
+                     "lookup: a search with no column chosen names the empty identifier \"\", "
+                     "which SQLite reads as a string and PostgreSQL refuses");
     norva::testsupport::ScriptedMessages none;
     // More columns than the grid holds, then a statement the engine rejects.
     QString wide = QStringLiteral("SELECT 0 SEL");

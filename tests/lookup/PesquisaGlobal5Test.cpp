@@ -32,8 +32,9 @@ protected:
 
     TF_PesquisaGlobal5* dlg = norva::platform::ui::createForm<TF_PesquisaGlobal5>();
 };
+NORVA_ON_EVERY_ENGINE(PesquisaGlobal5Test);
 
-TEST_F(PesquisaGlobal5Test, LocateWithOneTwoAndNoRows) {
+TEST_P(PesquisaGlobal5Test, LocateWithOneTwoAndNoRows) {
     norva::testsupport::ScriptedMessages none; // the silent abort shows nothing
     // One row: confirmed at once.
     QVariant r = open(kCidades, 2, 1, QString(), [&] {
@@ -43,7 +44,7 @@ TEST_F(PesquisaGlobal5Test, LocateWithOneTwoAndNoRows) {
         EXPECT_TRUE(dlg->B_Localiza->isEnabled());
         dlg->B_Localiza->click();
     });
-    EXPECT_EQ(r.toInt(), scalar(QStringLiteral("SELECT CODIGO FROM \"NORVA_FIN.CIDADE\" WHERE "
+    EXPECT_EQ(r.toInt(), scalar(QStringLiteral("SELECT CODIGO FROM NORVA_FIN.CIDADE WHERE "
                                                "DESCRICAO = 'São Paulo de Olivença'"))
                              .toInt());
 
@@ -74,7 +75,9 @@ TEST_F(PesquisaGlobal5Test, LocateWithOneTwoAndNoRows) {
     EXPECT_TRUE(r.isNull());
 }
 
-TEST_F(PesquisaGlobal5Test, RowIdIsHiddenAndCountsForTheDefaultField) {
+TEST_P(PesquisaGlobal5Test, RowIdIsHiddenAndCountsForTheDefaultField) {
+    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
+                     "translator: Oracle's ROWID pseudo-column");
     const QString sql = QStringLiteral("select rowid, codigo \"Código\", descricao \"Cidade\" "
                                        "from norva_fin.cidade where uf = 'AC'");
     const QVariant r = open(sql, 2, 4, QStringLiteral(" Cidade "), [&] {

@@ -36,8 +36,9 @@ protected:
 
     TF_PesquisaGlobal* dlg = norva::platform::ui::createForm<TF_PesquisaGlobal>();
 };
+NORVA_ON_EVERY_ENGINE(PesquisaGlobalTest);
 
-TEST_F(PesquisaGlobalTest, WordIsBoundAsAPatternOfTheSelectedMode) {
+TEST_P(PesquisaGlobalTest, WordIsBoundAsAPatternOfTheSelectedMode) {
     dlg->Query->setSql({kWordSql});
     dlg->ResultField = 2;
     dlg->WordSearch = true;
@@ -88,7 +89,7 @@ TEST_F(PesquisaGlobalTest, WordIsBoundAsAPatternOfTheSelectedMode) {
     EXPECT_TRUE(dlg->GetResults(3).isNull());
 }
 
-TEST_F(PesquisaGlobalTest, TitleClicksSplitTheStatementAndToggleTheDirection) {
+TEST_P(PesquisaGlobalTest, TitleClicksSplitTheStatementAndToggleTheDirection) {
     dlg->Query->setSql({kWordSql});
     dlg->ResultField = 1;
     dlg->WordSearch = true;
@@ -133,7 +134,7 @@ TEST_F(PesquisaGlobalTest, TitleClicksSplitTheStatementAndToggleTheDirection) {
     });
 }
 
-TEST_F(PesquisaGlobalTest, RejectedOrderingIsPutBackAfterItsMessage) {
+TEST_P(PesquisaGlobalTest, RejectedOrderingIsPutBackAfterItsMessage) {
     // The first "where" stands inside a longer word: the rebuilt statement cannot run.
     const QStringList sql{
         QStringLiteral("SELECT CODIGO AS SOMEWHERE, UF FROM NORVA_FIN.CIDADE WHERE UF = 'AC'")};
@@ -153,7 +154,7 @@ TEST_F(PesquisaGlobalTest, RejectedOrderingIsPutBackAfterItsMessage) {
     EXPECT_EQ(r.toString(), QStringLiteral("AC"));
 }
 
-TEST_F(PesquisaGlobalTest, ResultFieldOutsideTheListIsAnError) {
+TEST_P(PesquisaGlobalTest, ResultFieldOutsideTheListIsAnError) {
     dlg->Query->setSql({QStringLiteral("SELECT CODIGO FROM NORVA_FIN.CIDADE")});
     dlg->WordSearch = false;
     dlg->ResultField = 0; // never set

@@ -19,12 +19,16 @@ using namespace norva::framework;
 
 namespace {
 
-class InconsistenciaReportTest : public ::testing::Test {
+class InconsistenciaReportTest : public HostEngineTest {
 protected:
     void SetUp() override {
-        host.db->writeSessionRows(1, 1);
-        host.db->setCompany(1);
-        module.dbSync(host.db->handle());
+        HostEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        module = std::make_unique<norva::host::ModuleLifecycle>();
+        host->db->writeSessionRows(1, 1);
+        host->db->setCompany(1);
+        module->dbSync(host->db->handle());
         query.setDatabaseName(QStringLiteral("Data_Base"));
         query.setSql({QStringLiteral("select i.*,"),
                       QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
@@ -32,18 +36,18 @@ protected:
                       QStringLiteral("order by i.data,"), QStringLiteral("         i.especie")});
     }
     void add(int chave, const QString& especie, const QString& descricao) {
-        host.db->exec(QStringLiteral("INSERT INTO NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO "
-                                     "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
-                                     "DESCRICAO_ERRO) VALUES (1, :d, :c, :e, :doc, :desc)"),
-                      {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), chave, especie,
-                       QStringLiteral("NF %1").arg(chave), descricao});
+        host->db->exec(QStringLiteral("INSERT INTO NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                                      "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
+                                      "DESCRICAO_ERRO) VALUES (1, :d, :c, :e, :doc, :desc)"),
+                       {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), chave, especie,
+                        QStringLiteral("NF %1").arg(chave), descricao});
     }
-    HostFixture host;
-    norva::host::ModuleLifecycle module;
+    std::unique_ptr<norva::host::ModuleLifecycle> module;
     norva::platform::db::Query query;
 };
+NORVA_ON_EVERY_ENGINE(InconsistenciaReportTest);
 
-TEST_F(InconsistenciaReportTest, PrintsHeaderTextsEveryRowAndTheWholeDescription) {
+TEST_P(InconsistenciaReportTest, PrintsHeaderTextsEveryRowAndTheWholeDescription) {
     const QString longa = QStringLiteral("Conta contábil sem histórico padrão ").repeated(12) +
                           QStringLiteral("FIM-DA-DESCRICAO");
     ASSERT_GT(longa.size(), 250);
@@ -57,7 +61,7 @@ TEST_F(InconsistenciaReportTest, PrintsHeaderTextsEveryRowAndTheWholeDescription
         r.pplbEmpresa->setCaption(QStringLiteral("EMPRESA DEMONSTRAÇÃO LTDA"));
         r.pplbPeriodo->setCaption(QStringLiteral("05/03/2024 a 05/03/2024"));
     };
-    const QString pdf = host.tmp.file(QStringLiteral("inconsistencias.pdf"));
+    const QString pdf = host->tmp.file(QStringLiteral("inconsistencias.pdf"));
     ASSERT_EQ(r.exportToPdf(pdf), 1);
     if (!qEnvironmentVariableIsEmpty("NORVA_REPORT_SAMPLES"))
         QFile::copy(pdf, qEnvironmentVariable("NORVA_REPORT_SAMPLES") + "/inconsistencias.pdf");
@@ -80,23 +84,23 @@ TEST_F(InconsistenciaReportTest, PrintsHeaderTextsEveryRowAndTheWholeDescription
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pag.: +1"))));
 }
 
-TEST_F(InconsistenciaReportTest, HeaderShowsDashesUntilFilled) {
+TEST_P(InconsistenciaReportTest, HeaderShowsDashesUntilFilled) {
     query.open();
     RelatorioInconsistencia r(&query);
-    const QString pdf = host.tmp.file(QStringLiteral("vazio.pdf"));
+    const QString pdf = host->tmp.file(QStringLiteral("vazio.pdf"));
     ASSERT_EQ(r.exportToPdf(pdf), 1);
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Empresa: +-\\n"))));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Período: +-\\n"))));
 }
 
-TEST_F(InconsistenciaReportTest, PrintButtonWithoutPrinterOffersThePdfWithTheListsHeader) {
+TEST_P(InconsistenciaReportTest, PrintButtonWithoutPrinterOffersThePdfWithTheListsHeader) {
     if (norva::platform::report::ReportPrinter::printerAvailable())
         GTEST_SKIP() << "this machine has a printer";
     using norva::platform::ui::MessageResult;
     using norva::platform::ui::MessageType;
     add(7, QStringLiteral("NFE"), QStringLiteral("Histórico não cadastrado"));
-    const QString pdf = host.tmp.file(QStringLiteral("impresso.pdf"));
+    const QString pdf = host->tmp.file(QStringLiteral("impresso.pdf"));
     QString proposed;
     ImpressaoRelatorio::setEscolhaArquivo([&](QWidget*, const QString& sugestao) {
         proposed = sugestao;

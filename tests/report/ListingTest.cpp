@@ -27,13 +27,17 @@ using norva::platform::db::FieldClass;
 namespace {
 
 // The module connected to a seeded host database, with a plain table of locations to list.
-class ListingTest : public ::testing::Test {
+class ListingTest : public HostEngineTest {
 protected:
     void SetUp() override {
-        host.db->writeSessionRows(1, 1);
-        host.db->setCompany(1);
-        module.dbSync(host.db->handle());
-        ASSERT_TRUE(host.exec(QStringLiteral(
+        HostEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        module = std::make_unique<norva::host::ModuleLifecycle>();
+        host->db->writeSessionRows(1, 1);
+        host->db->setCompany(1);
+        module->dbSync(host->db->handle());
+        ASSERT_TRUE(host->createTable(QStringLiteral(
             "CREATE TABLE LOCAL (CODIGO NUMBER(10), NOME VARCHAR2(60), CIDADE VARCHAR2(40), "
             "VALOR NUMBER(12,2), DATA DATE, OBS VARCHAR2(200))")));
         query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -41,11 +45,13 @@ protected:
                       QStringLiteral(" ORDER BY CODIGO")});
     }
     void fill(int rows) {
-        ASSERT_TRUE(host.exec(
+        ASSERT_TRUE(host->execNative(
             QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
                            "x < %1) INSERT INTO LOCAL SELECT x, 'Local de entrega ' || x, "
-                           "'Cidade ' || (x % 7), x * 1.5, '2024-03-05', 'Portão ' || x FROM c")
-                .arg(rows)));
+                           "'Cidade ' || (x % 7), x * 1.5, %2, 'Portão ' || x FROM c")
+                .arg(rows)
+                .arg(host->sqlite() ? QStringLiteral("'2024-03-05'")
+                                    : QStringLiteral("TIMESTAMP '2024-03-05'"))));
     }
     void setLogo(const QImage& logo) {
         QByteArray png;
@@ -54,9 +60,9 @@ protected:
             buf.open(QIODevice::WriteOnly);
             logo.save(&buf, "PNG");
         }
-        host.db->exec(QStringLiteral("UPDATE NORVA_FIS.EMPRESA SET LOGOTIPO = :logo "
-                                     "WHERE CODIGO_EMPRESA = 1"),
-                      {png.isEmpty() ? QVariant() : QVariant(png)});
+        host->db->exec(QStringLiteral("UPDATE NORVA_FIS.EMPRESA SET LOGOTIPO = :logo "
+                                      "WHERE CODIGO_EMPRESA = 1"),
+                       {png.isEmpty() ? QVariant() : QVariant(png)});
     }
     ListingSource source(ListingSource::Kind kind, const QVector<int>& widths) {
         ListingSource s;
@@ -96,12 +102,12 @@ protected:
         QFile::copy(pdf, QDir(dir).filePath(name));
     }
 
-    HostFixture host;
-    norva::host::ModuleLifecycle module;
+    std::unique_ptr<norva::host::ModuleLifecycle> module;
     norva::platform::db::Query query;
 };
+NORVA_ON_EVERY_ENGINE(ListingTest);
 
-TEST_F(ListingTest, ColumnsThatFitPrintPortraitTenPixelsApart) {
+TEST_P(ListingTest, ColumnsThatFitPrintPortraitTenPixelsApart) {
     TF_Listagem r;
     r.CriaRelatorio(source(ListingSource::Kind::DataGrid, {60, 200, 120}));
     EXPECT_EQ(r.orientation(), Orientation::Portrait);
@@ -119,7 +125,7 @@ TEST_F(ListingTest, ColumnsThatFitPrintPortraitTenPixelsApart) {
     EXPECT_EQ(r.QRSysData2->width(), 42);
 }
 
-TEST_F(ListingTest, WideGridsTurnLandscapeAndColumnsThatStillDoNotFitAreLeftOut) {
+TEST_P(ListingTest, WideGridsTurnLandscapeAndColumnsThatStillDoNotFitAreLeftOut) {
     const struct {
         QVector<int> widths;
         Orientation orientation;
@@ -159,7 +165,7 @@ TEST_F(ListingTest, WideGridsTurnLandscapeAndColumnsThatStillDoNotFitAreLeftOut)
     }
 }
 
-TEST_F(ListingTest, EachBuilderTakesItsOwnColumnsAndAlignments) {
+TEST_P(ListingTest, EachBuilderTakesItsOwnColumnsAndAlignments) {
     using K = ListingSource::Kind;
     const FieldClass classes[] = {FieldClass::Integer, FieldClass::String, FieldClass::DateTime,
                                   FieldClass::Float,   FieldClass::Memo,   FieldClass::Unknown};
@@ -227,7 +233,7 @@ TEST_F(ListingTest, EachBuilderTakesItsOwnColumnsAndAlignments) {
     }
 }
 
-TEST_F(ListingTest, AGridWithoutDatasetBuildsNothing) {
+TEST_P(ListingTest, AGridWithoutDatasetBuildsNothing) {
     ListingSource s = source(ListingSource::Kind::DataGrid, {60, 60});
     s.dataSet = nullptr;
     TF_Listagem r;
@@ -235,15 +241,15 @@ TEST_F(ListingTest, AGridWithoutDatasetBuildsNothing) {
     EXPECT_TRUE(r.ColumnHeaderBand1->items().isEmpty());
     EXPECT_TRUE(r.DetailBand1->items().isEmpty());
     EXPECT_EQ(r.dataSet(), nullptr);
-    EXPECT_EQ(r.exportToPdf(host.tmp.file(QStringLiteral("nada.pdf"))), 0);
+    EXPECT_EQ(r.exportToPdf(host->tmp.file(QStringLiteral("nada.pdf"))), 0);
 }
 
-TEST_F(ListingTest, LogoIsFetchedOncePerReportAndACompanyWithoutOneLeavesTheBoxEmpty) {
+TEST_P(ListingTest, LogoIsFetchedOncePerReportAndACompanyWithoutOneLeavesTheBoxEmpty) {
     QImage logo(292, 94, QImage::Format_RGB32);
     logo.fill(QColor(0, 60, 120));
     setLogo(logo);
     fill(3);
-    const QString pdf = host.tmp.file(QStringLiteral("logo.pdf"));
+    const QString pdf = host->tmp.file(QStringLiteral("logo.pdf"));
     {
         TF_Listagem r;
         r.CriaRelatorio(source(ListingSource::Kind::DataGrid, {60, 200}));
@@ -274,7 +280,7 @@ TEST_F(ListingTest, LogoIsFetchedOncePerReportAndACompanyWithoutOneLeavesTheBoxE
     }
 }
 
-TEST_F(ListingTest, ListingPdfReadsAsTheGridShowsIt) {
+TEST_P(ListingTest, ListingPdfReadsAsTheGridShowsIt) {
     QImage logo(292, 94, QImage::Format_RGB32);
     logo.fill(Qt::white);
     setLogo(logo);
@@ -291,7 +297,7 @@ TEST_F(ListingTest, ListingPdfReadsAsTheGridShowsIt) {
     r.CriaRelatorio(s);
     r.QRLabel1->setCaption(QStringLiteral("Listagem Locais de Entrega"));
     EXPECT_EQ(r.orientation(), Orientation::Landscape);
-    const QString pdf = host.tmp.file(QStringLiteral("listagem.pdf"));
+    const QString pdf = host->tmp.file(QStringLiteral("listagem.pdf"));
     const int pages = r.exportToPdf(pdf);
     // 718 - 49 - 18 - 34 = 617 px of body: 44 rows of 14 px per landscape page.
     EXPECT_EQ(pages, 5);
@@ -314,10 +320,10 @@ TEST_F(ListingTest, ListingPdfReadsAsTheGridShowsIt) {
     EXPECT_EQ(all.count(QStringLiteral("Observação")), pages);
 }
 
-TEST_F(ListingTest, EmptyGridPrintsNothingOnTheFirstLayoutAndAPageOnTheSecond) {
+TEST_P(ListingTest, EmptyGridPrintsNothingOnTheFirstLayoutAndAPageOnTheSecond) {
     TF_Listagem first;
     first.CriaRelatorio(source(ListingSource::Kind::DataGrid, {60, 200}));
-    const QString pdf = host.tmp.file(QStringLiteral("vazio.pdf"));
+    const QString pdf = host->tmp.file(QStringLiteral("vazio.pdf"));
     EXPECT_EQ(first.exportToPdf(pdf), 0);
     EXPECT_FALSE(QFile::exists(pdf));
     {
@@ -340,7 +346,7 @@ TEST_F(ListingTest, EmptyGridPrintsNothingOnTheFirstLayoutAndAPageOnTheSecond) {
     EXPECT_TRUE(text.contains(QStringLiteral("NORVA - Sistemas Corporativos")));
 }
 
-TEST_F(ListingTest, ADataGridPrintsItsColumnsAsItShowsThem) {
+TEST_P(ListingTest, ADataGridPrintsItsColumnsAsItShowsThem) {
     using norva::platform::dbctrls::DBGridColumn;
     fill(3);
     query.open();
@@ -378,7 +384,7 @@ TEST_F(ListingTest, ADataGridPrintsItsColumnsAsItShowsThem) {
                            QStringLiteral("CIDADE"), QStringLiteral("Valor")}));
     EXPECT_EQ(second.DetailBand1->items().at(2)->width(), 90);
 
-    const QString pdf = host.tmp.file(QStringLiteral("grade.pdf"));
+    const QString pdf = host->tmp.file(QStringLiteral("grade.pdf"));
     first.QRLabel1->setCaption(QStringLiteral("Listagem Locais"));
     ASSERT_EQ(first.exportToPdf(pdf), 1);
     EXPECT_TRUE(pdfText(pdf).contains(

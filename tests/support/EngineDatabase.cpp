@@ -1,6 +1,8 @@
 #include "tests/support/EngineDatabase.h"
 
 #include "hostapp/HostDatabase.h"
+#include "hostapp/schema/HostSchema.h"
+#include "hostapp/schema/HostSchemaDdl.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionFactory.h"
@@ -12,10 +14,14 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
 
@@ -61,7 +67,32 @@ QString uniqueName(const char* prefix) {
         .arg(counter.fetchAndAddRelaxed(1));
 }
 
-// The host schema with the demo data, made once per test program and engine.
+// What the host schema with its demo data is made of: every PostgreSQL script and the seed files.
+// A template made from other sources (an older build on a long-lived server) is not reused.
+QString hostTemplateFingerprint() {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int v = 1; v <= hostapp::HostSchema::latestVersion(); ++v)
+        hash.addData(QByteArrayView(hostapp::HostSchemaDdl::postgresql(v)));
+    QDirIterator seed(QStringLiteral(":/seed"), QDir::Files);
+    QStringList files;
+    while (seed.hasNext())
+        files << seed.next();
+    files.sort();
+    for (const QString& f : std::as_const(files)) {
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly)) {
+            hash.addData(f.toUtf8());
+            hash.addData(file.readAll());
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex().left(12));
+}
+
+// The host schema with the demo data, made once per test program (SQLite) or once per server
+// and fingerprint (PostgreSQL: every test runs in a program of its own, and seeding the server
+// takes far longer than copying a database). Programs starting together wait for the first one
+// under an advisory lock; the template is published by renaming it once complete, so a program
+// that dies while seeding leaves no half-made template behind.
 QString hostTemplate(TestEngine engine) {
     if (engine == TestEngine::SQLite) {
         static TempDir dir;
@@ -74,12 +105,36 @@ QString hostTemplate(TestEngine engine) {
         return file;
     }
     static const QString name = [] {
-        const QString n = uniqueName("norva_tpl");
-        adminExec(QStringLiteral("CREATE DATABASE ") + n);
-        {
-            ::HostDatabase seed(urlFor(n));
-            seed.prepare(QString());
+        const QString n = QStringLiteral("norva_tpl_") + hostTemplateFingerprint();
+        adminExec(QStringLiteral("SELECT pg_advisory_lock(7347001)"));
+        try {
+            QSqlQuery exists(admin());
+            exists.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+            exists.addBindValue(n);
+            if (!exists.exec() || !exists.next()) {
+                const QString building = uniqueName("norva_tpl_new");
+                adminExec(QStringLiteral("CREATE DATABASE ") + building);
+                {
+                    ::HostDatabase seed(urlFor(building));
+                    seed.prepare(QString());
+                }
+                // The seeding session may still be ending on the server.
+                for (int attempt = 0;; ++attempt) {
+                    try {
+                        adminExec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, n));
+                        break;
+                    } catch (const SqlError&) {
+                        if (attempt == 50)
+                            throw;
+                        QThread::msleep(100);
+                    }
+                }
+            }
+        } catch (...) {
+            adminExec(QStringLiteral("SELECT pg_advisory_unlock(7347001)"));
+            throw;
         }
+        adminExec(QStringLiteral("SELECT pg_advisory_unlock(7347001)"));
         return n;
     }();
     return name;

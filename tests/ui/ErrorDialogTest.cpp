@@ -84,7 +84,7 @@ protected:
 
     void pending(int company, const QString& date, int chave, const QString& especie,
                  const QString& documento, const QString& descricao) {
-        ASSERT_TRUE(host->exec(
+        ASSERT_TRUE(host->execNative(
             QStringLiteral(
                 "INSERT INTO \"NORVA_FIS.INCONSISTENCIA_PENDENTE\" VALUES (%1, '%2', %3, "
                 "'%4', '%5', '%6')")
@@ -94,7 +94,8 @@ protected:
                 .arg(especie, documento, descricao)));
     }
     int count(const char* table) const {
-        return host->scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)))
+        return host
+            ->scalarNative(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)))
             .toInt();
     }
     // Presses Enter in the dialog's memo, as a user would.
@@ -164,9 +165,9 @@ TEST_F(ErrorDialogTest, MarkerInLowerCaseIsAnOrdinaryErrorAndOkCloses) {
 }
 
 TEST_F(ErrorDialogTest, CopiesTheFiveEntriesWithTheUntranslatedText) {
-    ASSERT_TRUE(host->exec(QStringLiteral("INSERT INTO \"NORVA.MENSAGEM_ERRO\" VALUES (1, "
-                                          "'ORA-02292', 'Registro em uso.' || char(13) "
-                                          "|| char(10) || 'Exclua antes os dependentes.')")));
+    ASSERT_TRUE(host->execNative(QStringLiteral("INSERT INTO \"NORVA.MENSAGEM_ERRO\" VALUES (1, "
+                                                "'ORA-02292', 'Registro em uso.' || char(13) "
+                                                "|| char(10) || 'Exclua antes os dependentes.')")));
     const QString raw =
         QStringLiteral("ORA-02292: integrity constraint violated - child record found");
     QGuiApplication::clipboard()->setText(QStringLiteral("algo que estava lá"));
@@ -289,8 +290,8 @@ TEST_F(ErrorDialogTest, ListHeaderCarriesTheCompanyAndTheServerDay) {
     const QDateTime target(QDate(2024, 3, 5), QTime(10, 30));
     norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(
         QDateTime::currentDateTime().secsTo(target));
-    ASSERT_TRUE(host->exec(QStringLiteral("UPDATE \"NORVA_FIS.EMPRESA\" SET RAZAO_SOCIAL = "
-                                          "'Transportes Andrade' WHERE CODIGO_EMPRESA = 1")));
+    ASSERT_TRUE(host->execNative(QStringLiteral("UPDATE \"NORVA_FIS.EMPRESA\" SET RAZAO_SOCIAL = "
+                                                "'Transportes Andrade' WHERE CODIGO_EMPRESA = 1")));
     auto* list = createForm<TF_ProcessarContabilizacaoInconsistencia>();
     EXPECT_EQ(list->sPeriodoContabil, QStringLiteral("05/03/2024 a 05/03/2024"));
     EXPECT_EQ(list->sEmpresaContabil, QStringLiteral("TRANSPORTES ANDRADE"));
