@@ -248,6 +248,8 @@ void SqlExpressionRewriter::run(int begin, int end) {
 bool SqlExpressionRewriter::rulesApply(int begin, int end) {
     const bool likeRule = !m_rules.likeOperand.isEmpty() || !m_rules.likeWithoutEscape.isEmpty();
     bool apply = false;
+    m_sig.reserve(size_t(end - begin));
+    m_words.reserve(size_t(end - begin));
     for (int i = begin; i < end; ++i) {
         const SqlToken& t = m_tokens[size_t(i)];
         switch (t.kind) {
