@@ -10,7 +10,8 @@ out="$root/build/fuzz"
 mkdir -p "$out/corpus"
 cxx=$(command -v clang++-14 || command -v clang++)
 
-sources=("$root"/platform/db/SqlTokenizer.cpp "$root"/platform/db/SqlParams.cpp
+sources=("$root"/platform/db/SqlTokenizer.cpp "$root"/platform/db/SqlWordTable.cpp
+         "$root"/platform/db/SqlParams.cpp
          "$root"/platform/db/SqlHostCatalog.cpp "$root"/platform/db/SqlDialect.cpp
          "$root"/platform/db/SqlSemanticRules.cpp "$root"/platform/db/SqlExpressionRewriter.cpp
          "$root"/platform/db/SqlStatementTranslator.cpp "$root"/platform/db/SqlTranslator.cpp

@@ -1,8 +1,7 @@
 #include "platform/db/SqlExpressionRewriter.h"
 
 #include "platform/db/SqlError.h"
-
-#include <QHash>
+#include "platform/db/SqlWordTable.h"
 
 namespace norva::platform::db {
 
@@ -32,6 +31,77 @@ enum class SqlExpressionRewriter::Word : unsigned char {
 };
 
 namespace {
+
+using Word = SqlExpressionRewriter::Word;
+
+const SqlWordTable& wordTable() {
+    static const SqlWordTable table({
+        {QStringLiteral("AND"), int(Word::And)},
+        {QStringLiteral("OR"), int(Word::Or)},
+        {QStringLiteral("NOT"), int(Word::Not)},
+        {QStringLiteral("LIKE"), int(Word::Like)},
+        {QStringLiteral("ESCAPE"), int(Word::Escape)},
+        {QStringLiteral("BETWEEN"), int(Word::Between)},
+        {QStringLiteral("IN"), int(Word::In)},
+        {QStringLiteral("IS"), int(Word::Is)},
+        {QStringLiteral("NULL"), int(Word::Null)},
+        {QStringLiteral("CASE"), int(Word::Case)},
+        {QStringLiteral("END"), int(Word::End)},
+        {QStringLiteral("PRIOR"), int(Word::Prior)},
+        {QStringLiteral("ROWNUM"), int(Word::Rownum)},
+        {QStringLiteral("DECODE"), int(Word::Decode)},
+        {QStringLiteral("CONNECT"), int(Word::Connect)},
+        {QStringLiteral("START"), int(Word::Start)},
+        {QStringLiteral("WITH"), int(Word::With)},
+        {QStringLiteral("BY"), int(Word::By)},
+        {QStringLiteral("SYSDATE"), int(Word::Sysdate)},
+        {QStringLiteral("DATE"), int(Word::TypedLiteral)},
+        {QStringLiteral("TIMESTAMP"), int(Word::TypedLiteral)},
+        {QStringLiteral("SELECT"), int(Word::Clause)},
+        {QStringLiteral("FROM"), int(Word::Clause)},
+        {QStringLiteral("WHERE"), int(Word::Clause)},
+        {QStringLiteral("GROUP"), int(Word::Clause)},
+        {QStringLiteral("ORDER"), int(Word::Clause)},
+        {QStringLiteral("HAVING"), int(Word::Clause)},
+        {QStringLiteral("AS"), int(Word::Clause)},
+        {QStringLiteral("ON"), int(Word::Clause)},
+        {QStringLiteral("USING"), int(Word::Clause)},
+        {QStringLiteral("JOIN"), int(Word::Clause)},
+        {QStringLiteral("INNER"), int(Word::Clause)},
+        {QStringLiteral("LEFT"), int(Word::Clause)},
+        {QStringLiteral("RIGHT"), int(Word::Clause)},
+        {QStringLiteral("FULL"), int(Word::Clause)},
+        {QStringLiteral("OUTER"), int(Word::Clause)},
+        {QStringLiteral("CROSS"), int(Word::Clause)},
+        {QStringLiteral("NATURAL"), int(Word::Clause)},
+        {QStringLiteral("UNION"), int(Word::Clause)},
+        {QStringLiteral("ALL"), int(Word::Clause)},
+        {QStringLiteral("ANY"), int(Word::Clause)},
+        {QStringLiteral("SOME"), int(Word::Clause)},
+        {QStringLiteral("MINUS"), int(Word::Clause)},
+        {QStringLiteral("INTERSECT"), int(Word::Clause)},
+        {QStringLiteral("EXCEPT"), int(Word::Clause)},
+        {QStringLiteral("DISTINCT"), int(Word::Clause)},
+        {QStringLiteral("UNIQUE"), int(Word::Clause)},
+        {QStringLiteral("ASC"), int(Word::Clause)},
+        {QStringLiteral("DESC"), int(Word::Clause)},
+        {QStringLiteral("NULLS"), int(Word::Clause)},
+        {QStringLiteral("INTO"), int(Word::Clause)},
+        {QStringLiteral("VALUES"), int(Word::Clause)},
+        {QStringLiteral("SET"), int(Word::Clause)},
+        {QStringLiteral("UPDATE"), int(Word::Clause)},
+        {QStringLiteral("DELETE"), int(Word::Clause)},
+        {QStringLiteral("INSERT"), int(Word::Clause)},
+        {QStringLiteral("RETURNING"), int(Word::Clause)},
+        {QStringLiteral("FOR"), int(Word::Clause)},
+        {QStringLiteral("OF"), int(Word::Clause)},
+        {QStringLiteral("NOWAIT"), int(Word::Clause)},
+        {QStringLiteral("WHEN"), int(Word::Clause)},
+        {QStringLiteral("THEN"), int(Word::Clause)},
+        {QStringLiteral("ELSE"), int(Word::Clause)},
+    });
+    return table;
+}
 
 // Deeper nesting than any statement a person writes; deeper text is refused, not recursed into.
 constexpr int kMaxDepth = 200;
@@ -72,6 +142,28 @@ bool looksLikeDate(QStringView literal) {
     return i == s.size();
 }
 
+// -2.5, 0, 17: a number that reads back as the same text (no leading zeros, no trailing
+// decimal zeros, no sign but a minus), short enough to stay exact.
+bool isPlainNumber(QStringView literal) {
+    const QStringView s = literal.mid(1, literal.size() - 2);
+    qsizetype i = s.startsWith(u'-') ? 1 : 0;
+    const qsizetype digitsFrom = i;
+    while (i < s.size() && isDigit(s[i]))
+        ++i;
+    const qsizetype whole = i - digitsFrom;
+    if (whole == 0 || whole > 15 || (whole > 1 && s[digitsFrom] == u'0'))
+        return false;
+    if (i == s.size())
+        return !(s == u"-0");
+    if (s[i] != u'.' || i + 1 == s.size() || s.back() == u'0')
+        return false;
+    for (++i; i < s.size(); ++i) {
+        if (!isDigit(s[i]))
+            return false;
+    }
+    return s.size() <= 17;
+}
+
 struct Template {
     QString prefix;
     QString middle;
@@ -92,88 +184,13 @@ SqlExpressionRewriter::SqlExpressionRewriter(const SqlSemanticRules& rules, QStr
                                              const std::vector<SqlToken>& tokens)
     : m_rules(rules)
     , m_sql(sql)
-    , m_tokens(tokens) {
-    m_word.reserve(16);
-}
+    , m_tokens(tokens) {}
 
-SqlExpressionRewriter::Word SqlExpressionRewriter::word(int pos) {
-    const SqlToken& t = m_tokens[size_t(token(pos))];
+SqlExpressionRewriter::Word SqlExpressionRewriter::lookUp(const SqlToken& t) const {
     if (t.kind != SqlTokenKind::Identifier || t.length < 2 || t.length > 9)
         return Word::None;
-    static const QHash<QString, Word> table{
-        {QStringLiteral("AND"), Word::And},
-        {QStringLiteral("OR"), Word::Or},
-        {QStringLiteral("NOT"), Word::Not},
-        {QStringLiteral("LIKE"), Word::Like},
-        {QStringLiteral("ESCAPE"), Word::Escape},
-        {QStringLiteral("BETWEEN"), Word::Between},
-        {QStringLiteral("IN"), Word::In},
-        {QStringLiteral("IS"), Word::Is},
-        {QStringLiteral("NULL"), Word::Null},
-        {QStringLiteral("CASE"), Word::Case},
-        {QStringLiteral("END"), Word::End},
-        {QStringLiteral("PRIOR"), Word::Prior},
-        {QStringLiteral("ROWNUM"), Word::Rownum},
-        {QStringLiteral("DECODE"), Word::Decode},
-        {QStringLiteral("CONNECT"), Word::Connect},
-        {QStringLiteral("START"), Word::Start},
-        {QStringLiteral("WITH"), Word::With},
-        {QStringLiteral("BY"), Word::By},
-        {QStringLiteral("SYSDATE"), Word::Sysdate},
-        {QStringLiteral("DATE"), Word::TypedLiteral},
-        {QStringLiteral("TIMESTAMP"), Word::TypedLiteral},
-        {QStringLiteral("SELECT"), Word::Clause},
-        {QStringLiteral("FROM"), Word::Clause},
-        {QStringLiteral("WHERE"), Word::Clause},
-        {QStringLiteral("GROUP"), Word::Clause},
-        {QStringLiteral("ORDER"), Word::Clause},
-        {QStringLiteral("HAVING"), Word::Clause},
-        {QStringLiteral("AS"), Word::Clause},
-        {QStringLiteral("ON"), Word::Clause},
-        {QStringLiteral("USING"), Word::Clause},
-        {QStringLiteral("JOIN"), Word::Clause},
-        {QStringLiteral("INNER"), Word::Clause},
-        {QStringLiteral("LEFT"), Word::Clause},
-        {QStringLiteral("RIGHT"), Word::Clause},
-        {QStringLiteral("FULL"), Word::Clause},
-        {QStringLiteral("OUTER"), Word::Clause},
-        {QStringLiteral("CROSS"), Word::Clause},
-        {QStringLiteral("NATURAL"), Word::Clause},
-        {QStringLiteral("UNION"), Word::Clause},
-        {QStringLiteral("ALL"), Word::Clause},
-        {QStringLiteral("ANY"), Word::Clause},
-        {QStringLiteral("SOME"), Word::Clause},
-        {QStringLiteral("MINUS"), Word::Clause},
-        {QStringLiteral("INTERSECT"), Word::Clause},
-        {QStringLiteral("EXCEPT"), Word::Clause},
-        {QStringLiteral("DISTINCT"), Word::Clause},
-        {QStringLiteral("UNIQUE"), Word::Clause},
-        {QStringLiteral("ASC"), Word::Clause},
-        {QStringLiteral("DESC"), Word::Clause},
-        {QStringLiteral("NULLS"), Word::Clause},
-        {QStringLiteral("INTO"), Word::Clause},
-        {QStringLiteral("VALUES"), Word::Clause},
-        {QStringLiteral("SET"), Word::Clause},
-        {QStringLiteral("UPDATE"), Word::Clause},
-        {QStringLiteral("DELETE"), Word::Clause},
-        {QStringLiteral("INSERT"), Word::Clause},
-        {QStringLiteral("RETURNING"), Word::Clause},
-        {QStringLiteral("FOR"), Word::Clause},
-        {QStringLiteral("OF"), Word::Clause},
-        {QStringLiteral("NOWAIT"), Word::Clause},
-        {QStringLiteral("WHEN"), Word::Clause},
-        {QStringLiteral("THEN"), Word::Clause},
-        {QStringLiteral("ELSE"), Word::Clause},
-    };
-    const QStringView t0 = m_sql.mid(t.begin, t.length);
-    m_word.resize(t0.size());
-    for (qsizetype i = 0; i < t0.size(); ++i) {
-        const char16_t c = t0[i].unicode();
-        if (c >= 128)
-            return Word::None;
-        m_word[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
-    }
-    return table.value(m_word, Word::None);
+    // The words are ASCII: a name with any other character is none of them.
+    return Word(wordTable().find(m_sql.mid(t.begin, t.length), int(Word::None)));
 }
 
 QStringView SqlExpressionRewriter::text(int pos) const {
@@ -185,7 +202,10 @@ bool SqlExpressionRewriter::isOp(int pos, QStringView op) const {
     if (pos < 0 || pos >= int(m_sig.size()))
         return false;
     const SqlToken& t = m_tokens[size_t(token(pos))];
-    return t.kind == SqlTokenKind::Operator && m_sql.mid(t.begin, t.length) == op;
+    if (t.kind != SqlTokenKind::Operator || t.length != op.size())
+        return false;
+    const QChar* c = m_sql.data() + t.begin;
+    return c[0] == op[0] && (t.length == 1 || c[1] == op[1]);
 }
 
 void SqlExpressionRewriter::refuse(int pos, const char* what) const {
@@ -205,25 +225,69 @@ SqlExpressionRewriter::Edit& SqlExpressionRewriter::edit(int tokenIndex) {
 void SqlExpressionRewriter::run(int begin, int end) {
     m_edits.clear();
     m_sig.clear();
+    m_words.clear();
     m_depth = 0;
-    for (int i = begin; i < end; ++i) {
-        const SqlTokenKind k = m_tokens[size_t(i)].kind;
-        if (k != SqlTokenKind::Whitespace && k != SqlTokenKind::LineComment &&
-            k != SqlTokenKind::BlockComment)
-            m_sig.push_back(i);
-    }
+    if (!rulesApply(begin, end))
+        return;
     m_match.assign(m_sig.size(), -1);
-    std::vector<int> open;
+    m_open.clear();
     for (int p = 0; p < int(m_sig.size()); ++p) {
         if (isOp(p, u"(")) {
-            open.push_back(p);
-        } else if (isOp(p, u")") && !open.empty()) {
-            m_match[size_t(open.back())] = p;
-            m_match[size_t(p)] = open.back();
-            open.pop_back();
+            m_open.push_back(p);
+        } else if (isOp(p, u")") && !m_open.empty()) {
+            m_match[size_t(m_open.back())] = p;
+            m_match[size_t(p)] = m_open.back();
+            m_open.pop_back();
         }
     }
     statementRange(0, int(m_sig.size()));
+}
+
+// Most statements the module runs have no operator, literal or word that a rule rewrites or
+// refuses: reading their expressions would find nothing to do.
+bool SqlExpressionRewriter::rulesApply(int begin, int end) {
+    const bool likeRule = !m_rules.likeOperand.isEmpty() || !m_rules.likeWithoutEscape.isEmpty();
+    bool apply = false;
+    m_sig.reserve(size_t(end - begin));
+    m_words.reserve(size_t(end - begin));
+    for (int i = begin; i < end; ++i) {
+        const SqlToken& t = m_tokens[size_t(i)];
+        switch (t.kind) {
+        case SqlTokenKind::Whitespace:
+        case SqlTokenKind::LineComment:
+        case SqlTokenKind::BlockComment:
+            continue;
+        case SqlTokenKind::Identifier: {
+            const Word w = lookUp(t);
+            m_words.push_back(w);
+            m_sig.push_back(i);
+            if (w == Word::Connect || w == Word::Start || w == Word::Prior || w == Word::Rownum ||
+                w == Word::Decode || (w == Word::Like && likeRule))
+                apply = true;
+            continue;
+        }
+        case SqlTokenKind::Operator: {
+            // ||, /, + and - have rules (and "(+)" is refused); * and the comparisons only
+            // matter with a literal beside them.
+            const QChar c = m_sql[t.begin];
+            if (t.length == 1 ? (c == u'/' || c == u'+' || c == u'-') : c == u'|')
+                apply = true;
+            break;
+        }
+        case SqlTokenKind::String: {
+            const QStringView literal = m_sql.mid(t.begin, t.length);
+            if (literal.size() == 2 || looksLikeDate(literal) || isPlainNumber(literal))
+                apply = true;
+            break;
+        }
+        default:
+            break;
+        }
+        m_words.push_back(Word::None);
+        m_sig.push_back(i);
+    }
+    // Nesting deeper than any expression can go in this many tokens is refused by the reading.
+    return apply || int(m_sig.size()) >= kMaxDepth - 1;
 }
 
 void SqlExpressionRewriter::statementRange(int lo, int hi) {
@@ -412,24 +476,32 @@ SqlExpressionRewriter::Operand SqlExpressionRewriter::expression(int& pos, int h
         int opEnd = pos; // last position of the operator's words
         const SqlToken& t = m_tokens[size_t(token(pos))];
         if (t.kind == SqlTokenKind::Operator) {
-            const QStringView o = text(pos);
-            if (o == u"||") {
-                op = Op::Concat;
-                prec = 5;
-            } else if (o == u"+") {
+            const QChar* o = m_sql.data() + t.begin;
+            const char16_t c = o[0].unicode();
+            if (t.length == 2) {
+                if (c == u'|' && o[1] == u'|') {
+                    op = Op::Concat;
+                    prec = 5;
+                } else if ((o[1] == u'=' && (c == u'!' || c == u'^' || c == u'<' || c == u'>')) ||
+                           (c == u'<' && o[1] == u'>')) {
+                    op = Op::Compare;
+                    prec = 4;
+                } else {
+                    break;
+                }
+            } else if (c == u'+') {
                 op = Op::Add;
                 prec = 5;
-            } else if (o == u"-") {
+            } else if (c == u'-') {
                 op = Op::Sub;
                 prec = 5;
-            } else if (o == u"*") {
+            } else if (c == u'*') {
                 op = Op::Mul;
                 prec = 6;
-            } else if (o == u"/") {
+            } else if (c == u'/') {
                 op = Op::Div;
                 prec = 6;
-            } else if (o == u"=" || o == u"<>" || o == u"!=" || o == u"^=" || o == u"<" ||
-                       o == u">" || o == u"<=" || o == u">=") {
+            } else if (c == u'=' || c == u'<' || c == u'>') {
                 op = Op::Compare;
                 prec = 4;
             } else {
@@ -578,32 +650,6 @@ void SqlExpressionRewriter::wrapOne(const Operand& operand, const QString& tpl) 
     edit(operand.first).before.prepend(t.prefix);
     edit(operand.last).after.append(t.suffix);
 }
-
-namespace {
-
-// -2.5, 0, 17: a number that reads back as the same text (no leading zeros, no trailing
-// decimal zeros, no sign but a minus), short enough to stay exact.
-bool isPlainNumber(QStringView literal) {
-    const QStringView s = literal.mid(1, literal.size() - 2);
-    qsizetype i = s.startsWith(u'-') ? 1 : 0;
-    const qsizetype digitsFrom = i;
-    while (i < s.size() && isDigit(s[i]))
-        ++i;
-    const qsizetype whole = i - digitsFrom;
-    if (whole == 0 || whole > 15 || (whole > 1 && s[digitsFrom] == u'0'))
-        return false;
-    if (i == s.size())
-        return !(s == u"-0");
-    if (s[i] != u'.' || i + 1 == s.size() || s.back() == u'0')
-        return false;
-    for (++i; i < s.size(); ++i) {
-        if (!isDigit(s[i]))
-            return false;
-    }
-    return s.size() <= 17;
-}
-
-} // namespace
 
 // `literal` compared with `other`: a date literal takes the other side's type; a number
 // literal is a number unless both sides are literals.

@@ -39,8 +39,10 @@ public:
     // One entry per token of the statement, or empty when nothing changes.
     const std::vector<Edit>& edits() const { return m_edits; }
 
-private:
+    // The words the expressions are read by (see the .cpp).
     enum class Word : unsigned char;
+
+private:
     enum class Kind : unsigned char { None, Name, Call, Number, String, DateString, Other };
     struct Operand {
         int first = -1; // token indices
@@ -49,10 +51,13 @@ private:
         bool valid() const { return first >= 0; }
     };
 
-    Word word(int pos);
+    Word lookUp(const SqlToken& t) const;
+    Word word(int pos) const { return m_words[size_t(pos)]; }
     int token(int pos) const { return m_sig[size_t(pos)]; }
     QStringView text(int pos) const;
     bool isOp(int pos, QStringView op) const;
+    // Whether some rule could change, or refuse, what tokens [begin, end) say.
+    bool rulesApply(int begin, int end);
     void statementRange(int lo, int hi);
     Operand expression(int& pos, int hi, int minPrec);
     Operand unary(int& pos, int hi);
@@ -70,10 +75,11 @@ private:
     const SqlSemanticRules& m_rules;
     QStringView m_sql;
     const std::vector<SqlToken>& m_tokens;
-    std::vector<int> m_sig;   // indices of significant tokens
-    std::vector<int> m_match; // position of the matching parenthesis, per position
+    std::vector<int> m_sig;    // indices of significant tokens
+    std::vector<Word> m_words; // the word at each position, looked up once
+    std::vector<int> m_match;  // position of the matching parenthesis, per position
+    std::vector<int> m_open;
     std::vector<Edit> m_edits;
-    QString m_word;
     int m_depth = 0;
 };
 

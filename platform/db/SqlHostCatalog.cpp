@@ -1,23 +1,26 @@
 #include "platform/db/SqlHostCatalog.h"
 
-#include <QHash>
-#include <QSet>
+#include <QList>
+#include <QStringList>
+
+#include <utility>
 
 namespace norva::platform::db {
 
 namespace {
 
+// A handful of names, looked up from views of the statement: a scan costs less than hashing.
 struct Catalog {
-    QSet<QString> schemas{QStringLiteral("NORVA"), QStringLiteral("NORVA_FIN"),
-                          QStringLiteral("NORVA_FIS"), QStringLiteral("NORVA_MAT")};
-    // package → schema
-    QHash<QString, QString> packages{
+    QStringList schemas{QStringLiteral("NORVA"), QStringLiteral("NORVA_FIN"),
+                        QStringLiteral("NORVA_FIS"), QStringLiteral("NORVA_MAT")};
+    // package, schema
+    QList<std::pair<QString, QString>> packages{
         {QStringLiteral("PKG_NORVA"), QStringLiteral("NORVA")},
         {QStringLiteral("PKG_ERRO"), QStringLiteral("NORVA")},
         {QStringLiteral("PKG_INCONSISTENCIA_CONTABIL"), QStringLiteral("NORVA_FIS")},
     };
     // "SCHEMA.ROUTINE"
-    QSet<QString> routines{QStringLiteral("NORVA.SET_NLS_PARAMETERS")};
+    QStringList routines{QStringLiteral("NORVA.SET_NLS_PARAMETERS")};
 };
 
 const Catalog& catalog() {
@@ -27,21 +30,39 @@ const Catalog& catalog() {
 
 } // namespace
 
-bool SqlHostCatalog::isHostSchema(const QString& name) {
-    return catalog().schemas.contains(name);
+bool SqlHostCatalog::isHostSchema(QStringView name) {
+    for (const QString& schema : catalog().schemas) {
+        if (schema == name)
+            return true;
+    }
+    return false;
 }
 
-bool SqlHostCatalog::isPackage(const QString& schema, const QString& name) {
-    const auto it = catalog().packages.constFind(name);
-    return it != catalog().packages.cend() && *it == schema;
+bool SqlHostCatalog::isPackage(QStringView schema, QStringView name) {
+    for (const auto& [package, owner] : catalog().packages) {
+        if (package == name)
+            return owner == schema;
+    }
+    return false;
 }
 
-bool SqlHostCatalog::isRoutine(const QString& schema, const QString& name) {
-    return catalog().routines.contains(schema + u'.' + name);
+bool SqlHostCatalog::isRoutine(QStringView schema, QStringView name) {
+    // The same as comparing with schema + "." + name, without building it.
+    for (const QString& routine : catalog().routines) {
+        const QStringView r(routine);
+        if (r.size() == schema.size() + 1 + name.size() && r.startsWith(schema) &&
+            r[schema.size()] == u'.' && r.endsWith(name))
+            return true;
+    }
+    return false;
 }
 
-QString SqlHostCatalog::packageSchema(const QString& package) {
-    return catalog().packages.value(package);
+QString SqlHostCatalog::packageSchema(QStringView package) {
+    for (const auto& [name, schema] : catalog().packages) {
+        if (name == package)
+            return schema;
+    }
+    return QString();
 }
 
 } // namespace norva::platform::db

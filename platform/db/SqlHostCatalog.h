@@ -9,11 +9,11 @@ namespace norva::platform::db {
 // schema objects are packages and which are stand-alone routines. Names are upper case.
 class SqlHostCatalog {
 public:
-    static bool isHostSchema(const QString& name);
-    static bool isPackage(const QString& schema, const QString& name);
-    static bool isRoutine(const QString& schema, const QString& name);
+    static bool isHostSchema(QStringView name);
+    static bool isPackage(QStringView schema, QStringView name);
+    static bool isRoutine(QStringView schema, QStringView name);
     // The schema of a host package named without its schema, or an empty string.
-    static QString packageSchema(const QString& package);
+    static QString packageSchema(QStringView package);
 };
 
 } // namespace norva::platform::db

@@ -6,6 +6,9 @@ namespace norva::platform::db {
 
 QStringList parseParamNames(const QString& sql) {
     QStringList names;
+    // Every marker starts with a colon; most statements have none.
+    if (!sql.contains(u':'))
+        return names;
     // An unterminated literal or comment swallows the rest of the text, as the server would.
     const SqlTokenList list = SqlTokenizer::tokenize(sql);
     for (const SqlToken& t : list.tokens) {

@@ -9,56 +9,56 @@ namespace {
 
 using Kw = SqlStatementTranslator::Kw;
 
-const QHash<QString, Kw>& keywordTable() {
-    static const QHash<QString, Kw> table{
-        {QStringLiteral("SELECT"), Kw::Select},
-        {QStringLiteral("WITH"), Kw::With},
-        {QStringLiteral("FROM"), Kw::From},
-        {QStringLiteral("JOIN"), Kw::Join},
-        {QStringLiteral("WHERE"), Kw::Where},
-        {QStringLiteral("GROUP"), Kw::Group},
-        {QStringLiteral("ORDER"), Kw::Order},
-        {QStringLiteral("HAVING"), Kw::Having},
-        {QStringLiteral("CONNECT"), Kw::Connect},
-        {QStringLiteral("START"), Kw::Start},
-        {QStringLiteral("UNION"), Kw::Union},
-        {QStringLiteral("MINUS"), Kw::Minus},
-        {QStringLiteral("INTERSECT"), Kw::Intersect},
-        {QStringLiteral("EXCEPT"), Kw::Except},
-        {QStringLiteral("DELETE"), Kw::Delete},
-        {QStringLiteral("UPDATE"), Kw::Update},
-        {QStringLiteral("INSERT"), Kw::Insert},
-        {QStringLiteral("MERGE"), Kw::Merge},
-        {QStringLiteral("INTO"), Kw::Into},
-        {QStringLiteral("SET"), Kw::Set},
-        {QStringLiteral("AS"), Kw::As},
-        {QStringLiteral("ON"), Kw::On},
-        {QStringLiteral("USING"), Kw::Using},
-        {QStringLiteral("INNER"), Kw::Inner},
-        {QStringLiteral("LEFT"), Kw::Left},
-        {QStringLiteral("RIGHT"), Kw::Right},
-        {QStringLiteral("FULL"), Kw::Full},
-        {QStringLiteral("CROSS"), Kw::Cross},
-        {QStringLiteral("NATURAL"), Kw::Natural},
-        {QStringLiteral("OUTER"), Kw::Outer},
-        {QStringLiteral("RETURNING"), Kw::Returning},
-        {QStringLiteral("VALUES"), Kw::Values},
-        {QStringLiteral("SYSDATE"), Kw::Sysdate},
-        {QStringLiteral("NEXTVAL"), Kw::Nextval},
-        {QStringLiteral("CURRVAL"), Kw::Currval},
-        {QStringLiteral("LIMIT"), Kw::Limit},
-        {QStringLiteral("FETCH"), Kw::Fetch},
-        {QStringLiteral("OFFSET"), Kw::Offset},
-        {QStringLiteral("FOR"), Kw::For},
-        {QStringLiteral("WINDOW"), Kw::Window},
-        {QStringLiteral("BEGIN"), Kw::Begin},
-        {QStringLiteral("END"), Kw::End},
-        {QStringLiteral("DECLARE"), Kw::Declare},
-        {QStringLiteral("NULL"), Kw::Null},
-        {QStringLiteral("ROLE"), Kw::Role},
-        {QStringLiteral("IDENTIFIED"), Kw::Identified},
-        {QStringLiteral("BY"), Kw::By},
-    };
+const SqlWordTable& keywordTable() {
+    static const SqlWordTable table({
+        {QStringLiteral("SELECT"), int(Kw::Select)},
+        {QStringLiteral("WITH"), int(Kw::With)},
+        {QStringLiteral("FROM"), int(Kw::From)},
+        {QStringLiteral("JOIN"), int(Kw::Join)},
+        {QStringLiteral("WHERE"), int(Kw::Where)},
+        {QStringLiteral("GROUP"), int(Kw::Group)},
+        {QStringLiteral("ORDER"), int(Kw::Order)},
+        {QStringLiteral("HAVING"), int(Kw::Having)},
+        {QStringLiteral("CONNECT"), int(Kw::Connect)},
+        {QStringLiteral("START"), int(Kw::Start)},
+        {QStringLiteral("UNION"), int(Kw::Union)},
+        {QStringLiteral("MINUS"), int(Kw::Minus)},
+        {QStringLiteral("INTERSECT"), int(Kw::Intersect)},
+        {QStringLiteral("EXCEPT"), int(Kw::Except)},
+        {QStringLiteral("DELETE"), int(Kw::Delete)},
+        {QStringLiteral("UPDATE"), int(Kw::Update)},
+        {QStringLiteral("INSERT"), int(Kw::Insert)},
+        {QStringLiteral("MERGE"), int(Kw::Merge)},
+        {QStringLiteral("INTO"), int(Kw::Into)},
+        {QStringLiteral("SET"), int(Kw::Set)},
+        {QStringLiteral("AS"), int(Kw::As)},
+        {QStringLiteral("ON"), int(Kw::On)},
+        {QStringLiteral("USING"), int(Kw::Using)},
+        {QStringLiteral("INNER"), int(Kw::Inner)},
+        {QStringLiteral("LEFT"), int(Kw::Left)},
+        {QStringLiteral("RIGHT"), int(Kw::Right)},
+        {QStringLiteral("FULL"), int(Kw::Full)},
+        {QStringLiteral("CROSS"), int(Kw::Cross)},
+        {QStringLiteral("NATURAL"), int(Kw::Natural)},
+        {QStringLiteral("OUTER"), int(Kw::Outer)},
+        {QStringLiteral("RETURNING"), int(Kw::Returning)},
+        {QStringLiteral("VALUES"), int(Kw::Values)},
+        {QStringLiteral("SYSDATE"), int(Kw::Sysdate)},
+        {QStringLiteral("NEXTVAL"), int(Kw::Nextval)},
+        {QStringLiteral("CURRVAL"), int(Kw::Currval)},
+        {QStringLiteral("LIMIT"), int(Kw::Limit)},
+        {QStringLiteral("FETCH"), int(Kw::Fetch)},
+        {QStringLiteral("OFFSET"), int(Kw::Offset)},
+        {QStringLiteral("FOR"), int(Kw::For)},
+        {QStringLiteral("WINDOW"), int(Kw::Window)},
+        {QStringLiteral("BEGIN"), int(Kw::Begin)},
+        {QStringLiteral("END"), int(Kw::End)},
+        {QStringLiteral("DECLARE"), int(Kw::Declare)},
+        {QStringLiteral("NULL"), int(Kw::Null)},
+        {QStringLiteral("ROLE"), int(Kw::Role)},
+        {QStringLiteral("IDENTIFIED"), int(Kw::Identified)},
+        {QStringLiteral("BY"), int(Kw::By)},
+    });
     return table;
 }
 
@@ -75,13 +75,140 @@ void upperInto(QString& buffer, QStringView text) {
     }
 }
 
-QString doubled(QString text, QChar quote) {
-    if (text.contains(quote))
-        text.replace(quote, QString(2, quote));
-    return text;
+bool isAscii(QStringView text) {
+    char16_t any = 0;
+    for (const QChar c : text)
+        any |= c.unicode();
+    return any < 128;
+}
+
+// `text` with every `quote` in it doubled, for writing inside a quoted name or literal.
+void appendDoubled(QString& out, QStringView text, QChar quote) {
+    qsizetype from = 0;
+    for (qsizetype i = text.indexOf(quote); i >= 0; i = text.indexOf(quote, from)) {
+        out.append(text.mid(from, i + 1 - from));
+        out.append(quote);
+        from = i + 1;
+    }
+    out.append(text.mid(from));
 }
 
 } // namespace
+
+// A dialect template cut once where QString::arg puts its arguments: templates are written on
+// every open, and arg() reads the template again each time.
+struct SqlStatementTranslator::Template {
+    std::vector<QString> text; // one more than args
+    std::vector<int> args;     // which argument follows text[i]
+    bool byArg = false;        // the template holds the cutting markers itself: arg() fills it
+
+    Template(const QString& tpl, int count)
+        : m_tpl(tpl) {
+        if (tpl.isEmpty())
+            return; // the dialect has no such thing; never written
+        static const QString markers[3] = {QString(QChar(1)), QString(QChar(2)), QString(QChar(3))};
+        for (const QChar c : tpl) {
+            if (c.unicode() >= 1 && c.unicode() <= 3)
+                byArg = true;
+        }
+        const QString probe = count == 1   ? tpl.arg(markers[0])
+                              : count == 2 ? tpl.arg(markers[0], markers[1])
+                                           : tpl.arg(markers[0], markers[1], markers[2]);
+        QString piece;
+        for (const QChar c : probe) {
+            if (c.unicode() >= 1 && c.unicode() <= 3) {
+                text.push_back(piece);
+                piece.clear();
+                args.push_back(c.unicode() - 1);
+            } else {
+                piece.append(c);
+            }
+        }
+        text.push_back(piece);
+    }
+
+    // Appends the template filled with `values`, each with `quote` doubled.
+    void append(QString& out, std::initializer_list<QStringView> values, QChar quote) const {
+        const QStringView* v = values.begin();
+        if (byArg) {
+            QString d[3];
+            for (qsizetype i = 0; i < qsizetype(values.size()); ++i)
+                appendDoubled(d[i], v[i], quote);
+            out.append(values.size() == 1   ? m_tpl.arg(d[0])
+                       : values.size() == 2 ? m_tpl.arg(d[0], d[1])
+                                            : m_tpl.arg(d[0], d[1], d[2]));
+            return;
+        }
+        out.append(text[0]);
+        for (size_t i = 0; i < args.size(); ++i) {
+            appendDoubled(out, v[args[i]], quote);
+            out.append(text[i + 1]);
+        }
+    }
+
+private:
+    QString m_tpl;
+};
+
+// What the translator reads from its dialect, in the form it is looked up in on every name: the
+// renames as word tables, the templates cut.
+struct SqlStatementTranslator::Tables {
+    std::vector<QString> names; // what the renames below write, by their number (first: the
+                                // tables fill it as they are built)
+    SqlWordTable functions;
+    SqlWordTable ruleFunctions;
+    SqlWordTable keywords;
+    Template schemaObject;
+    Template packageRoutine;
+    Template schemaRoutine;
+    Template sequenceNextValue;
+    Template sequenceCurrentValue;
+
+    Tables(const SqlDialect& d, const SqlSemanticRules& r)
+        : names()
+        , functions(renames(d.functions))
+        , ruleFunctions(renames(r.functions))
+        , keywords(renames(d.keywords))
+        , schemaObject(d.schemaObject, 2)
+        , packageRoutine(d.packageRoutine, 3)
+        , schemaRoutine(d.schemaRoutine, 2)
+        , sequenceNextValue(d.sequenceNextValue, 1)
+        , sequenceCurrentValue(d.sequenceCurrentValue, 1) {}
+
+    static const Tables& forDialect(const SqlDialect& d, const SqlSemanticRules& r,
+                                    std::unique_ptr<Tables>& own) {
+        static const Tables oracle(SqlDialect::forEngine(Engine::Oracle),
+                                   SqlSemanticRules::forEngine(Engine::Oracle));
+        static const Tables sqlite(SqlDialect::forEngine(Engine::SQLite),
+                                   SqlSemanticRules::forEngine(Engine::SQLite));
+        static const Tables postgresql(SqlDialect::forEngine(Engine::PostgreSQL),
+                                       SqlSemanticRules::forEngine(Engine::PostgreSQL));
+        if (&d == &SqlDialect::forEngine(d.engine)) {
+            switch (d.engine) {
+            case Engine::Oracle:
+                return oracle;
+            case Engine::SQLite:
+                return sqlite;
+            case Engine::PostgreSQL:
+                return postgresql;
+            }
+        }
+        own = std::make_unique<Tables>(d, r);
+        return *own;
+    }
+
+private:
+    QList<std::pair<QString, int>> renames(const QHash<QString, QString>& table) {
+        QList<std::pair<QString, int>> entries;
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            entries.append({it.key(), int(names.size())});
+            names.push_back(it.value());
+        }
+        return entries;
+    }
+};
+
+SqlStatementTranslator::~SqlStatementTranslator() = default;
 
 SqlStatementTranslator::SqlStatementTranslator(const SqlDialect& dialect, QStringView sql,
                                                const std::vector<SqlToken>& tokens,
@@ -91,8 +218,16 @@ SqlStatementTranslator::SqlStatementTranslator(const SqlDialect& dialect, QStrin
     , m_rewriter(m_rules, sql, tokens)
     , m_sql(sql)
     , m_tokens(tokens)
-    , m_params(paramNames) {
-    m_word.reserve(64);
+    , m_params(paramNames)
+    , m_tables(Tables::forDialect(dialect, m_rules, m_ownTables)) {}
+
+int SqlStatementTranslator::lookUp(const SqlWordTable& table, QStringView word) {
+    const int found = table.find(word);
+    if (found >= 0 || isAscii(word))
+        return found;
+    // Oracle upper-cases the whole name, letters beyond ASCII included.
+    upperInto(m_word, word);
+    return table.find(m_word);
 }
 
 QStringView SqlStatementTranslator::text(int index) const {
@@ -129,22 +264,20 @@ SqlStatementTranslator::Kw SqlStatementTranslator::keyword(int index) {
     if (index >= int(m_tokens.size()) || m_tokens[size_t(index)].kind != SqlTokenKind::Identifier)
         return Kw::None;
     const QStringView t = text(index);
-    upperInto(m_word, t);
     if (t.size() < 2 || t.size() > 10)
         return Kw::None;
-    return keywordTable().value(m_word, Kw::None);
+    const int kw = lookUp(keywordTable(), t);
+    return kw < 0 ? Kw::None : Kw(kw);
 }
 
-QString SqlStatementTranslator::partName(int index) const {
+void SqlStatementTranslator::partName(int index, QString& name) const {
     const QStringView t = text(index);
     if (m_tokens[size_t(index)].kind == SqlTokenKind::QuotedIdentifier) {
-        QString inner = t.mid(1, t.size() - 2).toString();
-        inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        return inner;
+        name = t.mid(1, t.size() - 2).toString();
+        name.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return;
     }
-    QString upper;
-    upperInto(upper, t);
-    return upper;
+    upperInto(name, t);
 }
 
 void SqlStatementTranslator::appendPart(int index) {
@@ -152,9 +285,10 @@ void SqlStatementTranslator::appendPart(int index) {
     if (m_d.upperCaseIdentifiers && m_tokens[size_t(index)].kind == SqlTokenKind::Identifier) {
         const qsizetype at = m_out.size();
         m_out.resize(at + t.size());
+        QChar* out = m_out.data() + at;
         for (qsizetype i = 0; i < t.size(); ++i) {
             const char16_t c = t[i].unicode();
-            m_out[at + i] =
+            out[i] =
                 c < 128 ? QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c) : t[i].toUpper();
         }
     } else if (m_d.foldQuotedUpperCase &&
@@ -168,7 +302,10 @@ void SqlStatementTranslator::appendPart(int index) {
             else if (c.isUpper())
                 letter = true;
         }
-        m_out.append(upper && letter ? t.toString().toLower() : t.toString());
+        if (upper && letter)
+            m_out.append(t.toString().toLower());
+        else
+            m_out.append(t);
     } else {
         m_out.append(t);
     }
@@ -217,21 +354,20 @@ void SqlStatementTranslator::endFromList() {
     m_frames.back().fromList = false;
 }
 
-void SqlStatementTranslator::appendRoutine(const QString& schema, const QString& package,
-                                           const QString& member, int last) {
+void SqlStatementTranslator::appendRoutine(QStringView schema, QStringView package,
+                                           QStringView member, int last) {
     if (package.isEmpty())
-        m_out.append(m_d.schemaRoutine.arg(doubled(schema, u'"'), doubled(member, u'"')));
+        m_tables.schemaRoutine.append(m_out, {schema, member}, u'"');
     else
-        m_out.append(m_d.packageRoutine.arg(doubled(schema, u'"'), doubled(package, u'"'),
-                                            doubled(member, u'"')));
+        m_tables.packageRoutine.append(m_out, {schema, package, member}, u'"');
     // Oracle calls a routine without arguments with or without parentheses; SQL engines want them.
     if (!isOperator(nextSignificant(last + 1, m_end), u'('))
         m_out.append(QStringLiteral("()"));
 }
 
-void SqlStatementTranslator::appendSequence(const QString& name, bool next) {
-    const QString& tpl = next ? m_d.sequenceNextValue : m_d.sequenceCurrentValue;
-    m_out.append(tpl.arg(doubled(name, u'\'')));
+void SqlStatementTranslator::appendSequence(QStringView name, bool next) {
+    (next ? m_tables.sequenceNextValue : m_tables.sequenceCurrentValue)
+        .append(m_out, {name}, u'\'');
 }
 
 int SqlStatementTranslator::handleName(int index) {
@@ -257,14 +393,12 @@ int SqlStatementTranslator::handleName(int index) {
         switch (kw) {
         case Kw::None: {
             if (isOperator(nextSignificant(index + 1, m_end), u'(')) {
-                const auto it = m_d.functions.constFind(m_word);
-                if (it != m_d.functions.cend()) {
-                    m_out.append(*it);
-                    return index;
-                }
-                const auto rule = m_rules.functions.constFind(m_word);
-                if (rule != m_rules.functions.cend()) {
-                    m_out.append(*rule);
+                const QStringView t = text(index);
+                int rename = lookUp(m_tables.functions, t);
+                if (rename < 0)
+                    rename = lookUp(m_tables.ruleFunctions, t);
+                if (rename >= 0) {
+                    m_out.append(m_tables.names[size_t(rename)]);
                     return index;
                 }
             }
@@ -337,9 +471,9 @@ int SqlStatementTranslator::handleName(int index) {
             break;
         }
         if (kw != Kw::None && !m_d.keywords.isEmpty()) {
-            const auto it = m_d.keywords.constFind(m_word);
-            if (it != m_d.keywords.cend()) {
-                m_out.append(*it);
+            const int rename = lookUp(m_tables.keywords, text(index));
+            if (rename >= 0) {
+                m_out.append(m_tables.names[size_t(rename)]);
                 return index;
             }
         }
@@ -347,16 +481,19 @@ int SqlStatementTranslator::handleName(int index) {
         return index;
     }
 
-    const QString first = partName(parts[0]);
+    QString& first = m_parts[0];
+    QString& second = m_parts[1];
+    partName(parts[0], first);
     const bool lastIsUnquoted = m_tokens[size_t(parts[count - 1])].kind == SqlTokenKind::Identifier;
     if (SqlHostCatalog::isHostSchema(first)) {
-        const QString second = partName(parts[1]);
+        partName(parts[1], second);
         if (count == 3 && SqlHostCatalog::isPackage(first, second)) {
-            appendRoutine(first, second, partName(parts[2]), last);
+            partName(parts[2], m_parts[2]);
+            appendRoutine(first, second, m_parts[2], last);
             return last;
         }
         if (count == 2 && !qualifier && SqlHostCatalog::isRoutine(first, second)) {
-            appendRoutine(first, QString(), second, last);
+            appendRoutine(first, QStringView(), second, last);
             return last;
         }
         if (count == 3 && lastIsUnquoted) {
@@ -371,7 +508,7 @@ int SqlStatementTranslator::handleName(int index) {
                 appendPart(parts[1]);
                 return last;
             }
-            m_out.append(m_d.schemaObject.arg(doubled(first, u'"'), doubled(second, u'"')));
+            m_tables.schemaObject.append(m_out, {first, second}, u'"');
             const bool tablePosition = prev == Prev::From || prev == Prev::Join ||
                                        prev == Prev::FromComma || prev == Prev::DmlTarget;
             if (m_d.schemaObjectsAsQuotedNames && tablePosition && !aliasFollows(last + 1)) {
@@ -385,7 +522,7 @@ int SqlStatementTranslator::handleName(int index) {
             if (m_d.schemaObjectsAsQuotedNames)
                 appendPart(parts[1]);
             else
-                m_out.append(m_d.schemaObject.arg(doubled(first, u'"'), doubled(second, u'"')));
+                m_tables.schemaObject.append(m_out, {first, second}, u'"');
             m_out.append(u'.');
             appendPart(parts[2]);
             return last;
@@ -398,7 +535,8 @@ int SqlStatementTranslator::handleName(int index) {
         }
         const QString schema = SqlHostCatalog::packageSchema(first);
         if (!schema.isEmpty() && !qualifier) {
-            appendRoutine(schema, first, partName(parts[1]), last);
+            partName(parts[1], second);
+            appendRoutine(schema, first, second, last);
             return last;
         }
     }

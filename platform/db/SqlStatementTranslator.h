@@ -4,11 +4,13 @@
 #include "platform/db/SqlExpressionRewriter.h"
 #include "platform/db/SqlToken.h"
 #include "platform/db/SqlTranslator.h"
+#include "platform/db/SqlWordTable.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 namespace norva::platform::db {
@@ -19,6 +21,7 @@ class SqlStatementTranslator {
 public:
     SqlStatementTranslator(const SqlDialect& dialect, QStringView sql,
                            const std::vector<SqlToken>& tokens, const QStringList& paramNames);
+    ~SqlStatementTranslator();
 
     TranslatedStatement translate(int begin, int end);
 
@@ -86,20 +89,24 @@ private:
         bool derived = false;
     };
 
+    struct Template;
+    struct Tables;
+
     QStringView text(int index) const;
+    // The number `table` gives the word, upper-cased as Oracle reads it; -1 when it has none.
+    int lookUp(const SqlWordTable& table, QStringView word);
     bool isOperator(int index, char16_t c) const;
     bool isName(int index) const;
     // Unquoted names upper-cased, quoted names without their quotes.
-    QString partName(int index) const;
+    void partName(int index, QString& name) const;
     void appendPart(int index);
     void appendMarker(int index);
     bool aliasFollows(int index);
     void endFromList();
     // Handles the name starting at `index` (with its dotted parts); returns the last index used.
     int handleName(int index);
-    void appendRoutine(const QString& schema, const QString& package, const QString& member,
-                       int last);
-    void appendSequence(const QString& name, bool next);
+    void appendRoutine(QStringView schema, QStringView package, QStringView member, int last);
+    void appendSequence(QStringView name, bool next);
     // Writes token `index` (and the tokens a name takes with it) with the edits of the
     // expression rewriter around it; returns the last index used.
     int emit(int index);
@@ -111,6 +118,8 @@ private:
     QStringView m_sql;
     const std::vector<SqlToken>& m_tokens;
     const QStringList& m_params;
+    std::unique_ptr<Tables> m_ownTables; // for a dialect other than the engines' own
+    const Tables& m_tables;
     int m_end = 0;
     QString m_out;
     QList<int> m_slots;
@@ -119,7 +128,8 @@ private:
     Kw m_statement = Kw::None;
     int m_markers = 0;
     int m_derivedAliases = 0;
-    QString m_word; // upper-case spelling of the last keyword looked at
+    QString m_word;     // a name upper-cased beyond ASCII, for looking it up
+    QString m_parts[3]; // the parts of a dotted name, as partName() gives them
 };
 
 } // namespace norva::platform::db
