@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,15 +71,29 @@ struct Module {
         return *this;
     }
     // Runs `inside` once the dialog shows; milliseconds from Open to the end of `inside`.
+    // Open may run the event loop before its window is up (the wait cursor does): the step waits
+    // for the modal window, or it would time a dialog cancelled before it opened.
     template <typename F> double timed(F inside) {
         QElapsedTimer t;
         double ms = 0;
-        QTimer::singleShot(0, dlg, [&] {
+        std::function<void()> step = [&] {
+            if (QApplication::activeModalWidget() != dlg || !dlg->Query->active()) {
+                QTimer::singleShot(0, dlg, step);
+                return;
+            }
             inside();
-            dlg->DBGrid1->viewport()->repaint();
+            // Layout, the grid's first fetch (a zero timer the layout starts) and the paint are
+            // posted events: run them until the grid has read its first rows, then paint the
+            // whole window, so the time covers rows the user can see.
+            for (int i = 0; i < 20 && dlg->Query->fetchedRowCount() < 2; ++i)
+                QApplication::processEvents();
+            QApplication::processEvents();
+            dlg->repaint();
             ms = double(t.nsecsElapsed()) / 1e6;
+            m_rowsShown = dlg->Query->fetchedRowCount();
             dlg->B_CancelaClick(nullptr);
-        });
+        };
+        QTimer::singleShot(0, dlg, step);
         t.start();
         dlg->Open(kCeps, 1, 3, 1, pgWordSearch);
         return ms;
@@ -107,6 +122,8 @@ struct Module {
 
     norva::platform::db::Database db;
     TF_PesquisaGlobal2* dlg = nullptr;
+    // Rows read when the last timed step ended.
+    int m_rowsShown = 0;
 };
 
 double bareSearch(HostDatabase& host, int rows) {
@@ -142,6 +159,7 @@ int main(int argc, char** argv) {
     }
     auto big = makeHost(dir.filePath(QStringLiteral("big.db")), 1000000);
     measureOpen(*big, open1m);
+    std::printf("figure lookup_open_rows_read %d rows\n", m.m_rowsShown);
     std::printf("figure lookup_open_100 %.2f ms\n", median(open100));
     std::printf("figure lookup_open_1m %.2f ms\n", median(open1m));
     std::printf("ratio lookup_open_1m_vs_100 %.3f\n", median(open1m) / median(open100));

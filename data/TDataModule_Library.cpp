@@ -30,7 +30,7 @@ TDataModule_Library::TDataModule_Library(QObject* owner, ErrorReporter reportErr
     setObjectName(QStringLiteral("DataModule_Library"));
     g_current = this;
     siLangDispatcher_Main = new platform::i18n::LanguageDispatcher(
-        QStringLiteral("local_entrega"),
+        {QStringLiteral("local_entrega"), QStringLiteral("norva_platform")},
         {{QStringLiteral("Portuguese"), QStringLiteral("pt")},
          {QStringLiteral("Spanish"), QStringLiteral("es")},
          {QStringLiteral("English"), QStringLiteral("en")}},

@@ -12,6 +12,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace norva::delivery {
@@ -89,11 +90,11 @@ QString primeiraUf(const QStringList& sql, const QString& param, const QVariant&
 TF_Local_Entrega::TF_Local_Entrega(QWidget* parent)
     : TF_EntryGrid2(parent) {
     setObjectName(QStringLiteral("F_Local_Entrega"));
-    setWindowTitle(QStringLiteral("Locais de Entrega"));
     setClientSize(700, height());
     buildQueries();
     buildGrid();
     B_Print->setEnabled(true);
+    retranslateUi();
     platform::ui::connect(B_Novo, &QAbstractButton::clicked, this, [this] { B_NovoClick(B_Novo); });
 }
 
@@ -134,15 +135,25 @@ void TF_Local_Entrega::buildGrid() {
     DBGrid1 = new platform::dbctrls::DBGrid(clientArea());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DS_Local_Entrega);
-    DBGrid1->setColumns(
-        {DBGridColumn::of(QStringLiteral("DESCRICAO_LOCAL"), QStringLiteral("Local")),
-         DBGridColumn::of(QStringLiteral("CIDADE"), QStringLiteral("Cidade")),
-         DBGridColumn::of(QStringLiteral("CEP"), QStringLiteral("Cep"), 73),
-         DBGridColumn::of(QStringLiteral("SN_DEFAULT"), QStringLiteral("Default"), 44)});
+    DBGrid1->setColumns({DBGridColumn::of(QStringLiteral("DESCRICAO_LOCAL")),
+                         DBGridColumn::of(QStringLiteral("CIDADE")),
+                         DBGridColumn::of(QStringLiteral("CEP"), {}, 73),
+                         DBGridColumn::of(QStringLiteral("SN_DEFAULT"), {}, 44)});
     auto* layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBGrid1);
     bindGrid(DBGrid1);
+}
+
+void TF_Local_Entrega::retranslateUi() {
+    setWindowTitle(tr("Locais de Entrega"));
+    setColumnTitles(*DBGrid1, {tr("Local"), tr("Cidade"), tr("Cep"), tr("Default")});
+}
+
+void TF_Local_Entrega::changeEvent(QEvent* event) {
+    TF_EntryGrid2::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 void TF_Local_Entrega::FormCreate(QObject* Sender) {
@@ -230,8 +241,9 @@ void TF_Local_Entrega::confirmaDefault(Query& DataSet) {
     if (outro.isEmpty())
         return;
     const QString pergunta =
-        QStringLiteral("Local ") + outro.fieldByName(QStringLiteral("DESCRICAO_LOCAL")).asString() +
-        QStringLiteral(", é o Default.") + QChar(13) + QStringLiteral("Deseja alterar ?");
+        tr("Local %1, é o Default.")
+            .arg(outro.fieldByName(QStringLiteral("DESCRICAO_LOCAL")).asString()) +
+        QChar(13) + tr("Deseja alterar ?");
     if (Messages::confirm(pergunta, MessageButtons::YesNo) == MessageResult::No) {
         DataSet.fieldByName(QStringLiteral("LOCAL_DEFAULT")).setAsInteger(0);
         return;
@@ -261,9 +273,8 @@ void TF_Local_Entrega::verificaUf(Query& DataSet) {
                    QStringLiteral("codigo_cep"), cep.asString(), FieldClass::String);
     if (ufCidade == ufCep)
         return;
-    Messages::error(QStringLiteral("UF da Cidade [") + ufCidade +
-                    QStringLiteral("] Diferente da UF do CEP [") + ufCep +
-                    QStringLiteral("] ! Favor Verificar. "));
+    Messages::error(tr("UF da Cidade [%1] Diferente da UF do CEP [%2] ! Favor Verificar. ")
+                        .arg(ufCidade, ufCep));
     platform::ui::silentAbort();
 }
 

@@ -44,8 +44,12 @@ public:
     virtual void Q_Local_EntregaAfterInsert(platform::db::Query& DataSet);
     virtual void Q_Local_EntregaBeforePost(platform::db::Query& DataSet);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildQueries();
+    void retranslateUi();
     void buildGrid();
     // Single default: asks before taking the default from another location.
     void confirmaDefault(platform::db::Query& DataSet);

@@ -14,6 +14,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 
+#include <QEvent>
 #include <QLabel>
 
 namespace norva::delivery {
@@ -44,16 +45,16 @@ const QString kSqlCep = QStringLiteral(
 TF_Local_Entrega_Detalhe::TF_Local_Entrega_Detalhe(QWidget* parent, DataSource* source)
     : TF_DetailGrid2(parent) {
     setObjectName(QStringLiteral("F_Local_Entrega_Detalhe"));
-    setWindowTitle(QStringLiteral("Detalhes do Local de Entrega"));
     buildControls(source);
+    retranslateUi();
     layoutControls();
     bindHandlers();
 }
 
 TF_Local_Entrega_Detalhe::~TF_Local_Entrega_Detalhe() = default;
 
-QLabel* TF_Local_Entrega_Detalhe::label(const char* name, const QString& caption) {
-    auto* l = new QLabel(caption, clientArea());
+QLabel* TF_Local_Entrega_Detalhe::label(const char* name) {
+    auto* l = new QLabel(clientArea());
     l->setObjectName(QLatin1String(name));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
@@ -74,14 +75,13 @@ void TF_Local_Entrega_Detalhe::buildControls(DataSource* source) {
     QPalette dark = clientArea()->palette();
     dark.setColor(QPalette::WindowText, Qt::black);
     clientArea()->setPalette(dark);
-    Label1 = label("Label1", QStringLiteral("Local"));
-    Label2 = label("Label2", QStringLiteral("Endereço"));
-    Label3 = label("Label3", QStringLiteral("Bairro"));
-    Label4 = label("Label4", QStringLiteral("CEP"));
-    Label6 = label("Label6", QStringLiteral("Mensagem"));
+    Label1 = label("Label1");
+    Label2 = label("Label2");
+    Label3 = label("Label3");
+    Label4 = label("Label4");
+    Label6 = label("Label6");
     DBCheckBox1 = new platform::dbctrls::DBCheckBox(clientArea());
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
-    DBCheckBox1->setText(QStringLiteral("Default"));
     DBCheckBox1->setDataSource(source);
     DBCheckBox1->setDataField(QStringLiteral("LOCAL_DEFAULT"));
     DBCheckBox1->setValueChecked(QStringLiteral("1"));
@@ -95,13 +95,12 @@ void TF_Local_Entrega_Detalhe::buildControls(DataSource* source) {
     DBMemo1->setDataSource(source);
     DBMemo1->setDataField(QStringLiteral("MENSAGEM"));
     DBMemo1->setFixedSize(385, 113);
-    Label5 = label("Label5", QStringLiteral("Cidade"));
+    Label5 = label("Label5");
     DBEdit5 = edit("DBEdit5", QStringLiteral("CODIGO_CIDADE"), 54, source);
     b_cidade = new platform::ui::SpeedButton(QStringLiteral("b_cidade"), QStringLiteral("..."),
                                              clientArea());
     b_cidade->setFixedSize(20, 20);
     b_cidade->setAutoRaise(true);
-    b_cidade->setHint(QStringLiteral("Pesquisa a cidade (F3)"));
     DBText1 = new platform::dbctrls::DBText(clientArea());
     DBText1->setObjectName(QStringLiteral("DBText1"));
     DBText1->setDataSource(source);
@@ -112,8 +111,8 @@ void TF_Local_Entrega_Detalhe::buildControls(DataSource* source) {
     QPalette navy = DBText1->palette();
     navy.setColor(QPalette::WindowText, platform::ui::Fonts::navy());
     DBText1->setPalette(navy);
-    Label7 = label("Label7", QStringLiteral("CNPJ"));
-    Label8 = label("Label8", QStringLiteral("Inscrição Estadual"));
+    Label7 = label("Label7");
+    Label8 = label("Label8");
     DBEdit6 = edit("DBEdit6", QStringLiteral("CGC"), 121, source);
     DBEdit7 = edit("DBEdit7", QStringLiteral("INSCRICAO_ESTADUAL"), 121, source);
     CheckCGC1 = new validation::TCheckCGC(this);
@@ -123,7 +122,31 @@ void TF_Local_Entrega_Detalhe::buildControls(DataSource* source) {
         new platform::ui::SpeedButton(QStringLiteral("b_uf"), QStringLiteral("..."), clientArea());
     b_uf->setFixedSize(21, 21);
     b_uf->setAutoRaise(true);
-    b_uf->setHint(QStringLiteral("Pesquisa o CEP pela cidade"));
+}
+
+void TF_Local_Entrega_Detalhe::retranslateUi() {
+    setWindowTitle(tr("Detalhes do Local de Entrega"));
+    Label1->setText(tr("Local"));
+    Label2->setText(tr("Endereço"));
+    Label3->setText(tr("Bairro"));
+    Label4->setText(tr("CEP"));
+    Label6->setText(tr("Mensagem"));
+    DBCheckBox1->setText(tr("Default"));
+    Label5->setText(tr("Cidade"));
+    b_cidade->setHint(tr("Pesquisa a cidade (F3)"));
+    Label7->setText(tr("CNPJ"));
+    Label8->setText(tr("Inscrição Estadual"));
+    b_uf->setHint(tr("Pesquisa o CEP pela cidade"));
+}
+
+void TF_Local_Entrega_Detalhe::changeEvent(QEvent* event) {
+    TF_DetailGrid2::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    retranslateUi();
+    // The check box sits right-aligned under the labels: its width follows its caption.
+    DBCheckBox1->adjustSize();
+    DBCheckBox1->move(kLabelLeft + kLabelWidth - DBCheckBox1->width(), DBCheckBox1->y());
 }
 
 void TF_Local_Entrega_Detalhe::layoutControls() {
@@ -226,7 +249,7 @@ void TF_Local_Entrega_Detalhe::DBEdit6Exit(QObject*) {
         return;
     CheckCGC1->SetCGC(texto);
     if (!CheckCGC1->Valid()) {
-        platform::ui::Messages::error(QStringLiteral("CNPJ Inválido !"));
+        platform::ui::Messages::error(tr("CNPJ Inválido !"));
         DBEdit6->setFocus(Qt::OtherFocusReason);
     }
 }

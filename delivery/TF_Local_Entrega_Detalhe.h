@@ -58,11 +58,15 @@ public:
     virtual void b_ufClick(QObject* Sender);
     virtual void DBEdit6Exit(QObject* Sender);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslateUi();
     void buildControls(platform::dbctrls::DataSource* source);
     void layoutControls();
     void bindHandlers();
-    QLabel* label(const char* name, const QString& caption);
+    QLabel* label(const char* name);
     platform::dbctrls::DBEdit* edit(const char* name, const QString& field, int width,
                                     platform::dbctrls::DataSource* source);
 };

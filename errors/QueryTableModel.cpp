@@ -64,6 +64,13 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
     return platform::db::Field::textOf(v);
 }
 
+void QueryTableModel::setCaption(int column, const QString& caption) {
+    if (column < 0 || column >= m_columns.size() || m_columns[column].caption == caption)
+        return;
+    m_columns[column].caption = caption;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
 QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -27,6 +27,8 @@ public:
     // Call after the query has been (re)opened.
     void reload();
     const QList<Column>& columns() const { return m_columns; }
+    // A column's title, for example in another language.
+    void setCaption(int column, const QString& caption);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -38,12 +39,28 @@ void execBlock(const QString& line) {
 TF_Erro::TF_Erro(QWidget* parent)
     : Form(parent) {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
     setBorderStyle(BorderStyle::None);
     setPosition(Position::ScreenCenter);
     setColor(Qt::white);
     setClientSize(kWidth, kHeight);
     setFixedSize(kWidth, kHeight);
+    retranslateUi();
+}
+
+// The controls exist only once the dialog has been needed; they get their texts then.
+void TF_Erro::retranslateUi() {
+    setWindowTitle(tr("Mensagem"));
+    if (!Image1)
+        return;
+    SpeedButton1->setText(tr("&OK"));
+    Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
+    Fechar1->setText(tr("Fechar"));
+}
+
+void TF_Erro::changeEvent(QEvent* event) {
+    Form::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 void TF_Erro::ensureControls() {
@@ -53,7 +70,7 @@ void TF_Erro::ensureControls() {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kWidth, kHeight);
 
-    SpeedButton1 = new SpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("&OK"), this);
+    SpeedButton1 = new SpeedButton(QStringLiteral("SpeedButton1"), QString(), this);
     SpeedButton1->setGeometry(kWidth - 100 - 18, kFooterTop + 13, 100, 25);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     SpeedButton1->setNavyBold();
@@ -83,11 +100,12 @@ void TF_Erro::ensureControls() {
     Memo1->setPalette(mp);
 
     PopupMenu1 = new PopupMenu(QStringLiteral("PopupMenu1"), this);
-    Copiarinformaestcnicas1 = PopupMenu1->addItem(QStringLiteral("Copiarinformaestcnicas1"),
-                                                  QStringLiteral("Copiar informações técnicas"));
-    Fechar1 = PopupMenu1->addItem(QStringLiteral("Fechar1"), QStringLiteral("Fechar"),
+    Copiarinformaestcnicas1 =
+        PopupMenu1->addItem(QStringLiteral("Copiarinformaestcnicas1"), QString());
+    Fechar1 = PopupMenu1->addItem(QStringLiteral("Fechar1"), QString(),
                                   {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     PopupMenu1->attachTo(Memo1);
+    retranslateUi();
 
     platform::ui::connect(SpeedButton1, &QToolButton::clicked, this,
                           [this] { SpeedButton1Click(SpeedButton1); });
@@ -170,6 +188,7 @@ void TF_Erro::SpeedButton1Click(QObject*) {
 
 QString TF_Erro::technicalInformation() {
     ensureControls();
+    // The headings stay in Portuguese whatever the screens' language: support reads them.
     const QStringList entries{QStringLiteral("****** Mensagem Exibida ******"),
                               Memo1->toPlainText(), QString(),
                               QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};

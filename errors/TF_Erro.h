@@ -45,8 +45,10 @@ public:
     QString technicalInformation();
 
     void setVisible(bool visible) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslateUi();
     // The pictures are painted when the dialog is first shown, not when the module loads.
     void ensureArtwork();
     bool m_artworkReady = false;

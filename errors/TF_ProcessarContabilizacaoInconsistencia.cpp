@@ -11,6 +11,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,13 +26,11 @@ using namespace norva::platform::ui;
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     setBorderIcons(true, true, true);
     setClientSize(820, 430);
 
     ToolButton1 = ToolBar1->addDivider(QStringLiteral("ToolButton1"));
-    B_Imprime = new SpeedButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), ToolBar1);
-    B_Imprime->setHint(QStringLiteral("Imprimir o relatório"), true);
+    B_Imprime = new SpeedButton(QStringLiteral("B_Imprime"), QString(), ToolBar1);
     B_Imprime->setNavyBold();
     ToolBar1->addControl(B_Imprime);
 
@@ -44,15 +43,14 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                               QStringLiteral("order by i.data,"),
                               QStringLiteral("         i.especie")});
 
-    DS_Inconsistencia =
-        new QueryTableModel(Q_Inconsistencia,
-                            {{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa")},
-                             {QStringLiteral("DATA"), QStringLiteral("Data")},
-                             {QStringLiteral("CHAVE"), QStringLiteral("Chave")},
-                             {QStringLiteral("ESPECIE"), QStringLiteral("Espécie")},
-                             {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
-                             {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
-                            this);
+    DS_Inconsistencia = new QueryTableModel(Q_Inconsistencia,
+                                            {{QStringLiteral("CODIGO_EMPRESA"), QString()},
+                                             {QStringLiteral("DATA"), QString()},
+                                             {QStringLiteral("CHAVE"), QString()},
+                                             {QStringLiteral("ESPECIE"), QString()},
+                                             {QStringLiteral("DOCUMENTO"), QString()},
+                                             {QStringLiteral("DESCRICAO"), QString()}},
+                                            this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
 
     auto* layout = new QVBoxLayout(clientArea());
@@ -106,9 +104,32 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     platform::ui::connect(B_Imprime, &QToolButton::clicked, this,
                           [this] { B_ImprimeClick(B_Imprime); });
 
+    retranslateUi();
     // The list is opened with the form.
     Q_Inconsistencia->open();
     refresh();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::retranslateUi() {
+    setWindowTitle(tr("Inconsistências Contábeis"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setHint(tr("Imprimir o relatório"), true);
+    const QString titulos[] = {tr("Empresa"), tr("Data"),      tr("Chave"),
+                               tr("Espécie"), tr("Documento"), tr("Descrição")};
+    for (int c = 0; c < 6; ++c)
+        DS_Inconsistencia->setCaption(c, titulos[c]);
+    showTotal();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::changeEvent(QEvent* event) {
+    TF_Single_Form5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::showTotal() {
+    FooterTotal->setText(tr("Total:") +
+                         QLocale(QLocale::Portuguese, QLocale::Brazil).toString(m_total));
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
@@ -128,8 +149,8 @@ void TF_ProcessarContabilizacaoInconsistencia::refresh() {
         }
         DS_Inconsistencia->reload();
     }
-    FooterTotal->setText(QStringLiteral("Total:") +
-                         QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total));
+    m_total = total;
+    showTotal();
     placeFooter();
 }
 
@@ -146,7 +167,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender) {
     // One reading of the clock: the period of a day reads as that day twice.
     const QString hoje =
         norva::data::FormatSettings::formatDate(norva::data::GetDataServidor().date());
-    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+    sPeriodoContabil = tr("%1 a %2").arg(hoje, hoje);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender) {

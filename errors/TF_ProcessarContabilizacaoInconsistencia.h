@@ -51,8 +51,15 @@ public:
     // Shows the rows of Q_Inconsistencia as they are now; call after reopening it.
     void refresh();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslateUi();
+    void showTotal();
     void placeFooter();
+
+    int m_total = 0;
 };
 
 } // namespace norva::errors

@@ -14,6 +14,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QShowEvent>
 
@@ -69,6 +70,7 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* parent)
     buildToolBar();
     buildMenus();
     buildTranslations();
+    retranslateUi();
     setClientSize(535, 245);
     OnCommit = [](bool) {};
     OnShow = [this](QObject* Sender) { FormShow(Sender); };
@@ -77,17 +79,16 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* parent)
 TF_DetailGrid2::~TF_DetailGrid2() = default;
 
 void TF_DetailGrid2::buildToolBar() {
-    auto add = [this](const char* name, const char* caption, const char* hint) {
-        auto* b = new SpeedButton(QString::fromLatin1(name), QString::fromUtf8(caption), ToolBar1);
+    auto add = [this](const char* name) {
+        auto* b = new SpeedButton(QString::fromLatin1(name), QString(), ToolBar1);
         b->setFixedSize(76, 26);
-        b->setHint(QString::fromUtf8(hint), true);
         b->setNavyBold();
         ToolBar1->addControl(b);
         return b;
     };
-    B_Novo = add("B_Novo", "&Novo", "Grava e insere um novo registro");
-    B_Grava = add("B_Grava", "&Grava", "Grava e fecha a tela");
-    B_Sair = add("B_Sair", "&Sair", "Fechar a tela");
+    B_Novo = add("B_Novo");
+    B_Grava = add("B_Grava");
+    B_Sair = add("B_Sair");
     platform::ui::connect(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(B_Novo); });
     platform::ui::connect(B_Grava, &QToolButton::clicked, this, [this] { B_GravaClick(B_Grava); });
     platform::ui::connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
@@ -131,6 +132,23 @@ void TF_DetailGrid2::buildTranslations() {
     t->addTranslation(QStringLiteral("Modifica1"), {"&Modifica", "", ""});
     if (norva::data::TDataModule_Library* dm = norva::data::TDataModule_Library::current())
         t->setDispatcher(dm->siLangDispatcher_Main);
+}
+
+// The tool bar follows the module's catalogues; the pop-up menus follow the form's own table above
+// (which keeps "&Grava" and "&Modifica" as they are: it stores no translation for them).
+void TF_DetailGrid2::retranslateUi() {
+    B_Novo->setText(tr("&Novo"));
+    B_Novo->setHint(tr("Grava e insere um novo registro"), true);
+    B_Grava->setText(tr("&Grava"));
+    B_Grava->setHint(tr("Grava e fecha a tela"), true);
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setHint(tr("Fechar a tela"), true);
+}
+
+void TF_DetailGrid2::changeEvent(QEvent* event) {
+    TF_Global_Form5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 // --- Calls of the list screen ---

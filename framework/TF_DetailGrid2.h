@@ -110,11 +110,13 @@ protected:
     void doClose(platform::ui::CloseAction& action) override;
     void doKeyPress(QChar& key) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildToolBar();
     void buildMenus();
     void buildTranslations();
+    void retranslateUi();
     void readRights();
     void restoreSavedObjects();
     void switchToReadOnly();

@@ -18,6 +18,7 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QAction>
+#include <QEvent>
 #include <memory>
 
 namespace norva::framework {
@@ -48,34 +49,30 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* parent)
     setKeyPreview(true);
     buildToolBar();
     buildPopupMenu();
+    retranslateUi();
     setClientSize(630, 341);
 }
 
 TF_EntryGrid2::~TF_EntryGrid2() = default;
 
 void TF_EntryGrid2::buildToolBar() {
-    const auto button = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* b = new SpeedButton(QString::fromLatin1(name), caption, ToolBar1);
+    const auto button = [this](const char* name) {
+        auto* b = new SpeedButton(QString::fromLatin1(name), QString(), ToolBar1);
         b->setFixedSize(67, 26);
-        b->setHint(hint, true);
         b->setNavyBold();
         ToolBar1->addControl(b);
         return b;
     };
-    B_Novo = button("B_Novo", QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
-    B_Altera =
-        button("B_Altera", QStringLiteral("&Altera"), QStringLiteral("Altera o registro corrente"));
-    B_Exclui =
-        button("B_Exclui", QStringLiteral("&Exclui"), QStringLiteral("Exclui o registro corrente"));
+    B_Novo = button("B_Novo");
+    B_Altera = button("B_Altera");
+    B_Exclui = button("B_Exclui");
     ToolButton5 = ToolBar1->addDivider(QStringLiteral("ToolButton5"));
-    B_Filtro = button("B_Filtro", QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
-    B_Print = button("B_Print", QStringLiteral("&Imprime"),
-                     QStringLiteral("Imprime relatório de conferência"));
+    B_Filtro = button("B_Filtro");
+    B_Print = button("B_Print");
     B_Print->setEnabled(false);
-    B_Exporta = button("B_Exporta", QStringLiteral("E&xporta"),
-                       QStringLiteral("Exporta os dados da lista"));
+    B_Exporta = button("B_Exporta");
     ToolButton6 = ToolBar1->addDivider(QStringLiteral("ToolButton6"));
-    B_Sair = button("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    B_Sair = button("B_Sair");
 
     platform::ui::connect(B_Altera, &QToolButton::clicked, this,
                           [this] { B_AlteraClick(B_Altera); });
@@ -91,27 +88,26 @@ void TF_EntryGrid2::buildToolBar() {
 
 void TF_EntryGrid2::buildPopupMenu() {
     PopupMenu1 = new PopupMenu(QStringLiteral("PopupMenu1"), this);
-    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"),
-                                {QKeySequence(Qt::Key_Insert)});
+    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QString(), {QKeySequence(Qt::Key_Insert)});
     Altera1 = PopupMenu1->addItem(
-        QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+        QStringLiteral("Altera1"), QString(),
         {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
-    Exclui1 = PopupMenu1->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+    Exclui1 = PopupMenu1->addItem(QStringLiteral("Exclui1"), QString(),
                                   {QKeySequence(Qt::CTRL | Qt::Key_Delete)});
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
-    Filtro1 = PopupMenu1->addItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
+    Filtro1 = PopupMenu1->addItem(QStringLiteral("Filtro1"), QString(),
                                   {QKeySequence(Qt::CTRL | Qt::Key_F)});
-    Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+    Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QString(),
                                    {QKeySequence(Qt::CTRL | Qt::Key_P)});
-    Exporta1 = PopupMenu1->addItem(QStringLiteral("Exporta1"), QStringLiteral("Exportar..."));
+    Exporta1 = PopupMenu1->addItem(QStringLiteral("Exporta1"), QString());
     N2 = PopupMenu1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
-    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QString(),
                                 {QKeySequence(Qt::ALT | Qt::Key_F4)});
     N3 = PopupMenu1->addSeparator();
     N3->setObjectName(QStringLiteral("N3"));
-    Permisses1 = PopupMenu1->addItem(QStringLiteral("Permisses1"), QStringLiteral("Permissões"));
+    Permisses1 = PopupMenu1->addItem(QStringLiteral("Permisses1"), QString());
     setPopupMenu(PopupMenu1);
 
     platform::ui::connect(Novo1, &QAction::triggered, this, [this] { Novo1Click(Novo1); });
@@ -123,9 +119,57 @@ void TF_EntryGrid2::buildPopupMenu() {
     platform::ui::connect(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
 }
 
+void TF_EntryGrid2::retranslateUi() {
+    const auto texts = [](SpeedButton* b, const QString& caption, const QString& hint) {
+        b->setText(caption);
+        b->setHint(hint, true);
+    };
+    texts(B_Novo, tr("&Novo"), tr("Cria um novo registro"));
+    texts(B_Altera, tr("&Altera"), tr("Altera o registro corrente"));
+    texts(B_Exclui, tr("&Exclui"), tr("Exclui o registro corrente"));
+    texts(B_Filtro, tr("&Filtro"), tr("Filtra os dados"));
+    texts(B_Print, tr("&Imprime"), tr("Imprime relatório de conferência"));
+    texts(B_Exporta, tr("E&xporta"), tr("Exporta os dados da lista"));
+    texts(B_Sair, tr("&Sair"), tr("Fechar a tela"));
+    Novo1->setText(tr("&Novo"));
+    Exclui1->setText(tr("&Exclui"));
+    Filtro1->setText(tr("&Filtro"));
+    Imprime1->setText(tr("&Imprime"));
+    Exporta1->setText(tr("Exportar..."));
+    Sair1->setText(tr("&Sair"));
+    Permisses1->setText(tr("Permissões"));
+    retranslateAltera();
+}
+
+void TF_EntryGrid2::retranslateAltera() {
+    // A user who may not change sees the change button as a view button.
+    const QString altera = NO_Update ? tr("&Visualiza") : tr("&Altera");
+    B_Altera->setText(altera);
+    Altera1->setText(altera);
+}
+
+void TF_EntryGrid2::changeEvent(QEvent* event) {
+    TF_Global_Form5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+}
+
 void TF_EntryGrid2::bindGrid(DBGrid* grid) {
     grid->setOnDblClick([this](QObject* sender) { B_AlteraClick(sender); });
     grid->setOnTitleClick([this, grid](int column) { OnCliqueTitulo(*grid, column); });
+}
+
+void TF_EntryGrid2::setColumnTitles(DBGrid& grid, const QStringList& titles) {
+    QVector<platform::dbctrls::DBGridColumn> columns = grid.columns();
+    bool changed = false;
+    for (int i = 0; i < columns.size() && i < titles.size(); ++i) {
+        if (columns[i].title == titles.at(i))
+            continue;
+        columns[i].title = titles.at(i);
+        changed = true;
+    }
+    if (changed)
+        grid.setColumns(columns);
 }
 
 void TF_EntryGrid2::SetMaintableFiltro(Query* Query) {
@@ -145,9 +189,7 @@ void TF_EntryGrid2::FormShow(QObject*) {
     readRights();
     B_Novo->setEnabled(!NO_Insert);
     B_Exclui->setEnabled(!NO_Delete);
-    const QString altera = NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera");
-    B_Altera->setText(altera);
-    Altera1->setText(altera);
+    retranslateAltera();
     Novo1->setEnabled(B_Novo->isEnabled());
     Altera1->setEnabled(B_Altera->isEnabled());
     Exclui1->setEnabled(B_Exclui->isEnabled());
@@ -252,7 +294,7 @@ void TF_EntryGrid2::filtra(const QString* condicao) {
     if (!MainTableFiltro)
         SetMaintableFiltro(MainTable);
     if (!MainTableFiltro) {
-        Messages::information(QStringLiteral("Esta tela não tem uma lista para filtrar."));
+        Messages::information(tr("Esta tela não tem uma lista para filtrar."));
         return;
     }
     Query& query = *MainTableFiltro;
@@ -315,8 +357,8 @@ void TF_EntryGrid2::OnCliqueTitulo(DBGrid& Grid, int Column) {
         Column >= 0 && Column < Grid.columnCount() ? Grid.columnField(Column) : nullptr;
     Query* query = field ? field->dataSet() : nullptr;
     if (!query) {
-        Messages::information(QStringLiteral("Esta coluna não pode ser ordenada: ela não mostra "
-                                             "um campo da consulta."));
+        Messages::information(
+            tr("Esta coluna não pode ser ordenada: ela não mostra um campo da consulta."));
         return;
     }
     const QString nome = field->fieldName();
@@ -344,7 +386,7 @@ void TF_EntryGrid2::OnCliqueTitulo(DBGrid& Grid, int Column) {
 // --- Printing ---
 
 void TF_EntryGrid2::B_PrintClick(QObject*) {
-    const QString titulo = QStringLiteral("Listagem ") + windowTitle();
+    const QString titulo = tr("Listagem ") + windowTitle();
     if (Grid) {
         TF_Listagem report;
         report.CriaRelatorio(Grid.data());

@@ -5,6 +5,7 @@
 #include "platform/ui/SpeedButton.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QVector>
 
 class QAction;
@@ -108,15 +109,21 @@ public:
     // Binds a grid the way a list screen does: double click to B_AlteraClick, title click to
     // OnCliqueTitulo.
     void bindGrid(platform::dbctrls::DBGrid* grid);
+    // Gives the grid's columns these titles, in order (for example in another language); the
+    // columns keep everything else. Nothing happens when the titles are already these.
+    static void setColumnTitles(platform::dbctrls::DBGrid& grid, const QStringList& titles);
 
 protected:
     void doCreate() override;
     void doShow() override;
     void doDestroy() override;
     void doKeyPress(QChar& key) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildToolBar();
+    void retranslateUi();
+    void retranslateAltera();
     void buildPopupMenu();
     void readRights();
     void filtra(const QString* condicao);

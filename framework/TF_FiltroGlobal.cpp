@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,10 +31,6 @@ using platform::db::Query;
 using namespace norva::platform::ui;
 
 namespace {
-
-const QString kCampoNaoSelecionado = QStringLiteral("Selecione um campo disponível!");
-const QString kErroFiltro =
-    QStringLiteral("Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\n");
 
 QLabel* label(const QString& text, QWidget* parent, bool destaque = false) {
     auto* l = new QLabel(text, parent);
@@ -66,7 +63,6 @@ QString selecionado(const QListWidget* list) {
 TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent)
     : TF_Global_Form5(parent) {
     setObjectName(QStringLiteral("F_FiltroGlobal"));
-    setWindowTitle(QStringLiteral("Filtro"));
     setBorderIcons(true, false, false);
     // The frame writes white on its tool-bar strip; the pages below read in black.
     QPalette p = palette();
@@ -91,17 +87,18 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent)
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     platform::ui::connect(esc, &QShortcut::activated, this, [this] { B_CancelaClick(B_Cancela); });
 
+    retranslateUi();
     setClientSize(477, 348);
 }
 
 TF_FiltroGlobal::~TF_FiltroGlobal() = default;
 
 void TF_FiltroGlobal::buildToolBar() {
-    B_OK = new SpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), ToolBar1);
+    B_OK = new SpeedButton(QStringLiteral("B_OK"), QString(), ToolBar1);
     B_OK->setFixedSize(76, 26);
     B_OK->setNavyBold();
     ToolBar1->addControl(B_OK);
-    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), ToolBar1);
+    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QString(), ToolBar1);
     B_Cancela->setFixedSize(76, 26);
     B_Cancela->setNavyBold();
     ToolBar1->addControl(B_Cancela);
@@ -113,7 +110,7 @@ void TF_FiltroGlobal::buildToolBar() {
 void TF_FiltroGlobal::buildCriterioPage() {
     TabSheet1 = new QWidget(PageControl1);
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Critério de Seleção"));
+    PageControl1->addTab(TabSheet1, QString());
     auto* page = new QVBoxLayout(TabSheet1);
     page->setContentsMargins(4, 4, 4, 4);
     page->setSpacing(3);
@@ -121,28 +118,26 @@ void TF_FiltroGlobal::buildCriterioPage() {
     auto* top = new QHBoxLayout;
     auto* fields = new QVBoxLayout;
     fields->setSpacing(2);
-    Label1 = label(QStringLiteral("Campos disponíveis"), TabSheet1, true);
+    Label1 = label(QString(), TabSheet1, true);
     Label1->setObjectName(QStringLiteral("Label1"));
     fields->addWidget(Label1);
     ListFieldWhere = lista("ListFieldWhere", TabSheet1, true);
     ListFieldWhere->setFixedSize(223, 124);
     fields->addWidget(ListFieldWhere);
     top->addLayout(fields);
-    GroupBox1 = new QGroupBox(QStringLiteral("Operadores"), TabSheet1);
+    GroupBox1 = new QGroupBox(TabSheet1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     top->addWidget(GroupBox1, 1);
     page->addLayout(top);
     buildOperadores();
 
     auto* row = new QHBoxLayout;
-    Label2 = label(QStringLiteral("Critério"), TabSheet1, true);
+    Label2 = label(QString(), TabSheet1, true);
     Label2->setObjectName(QStringLiteral("Label2"));
     row->addWidget(Label2);
     row->addStretch(1);
-    SpeedButton1 =
-        new SpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Limpar"), TabSheet1);
-    SpeedButton2 =
-        new SpeedButton(QStringLiteral("SpeedButton2"), QStringLiteral("&Restaurar"), TabSheet1);
+    SpeedButton1 = new SpeedButton(QStringLiteral("SpeedButton1"), QString(), TabSheet1);
+    SpeedButton2 = new SpeedButton(QStringLiteral("SpeedButton2"), QString(), TabSheet1);
     for (SpeedButton* b : {SpeedButton1, SpeedButton2}) {
         b->setFixedSize(76, 22);
         b->setAutoRaise(false);
@@ -183,25 +178,21 @@ SpeedButton* TF_FiltroGlobal::operatorButton(const char* name, const QString& ca
 }
 
 void TF_FiltroGlobal::buildOperadores() {
-    SpeedButton3 = operatorButton("SpeedButton3", QStringLiteral("="), QStringLiteral("Igual"));
-    SpeedButton6 =
-        operatorButton("SpeedButton6", QStringLiteral("<>"), QStringLiteral("Diferente"));
-    SpeedButton14 = operatorButton("SpeedButton14", QStringLiteral("<"), QStringLiteral("Menor"));
-    SpeedButton16 = operatorButton("SpeedButton16", QStringLiteral(">"), QStringLiteral("Maior"));
-    SpeedButton13 =
-        operatorButton("SpeedButton13", QStringLiteral("<="), QStringLiteral("Menor ou Igual"));
-    SpeedButton15 =
-        operatorButton("SpeedButton15", QStringLiteral(">="), QStringLiteral("Maior ou Igual"));
-    SpeedButton7 = operatorButton("SpeedButton7", QStringLiteral("Iniciado por"), {});
-    SpeedButton11 = operatorButton("SpeedButton11", QStringLiteral("Contendo"), {});
-    SpeedButton10 = operatorButton("SpeedButton10", QStringLiteral("Finalizado por"), {});
-    SpeedButton12 = operatorButton("SpeedButton12", QStringLiteral("Período"), {});
-    SpeedButton9 = operatorButton("SpeedButton9", QStringLiteral("E"), {});
-    SpeedButton8 = operatorButton("SpeedButton8", QStringLiteral("OU"), {});
-    SpeedButton4 =
-        operatorButton("SpeedButton4", QStringLiteral("("), QStringLiteral("Abre Parênteses"));
-    SpeedButton5 =
-        operatorButton("SpeedButton5", QStringLiteral(")"), QStringLiteral("Fecha Parênteses"));
+    // Captions and hints in words come with the rest of the texts (retranslateUi).
+    SpeedButton3 = operatorButton("SpeedButton3", QStringLiteral("="), {});
+    SpeedButton6 = operatorButton("SpeedButton6", QStringLiteral("<>"), {});
+    SpeedButton14 = operatorButton("SpeedButton14", QStringLiteral("<"), {});
+    SpeedButton16 = operatorButton("SpeedButton16", QStringLiteral(">"), {});
+    SpeedButton13 = operatorButton("SpeedButton13", QStringLiteral("<="), {});
+    SpeedButton15 = operatorButton("SpeedButton15", QStringLiteral(">="), {});
+    SpeedButton7 = operatorButton("SpeedButton7", QString(), {});
+    SpeedButton11 = operatorButton("SpeedButton11", QString(), {});
+    SpeedButton10 = operatorButton("SpeedButton10", QString(), {});
+    SpeedButton12 = operatorButton("SpeedButton12", QString(), {});
+    SpeedButton9 = operatorButton("SpeedButton9", QString(), {});
+    SpeedButton8 = operatorButton("SpeedButton8", QString(), {});
+    SpeedButton4 = operatorButton("SpeedButton4", QStringLiteral("("), {});
+    SpeedButton5 = operatorButton("SpeedButton5", QStringLiteral(")"), {});
 
     auto* grid = new QGridLayout(GroupBox1);
     grid->setContentsMargins(6, 4, 6, 6);
@@ -221,17 +212,16 @@ void TF_FiltroGlobal::buildOperadores() {
     for (int c = 0; c < 6; ++c)
         grid->setColumnStretch(c, 1);
 
-    const auto comparison = [this](const QString& titulo, const QString& op) {
-        return [this, titulo, op] { return Expressao(titulo, op); };
+    // The input box's title is looked up when it opens, in the language of that moment.
+    const auto comparison = [this](const char* titulo, const QString& op) {
+        return [this, titulo, op] { return Expressao(tr(titulo), op); };
     };
-    connectTerm(SpeedButton3, comparison(QStringLiteral("Valor igual a"), QStringLiteral("=")));
-    connectTerm(SpeedButton6, comparison(QStringLiteral("Diferente de"), QStringLiteral("<>")));
-    connectTerm(SpeedButton14, comparison(QStringLiteral("Menor que"), QStringLiteral("<")));
-    connectTerm(SpeedButton16, comparison(QStringLiteral("Maior que"), QStringLiteral(">")));
-    connectTerm(SpeedButton13,
-                comparison(QStringLiteral("Menor ou igual a"), QStringLiteral("<=")));
-    connectTerm(SpeedButton15,
-                comparison(QStringLiteral("Maior ou igual a"), QStringLiteral(">=")));
+    connectTerm(SpeedButton3, comparison(QT_TR_NOOP("Valor igual a"), QStringLiteral("=")));
+    connectTerm(SpeedButton6, comparison(QT_TR_NOOP("Diferente de"), QStringLiteral("<>")));
+    connectTerm(SpeedButton14, comparison(QT_TR_NOOP("Menor que"), QStringLiteral("<")));
+    connectTerm(SpeedButton16, comparison(QT_TR_NOOP("Maior que"), QStringLiteral(">")));
+    connectTerm(SpeedButton13, comparison(QT_TR_NOOP("Menor ou igual a"), QStringLiteral("<=")));
+    connectTerm(SpeedButton15, comparison(QT_TR_NOOP("Maior ou igual a"), QStringLiteral(">=")));
     connectTerm(SpeedButton7, [this] { return ExpressaoLike(1); });
     connectTerm(SpeedButton11, [this] { return ExpressaoLike(2); });
     connectTerm(SpeedButton10, [this] { return ExpressaoLike(3); });
@@ -251,15 +241,15 @@ void TF_FiltroGlobal::connectTerm(SpeedButton* button, std::function<QString()> 
 void TF_FiltroGlobal::buildClassificacaoPage() {
     TabSheet2 = new QWidget(PageControl1);
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Classificação"));
+    PageControl1->addTab(TabSheet2, QString());
     auto* page = new QGridLayout(TabSheet2);
     page->setContentsMargins(4, 4, 4, 4);
     page->setHorizontalSpacing(8);
     page->setVerticalSpacing(2);
 
-    Label3 = label(QStringLiteral("Campos disponíveis"), TabSheet2, true);
+    Label3 = label(QString(), TabSheet2, true);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label4 = label(QStringLiteral("Classificar por"), TabSheet2, true);
+    Label4 = label(QString(), TabSheet2, true);
     Label4->setObjectName(QStringLiteral("Label4"));
     ListFieldOrder = lista("ListFieldOrder", TabSheet2, true);
     ListFieldOrderSelect = lista("ListFieldOrderSelect", TabSheet2, false);
@@ -267,15 +257,14 @@ void TF_FiltroGlobal::buildClassificacaoPage() {
     auto* middle = new QVBoxLayout;
     middle->setSpacing(4);
     middle->addStretch(1);
-    B_adiciona =
-        new SpeedButton(QStringLiteral("B_adiciona"), QStringLiteral("&Adiciona >>"), TabSheet2);
-    B_Remove = new SpeedButton(QStringLiteral("B_Remove"), QStringLiteral("<< &Remove"), TabSheet2);
+    B_adiciona = new SpeedButton(QStringLiteral("B_adiciona"), QString(), TabSheet2);
+    B_Remove = new SpeedButton(QStringLiteral("B_Remove"), QString(), TabSheet2);
     for (SpeedButton* b : {B_adiciona, B_Remove}) {
         b->setAutoRaise(false);
         b->setFixedSize(92, 24);
         middle->addWidget(b);
     }
-    ckDesc = new QCheckBox(QStringLiteral("Decrescente"), TabSheet2);
+    ckDesc = new QCheckBox(TabSheet2);
     ckDesc->setObjectName(QStringLiteral("ckDesc"));
     middle->addWidget(ckDesc);
     middle->addStretch(1);
@@ -341,8 +330,7 @@ QString TF_FiltroGlobal::formataValor(const QString& valor) const {
     if (!date.isValid())
         date = QDate::fromString(text, QStringLiteral("d/M/yyyy"));
     if (!date.isValid()) {
-        Messages::show(MessageType::Error,
-                       QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"));
+        Messages::show(MessageType::Error, tr("Data Inválida!\nEstilo válido : DD/MM/AAAA"));
         silentAbort();
     }
     return QStringLiteral("TO_DATE('") + date.toString(QStringLiteral("dd/MM/yyyy")) +
@@ -353,7 +341,7 @@ QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operado
     const QString valor = Messages::inputBox(titulo, QString(), QString());
     const QString campo = campoSelecionado();
     if (campo.isEmpty()) {
-        Messages::show(MessageType::Error, kCampoNaoSelecionado);
+        Messages::show(MessageType::Error, campoNaoSelecionado());
         return {};
     }
     if (valor.isEmpty())
@@ -366,9 +354,9 @@ QString TF_FiltroGlobal::ExpressaoLike(qint32 opcao) {
     const QString campo = campoSelecionado();
     if (campo.isEmpty())
         throw std::runtime_error("Nenhum campo foi selecionado !");
-    const QString titulo = opcao == 1   ? QStringLiteral("Iniciado por")
-                           : opcao == 2 ? QStringLiteral("Contendo")
-                                        : QStringLiteral("Finalizado por");
+    const QString titulo = opcao == 1   ? tr("Iniciado por")
+                           : opcao == 2 ? tr("Contendo")
+                                        : tr("Finalizado por");
     QString valor = Messages::inputBox(titulo, QString(), QString()).trimmed();
     if (valor.isEmpty())
         return {};
@@ -382,14 +370,14 @@ QString TF_FiltroGlobal::ExpressaoLike(qint32 opcao) {
 void TF_FiltroGlobal::SpeedButton12Click(QObject*) {
     const QString campo = campoSelecionado();
     if (campo.isEmpty()) {
-        Messages::show(MessageType::Error, kCampoNaoSelecionado);
+        Messages::show(MessageType::Error, campoNaoSelecionado());
         return;
     }
-    const QString inicial = Messages::inputBox(QStringLiteral("Valor Inicial"), {}, {});
+    const QString inicial = Messages::inputBox(tr("Valor Inicial"), {}, {});
     if (inicial.isEmpty())
         return;
     const QString de = formataValor(inicial);
-    const QString final = Messages::inputBox(QStringLiteral("Valor Final"), {}, {});
+    const QString final = Messages::inputBox(tr("Valor Final"), {}, {});
     if (final.isEmpty())
         return;
     const QString ate = formataValor(final);
@@ -476,8 +464,8 @@ void TF_FiltroGlobal::testa(const QString& teste) {
     if (!FiltroSql::isSingleStatement(teste)) {
         // The criterion is a condition; a ";" would let it run statements of its own.
         Messages::show(MessageType::Error,
-                       kErroFiltro + QStringLiteral("O critério deve ser uma única condição, sem "
-                                                    "\";\" fora de textos entre aspas."));
+                       erroFiltro() + tr("O critério deve ser uma única condição, sem \";\" fora "
+                                         "de textos entre aspas."));
         silentAbort();
     }
     Query1->close();
@@ -488,9 +476,55 @@ void TF_FiltroGlobal::testa(const QString& teste) {
         Query1->close();
     } catch (const std::exception& e) {
         Query1->close();
-        Messages::show(MessageType::Error, kErroFiltro + exceptionText(e));
+        Messages::show(MessageType::Error, erroFiltro() + exceptionText(e));
         silentAbort();
     }
+}
+
+QString TF_FiltroGlobal::campoNaoSelecionado() {
+    return tr("Selecione um campo disponível!");
+}
+
+QString TF_FiltroGlobal::erroFiltro() {
+    return tr("Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\n");
+}
+
+void TF_FiltroGlobal::retranslateUi() {
+    setWindowTitle(tr("Filtro"));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet1), tr("Critério de Seleção"));
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet2), tr("Classificação"));
+    Label1->setText(tr("Campos disponíveis"));
+    GroupBox1->setTitle(tr("Operadores"));
+    SpeedButton3->setHint(tr("Igual"), true);
+    SpeedButton6->setHint(tr("Diferente"), true);
+    SpeedButton14->setHint(tr("Menor"), true);
+    SpeedButton16->setHint(tr("Maior"), true);
+    SpeedButton13->setHint(tr("Menor ou Igual"), true);
+    SpeedButton15->setHint(tr("Maior ou Igual"), true);
+    SpeedButton7->setText(tr("Iniciado por"));
+    SpeedButton11->setText(tr("Contendo"));
+    SpeedButton10->setText(tr("Finalizado por"));
+    SpeedButton12->setText(tr("Período"));
+    SpeedButton9->setText(tr("E"));
+    SpeedButton8->setText(tr("OU"));
+    SpeedButton4->setHint(tr("Abre Parênteses"), true);
+    SpeedButton5->setHint(tr("Fecha Parênteses"), true);
+    Label2->setText(tr("Critério"));
+    SpeedButton1->setText(tr("&Limpar"));
+    SpeedButton2->setText(tr("&Restaurar"));
+    Label3->setText(tr("Campos disponíveis"));
+    Label4->setText(tr("Classificar por"));
+    B_adiciona->setText(tr("&Adiciona >>"));
+    B_Remove->setText(tr("<< &Remove"));
+    ckDesc->setText(tr("Decrescente"));
+}
+
+void TF_FiltroGlobal::changeEvent(QEvent* event) {
+    TF_Global_Form5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 void TF_FiltroGlobal::B_CancelaClick(QObject*) {

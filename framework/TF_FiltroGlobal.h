@@ -115,8 +115,14 @@ public:
     QString criterio() const;
     void setCriterio(const QString& text);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildToolBar();
+    void retranslateUi();
+    static QString campoNaoSelecionado();
+    static QString erroFiltro();
     void buildCriterioPage();
     void buildOperadores();
     void buildClassificacaoPage();

@@ -14,7 +14,8 @@ using namespace norva::platform::ui;
 TF_Global_Form5::TF_Global_Form5(QWidget* parent)
     : Form(parent) {
     setObjectName(QStringLiteral("F_Global_Form5"));
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    // The designed caption; a derived screen sets its own (and keeps it in the module's language).
+    setWindowTitle(tr("<Inserir um Título>"));
     setPosition(Position::ScreenCenter);
     setColor(Fonts::buttonFace());
     setFont(Fonts::msSansSerif());

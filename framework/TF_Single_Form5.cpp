@@ -5,6 +5,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QAction>
+#include <QEvent>
 
 namespace norva::framework {
 
@@ -20,19 +21,30 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     setPalette(p);
     setKeyPreview(true);
 
-    B_Sair = new SpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), ToolBar1);
+    B_Sair = new SpeedButton(QStringLiteral("B_Sair"), QString(), ToolBar1);
     B_Sair->setFixedSize(65, 26);
-    B_Sair->setHint(QStringLiteral("Fechar a tela"), true);
     B_Sair->setNavyBold();
     ToolBar1->addControl(B_Sair);
 
     PopupMenu3 = new PopupMenu(QStringLiteral("PopupMenu3"), this);
-    Sair1 = PopupMenu3->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                                {QKeySequence(Qt::Key_Escape)});
+    Sair1 = PopupMenu3->addItem(QStringLiteral("Sair1"), QString(), {QKeySequence(Qt::Key_Escape)});
     setPopupMenu(PopupMenu3);
+    retranslateUi();
 
     platform::ui::connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
     platform::ui::connect(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
+}
+
+void TF_Single_Form5::retranslateUi() {
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setHint(tr("Fechar a tela"), true);
+    Sair1->setText(tr("&Sair"));
+}
+
+void TF_Single_Form5::changeEvent(QEvent* event) {
+    TF_Global_Form5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 void TF_Single_Form5::B_SairClick(QObject*) {

@@ -32,6 +32,10 @@ protected:
     void doShow() override;
     void doDestroy() override;
     void doKeyPress(QChar& key) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslateUi();
 };
 
 } // namespace norva::framework

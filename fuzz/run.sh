@@ -12,6 +12,7 @@ cxx=$(command -v clang++-14 || command -v clang++)
 
 sources=("$root"/platform/db/SqlTokenizer.cpp "$root"/platform/db/SqlParams.cpp
          "$root"/platform/db/SqlHostCatalog.cpp "$root"/platform/db/SqlDialect.cpp
+         "$root"/platform/db/SqlSemanticRules.cpp "$root"/platform/db/SqlExpressionRewriter.cpp
          "$root"/platform/db/SqlStatementTranslator.cpp "$root"/platform/db/SqlTranslator.cpp
          "$root"/fuzz/SqlFuzzTarget.cpp)
 binary="$out/sql_fuzzer"

@@ -19,6 +19,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Messages.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 namespace norva::host {
@@ -134,8 +135,8 @@ void ModuleLifecycle::openDeliveryLocations(bool modal) {
     const QDateTime server = norva::data::GetDataServidor();
     const QDateTime local = QDateTime::currentDateTime();
     if (norva::data::clocksDiffer(server, local)) {
-        platform::ui::Messages::warning(
-            QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        platform::ui::Messages::warning(QCoreApplication::translate(
+            "ModuleLifecycle", "Data/hora do servidor é muito diferente do computador local."));
         return;
     }
     screen->showModal();

@@ -8,6 +8,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 #include <vector>
 
@@ -85,7 +87,8 @@ void OrdenarGrid(platform::dbctrls::DBGrid& grid, int column) {
         query->open();
     } catch (...) {
         wait.reset();
-        platform::ui::Messages::error(QStringLiteral("Erro no filtro!"));
+        platform::ui::Messages::error(
+            QCoreApplication::translate("OrdenarGrid", "Erro no filtro!"));
         query->setSql(original);
         giveBack(*query, kept);
         query->close();

@@ -1,5 +1,6 @@
 #include "lookup/TF_PesquisaGlobal.h"
 
+#include "lookup/LookupFrame.h"
 #include "lookup/LookupResult.h"
 #include "lookup/OrdenarGrid.h"
 #include "lookup/WordSearchSql.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/ToolBar.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,19 +32,16 @@ using platform::dbctrls::DBGridColumn;
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     : Form(parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(tr("Pesquisa "));
     setFont(Fonts::msSansSerif());
     setPosition(Position::ScreenCenter);
     setBorderIcons(true, false, false);
     setClientSize(426, 336);
     // Callers write their statement into the query before Open: it exists from the start.
-    Query = new platform::db::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
-    Query->setAfterOpen([this](platform::db::Query&) { QueryAfterOpen(); });
-    DataSource1 = new platform::dbctrls::DataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->setDataSet(Query);
+    const LookupFrame::DataSet data =
+        LookupFrame::createDataSet(*this, [this] { QueryAfterOpen(); });
+    Query = data.query;
+    DataSource1 = data.source;
 }
 
 void TF_PesquisaGlobal::ensureControls() {
@@ -50,82 +49,88 @@ void TF_PesquisaGlobal::ensureControls() {
         return;
     createControls();
     layoutControls();
+    retranslateUi();
+}
+
+void TF_PesquisaGlobal::retranslateUi() {
+    setWindowTitle(tr("Pesquisa "));
+    if (!DBGrid1)
+        return;
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Tabela->setText(tr("&Tabela"));
+    Label1->setText(tr("Modo de Pesquisa:"));
+    RadioButton1->setText(tr("Conteúdo"));
+    RadioButton1->setProperty("hint", tr("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton2->setText(tr("Iniciado por"));
+    RadioButton2->setProperty("hint", tr("Considera o início do campo para executar a pesquisa"));
+    RadioButton3->setText(tr("Finalizado por"));
+    RadioButton3->setProperty("hint", tr("Considera o final do campo para executar a pesquisa"));
+    B_Pesquisa->setText(tr("&Pesquisar"));
+    Pesquisar1->setText(tr("&Pesquisar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Pesquisar2->setText(tr("&Localizar"));
+}
+
+void TF_PesquisaGlobal::changeEvent(QEvent* event) {
+    Form::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 void TF_PesquisaGlobal::createControls() {
-    ToolBar1 = new ToolBar(QStringLiteral("ToolBar1"), this, QSize(80, 26));
-    B_OK = new SpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), ToolBar1);
-    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), ToolBar1);
-    B_Tabela = new SpeedButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), ToolBar1);
-    for (SpeedButton* b : {B_OK, B_Cancela, B_Tabela}) {
-        b->setNavyBold();
-        ToolBar1->addControl(b);
-    }
-    B_Tabela->hide();
-    B_Tabela->setEnabled(false);
+    const LookupFrame::Buttons buttons = LookupFrame::createToolBar(
+        *this, [this](QObject* sender) { B_OKClick(sender); },
+        [this](QObject* sender) { B_CancelaClick(sender); });
+    ToolBar1 = buttons.toolBar;
+    B_OK = buttons.ok;
+    B_Cancela = buttons.cancela;
+    B_Tabela = buttons.tabela;
 
     Panel1 = new Panel(QStringLiteral("Panel1"), this, Fonts::buttonFace());
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1 = new QLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
+    // Each mode's hint is kept as a property, not shown.
     const struct {
         QRadioButton** button;
         const char* name;
-        QString caption;
-        QString hint;
     } modes[] = {
-        {&RadioButton1, "RadioButton1", QStringLiteral("Conteúdo"),
-         QStringLiteral("Considera o conteúdo do campo para executar a pesquisa")},
-        {&RadioButton2, "RadioButton2", QStringLiteral("Iniciado por"),
-         QStringLiteral("Considera o início do campo para executar a pesquisa")},
-        {&RadioButton3, "RadioButton3", QStringLiteral("Finalizado por"),
-         QStringLiteral("Considera o final do campo para executar a pesquisa")},
+        {&RadioButton1, "RadioButton1"},
+        {&RadioButton2, "RadioButton2"},
+        {&RadioButton3, "RadioButton3"},
     };
     for (const auto& m : modes) {
-        *m.button = new QRadioButton(m.caption, Panel1);
+        *m.button = new QRadioButton(Panel1);
         (*m.button)->setObjectName(QLatin1String(m.name));
-        (*m.button)->setProperty("hint", m.hint); // kept, not shown
     }
     RadioButton1->setChecked(true);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    B_Pesquisa =
-        new SpeedButton(QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"), Panel1);
+    B_Pesquisa = new SpeedButton(QStringLiteral("B_Pesquisa"), QString(), Panel1);
     B_Pesquisa->setNavyBold();
     B_Pesquisa->setFixedSize(80, 24);
 
-    DBGrid1 = new platform::dbctrls::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setRowSelect(true);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setDataSource(DataSource1);
-    DBGrid1->setOnTitleClick([this](int column) { DBGrid1TitleClick(column); });
-    DBGrid1->setOnDblClick([this](QObject* sender) { B_OKClick(sender); });
+    DBGrid1 = LookupFrame::createGrid(
+        *this, DataSource1, [this](int column) { DBGrid1TitleClick(column); },
+        [this](QObject* sender) { B_OKClick(sender); });
 
     // The grid's menu works in the grid, the panel's in the panel: Enter confirms in one and
     // searches in the other, and Esc in the word box does nothing.
-    PopupMenu1 = new PopupMenu(QStringLiteral("PopupMenu1"), this);
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                                     {QKeySequence(Qt::Key_F3)});
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"),
-                              {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                   {QKeySequence(Qt::Key_Escape)});
+    const LookupFrame::GridMenu menu = LookupFrame::createGridMenu(
+        *this, DBGrid1, [this](QObject* sender) { B_OKClick(sender); },
+        [this](QObject* sender) { B_CancelaClick(sender); });
+    PopupMenu1 = menu.menu;
+    Pesquisar1 = menu.pesquisar;
+    OK1 = menu.ok;
+    Cancela1 = menu.cancela;
     PopupMenu2 = new PopupMenu(QStringLiteral("PopupMenu2"), this);
-    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
+    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QString(),
                                      {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     for (QAction* a : {Pesquisar1, OK1, Cancela1, Pesquisar2})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    PopupMenu1->attachTo(DBGrid1);
     PopupMenu2->attachTo(Panel1);
 
-    platform::ui::connect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
-    platform::ui::connect(OK1, &QAction::triggered, this, [this] { B_OKClick(OK1); });
-    platform::ui::connect(B_Cancela, &QToolButton::clicked, this,
-                          [this] { B_CancelaClick(B_Cancela); });
-    platform::ui::connect(Cancela1, &QAction::triggered, this,
-                          [this] { B_CancelaClick(Cancela1); });
     platform::ui::connect(B_Pesquisa, &QToolButton::clicked, this,
                           [this] { B_PesquisaClick(B_Pesquisa); });
     platform::ui::connect(Pesquisar1, &QAction::triggered, this,
@@ -135,11 +140,7 @@ void TF_PesquisaGlobal::createControls() {
 }
 
 void TF_PesquisaGlobal::layoutControls() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    ToolBar1->setFixedHeight(32);
-    layout->addWidget(ToolBar1);
+    QVBoxLayout* layout = LookupFrame::stackUnderToolBar(*this, ToolBar1);
     auto* panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(8, 6, 8, 6);
     panel->setSpacing(4);

@@ -80,8 +80,10 @@ public:
 
 protected:
     void doShow() override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslateUi();
     void createControls();
     void layoutControls();
     void QueryAfterOpen();

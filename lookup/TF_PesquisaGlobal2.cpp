@@ -34,6 +34,12 @@ QStringList TF_PesquisaGlobal2::operatorItems() const {
             QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
 }
 
+void TF_PesquisaGlobal2::retranslateUi() {
+    WordSearchDialog::retranslateUi();
+    if (B_Pesquisa)
+        B_Pesquisa->setText(tr("&Pesquisar"));
+}
+
 QWidget* TF_PesquisaGlobal2::searchButton() const {
     return B_Pesquisa;
 }
@@ -45,8 +51,7 @@ void TF_PesquisaGlobal2::layoutControls() {
     ToolBar1->setFixedHeight(32);
     layout->addWidget(ToolBar1);
 
-    B_Pesquisa =
-        new SpeedButton(QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"), Panel1);
+    B_Pesquisa = new SpeedButton(QStringLiteral("B_Pesquisa"), QString(), Panel1);
     B_Pesquisa->setNavyBold();
     B_Pesquisa->setFixedSize(90, 24);
     auto* panel = new QGridLayout(Panel1);

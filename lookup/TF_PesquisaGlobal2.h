@@ -24,6 +24,7 @@ public:
 protected:
     QStringList operatorItems() const override;
     void layoutControls() override;
+    void retranslateUi() override;
     QWidget* searchButton() const override;
     void doShow() override;
 };

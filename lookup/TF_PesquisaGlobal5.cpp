@@ -1,7 +1,5 @@
 #include "lookup/TF_PesquisaGlobal5.h"
 
-#include "lookup/EnterKeyRoute.h"
-
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/ui/Guard.h"
@@ -12,7 +10,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -34,6 +31,16 @@ QStringList TF_PesquisaGlobal5::operatorItems() const {
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
+void TF_PesquisaGlobal5::retranslateUi() {
+    WordSearchDialog::retranslateUi();
+    if (!B_Localiza)
+        return;
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setHint(tr("Localiza um registro"), false);
+    Pesquisar1->setText(tr("&Localizar"));
+    Localizar1->setText(tr("Localizar"));
+}
+
 QWidget* TF_PesquisaGlobal5::searchButton() const {
     return B_Localiza;
 }
@@ -43,47 +50,11 @@ bool TF_PesquisaGlobal5::columnShown(const QString& fieldName) const {
 }
 
 void TF_PesquisaGlobal5::layoutControls() {
-    B_Localiza =
-        new SpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), ToolBar1);
-    B_Localiza->setNavyBold();
-    B_Localiza->setHint(QStringLiteral("Localiza um registro"), false);
-    B_Localiza->setEnabled(false);
-    ToolBar1->addControl(B_Localiza);
-    Pesquisar1->setText(QStringLiteral("&Localizar"));
-    Localizar1->setText(QStringLiteral("Localizar"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    ToolBar1->setFixedHeight(32);
-    layout->addWidget(ToolBar1);
-    auto* panel = new QGridLayout(Panel1);
-    panel->setContentsMargins(8, 6, 8, 6);
-    panel->setHorizontalSpacing(6);
-    panel->setVerticalSpacing(2);
-    panel->addWidget(ComboBox1, 0, 0);
-    panel->addWidget(ComboBox2, 0, 1);
-    panel->addWidget(Word_Search, 1, 0, 1, 2);
-    panel->addWidget(RadioMaiuscula, 0, 2);
-    panel->addWidget(RadioMinuscula, 1, 2);
-    panel->addWidget(RadioIdentico, 2, 2);
-    panel->setColumnStretch(0, 3);
-    panel->setColumnStretch(1, 2);
-    layout->addWidget(Panel1);
+    B_Localiza = addLocateButton([this](QObject* sender) { B_LocalizaClick(sender); },
+                                 [this](QObject* sender) { Localizar1Click(sender); });
+    QVBoxLayout* layout = layoutFifthGenerationPanel(6);
     layout->addWidget(DBGrid1, 1);
 
-    // Enter in the word box locates and goes to the grid; in the combo boxes it confirms.
-    Localizar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Localizar1->setShortcutContext(Qt::WidgetShortcut);
-    auto* route = new EnterKeyRoute(Localizar1, this);
-    route->watch(Word_Search);
-
-    platform::ui::connect(B_Localiza, &QToolButton::clicked, this,
-                          [this] { B_LocalizaClick(B_Localiza); });
-    platform::ui::connect(Pesquisar1, &QAction::triggered, this,
-                          [this] { B_LocalizaClick(Pesquisar1); });
-    platform::ui::connect(Localizar1, &QAction::triggered, this,
-                          [this] { Localizar1Click(Localizar1); });
     platform::ui::connect(Word_Search, &QLineEdit::textChanged, this,
                           [this] { Word_SearchChange(Word_Search); });
 }

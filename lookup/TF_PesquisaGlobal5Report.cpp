@@ -1,7 +1,5 @@
 #include "lookup/TF_PesquisaGlobal5Report.h"
 
-#include "lookup/EnterKeyRoute.h"
-
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/Guard.h"
@@ -15,7 +13,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -83,40 +80,15 @@ void TF_PesquisaGlobal5Report::layoutControls() {
     });
     cxGrid1->setOnDblClick([this](QObject* sender) { cxGrid1DBTableView1DblClick(sender); });
 
-    B_Localiza =
-        new SpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), ToolBar1);
-    B_Localiza->setNavyBold();
-    B_Localiza->setHint(QStringLiteral("Localiza um registro"), false);
-    B_Localiza->setEnabled(false);
-    ToolBar1->addControl(B_Localiza);
-    Pesquisar1->setText(QStringLiteral("&Localizar"));
-    Localizar1->setText(QStringLiteral("Localizar"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    ToolBar1->setFixedHeight(32);
-    layout->addWidget(ToolBar1);
-
-    auto* panel = new QGridLayout(Panel1);
-    panel->setContentsMargins(8, 6, 8, 4);
-    panel->setHorizontalSpacing(6);
-    panel->setVerticalSpacing(2);
-    panel->addWidget(ComboBox1, 0, 0);
-    panel->addWidget(ComboBox2, 0, 1);
-    panel->addWidget(Word_Search, 1, 0, 1, 2);
-    panel->addWidget(RadioMaiuscula, 0, 2);
-    panel->addWidget(RadioMinuscula, 1, 2);
-    panel->addWidget(RadioIdentico, 2, 2);
-    panel->setColumnStretch(0, 3);
-    panel->setColumnStretch(1, 2);
-    layout->addWidget(Panel1);
+    B_Localiza = addLocateButton([this](QObject* sender) { B_LocalizaClick(sender); },
+                                 [this](QObject* sender) { Localizar1Click(sender); });
+    QVBoxLayout* layout = layoutFifthGenerationPanel(4);
 
     pnlAtivo = new Panel(QStringLiteral("pnlAtivo"), this, palette().color(QPalette::Window));
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    chkAtivos = new QCheckBox(pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
     chkAtivos->setChecked(true);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos = new QCheckBox(pnlAtivo);
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     auto* situacao = new QHBoxLayout(pnlAtivo);
     situacao->setContentsMargins(8, 0, 8, 4);
@@ -135,33 +107,19 @@ void TF_PesquisaGlobal5Report::layoutControls() {
     const struct {
         SpeedButton** button;
         const char* name;
-        QString hint;
     } buttons[] = {
-        {&b_SelecionarTodos, "b_SelecionarTodos", QStringLiteral("Selecionar Todos")},
-        {&b_DesmarcarTodos, "b_DesmarcarTodos", QStringLiteral("Desmarcar Todos")},
-        {&b_InverterSelecao, "b_InverterSelecao", QStringLiteral("Inverter Seleção")},
+        {&b_SelecionarTodos, "b_SelecionarTodos"},
+        {&b_DesmarcarTodos, "b_DesmarcarTodos"},
+        {&b_InverterSelecao, "b_InverterSelecao"},
     };
     for (const auto& b : buttons) {
-        *b.button = new SpeedButton(QLatin1String(b.name), b.hint, pnlMultiplasSelecao);
-        (*b.button)->setHint(b.hint, true);
+        *b.button = new SpeedButton(QLatin1String(b.name), QString(), pnlMultiplasSelecao);
         (*b.button)->setNavyBold();
         marks->addWidget(*b.button);
     }
     marks->addStretch(1);
     layout->addWidget(pnlMultiplasSelecao);
 
-    // Enter in the word box locates and goes to the grid; elsewhere it confirms.
-    Localizar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Localizar1->setShortcutContext(Qt::WidgetShortcut);
-    auto* route = new EnterKeyRoute(Localizar1, this);
-    route->watch(Word_Search);
-
-    platform::ui::connect(B_Localiza, &QToolButton::clicked, this,
-                          [this] { B_LocalizaClick(B_Localiza); });
-    platform::ui::connect(Pesquisar1, &QAction::triggered, this,
-                          [this] { B_LocalizaClick(Pesquisar1); });
-    platform::ui::connect(Localizar1, &QAction::triggered, this,
-                          [this] { Localizar1Click(Localizar1); });
     platform::ui::connect(Word_Search, &QLineEdit::textChanged, this,
                           [this] { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); });
     platform::ui::connect(chkAtivos, &QCheckBox::clicked, this,
@@ -174,6 +132,28 @@ void TF_PesquisaGlobal5Report::layoutControls() {
                           [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
     platform::ui::connect(b_InverterSelecao, &QToolButton::clicked, this,
                           [this] { b_InverterSelecaoClick(b_InverterSelecao); });
+}
+
+void TF_PesquisaGlobal5Report::retranslateUi() {
+    WordSearchDialog::retranslateUi();
+    if (!B_Localiza)
+        return;
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setHint(tr("Localiza um registro"), false);
+    Pesquisar1->setText(tr("&Localizar"));
+    Localizar1->setText(tr("Localizar"));
+    chkAtivos->setText(tr("Ativos"));
+    chkInativos->setText(tr("Inativos"));
+    // The caption is the hint: the buttons say what they do.
+    const std::pair<SpeedButton*, QString> marks[] = {
+        {b_SelecionarTodos, tr("Selecionar Todos")},
+        {b_DesmarcarTodos, tr("Desmarcar Todos")},
+        {b_InverterSelecao, tr("Inverter Seleção")},
+    };
+    for (const auto& [button, text] : marks) {
+        button->setText(text);
+        button->setHint(text, true);
+    }
 }
 
 QStringList TF_PesquisaGlobal5Report::baseLines() const {
@@ -325,8 +305,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject* Sender) {
     const bool ativos = chkAtivos->isChecked();
     const bool inativos = chkInativos->isChecked();
     if (m_situacao && !ativos && !inativos) {
-        Messages::information(
-            QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        Messages::information(tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
     QStringList lines = baseLines();
@@ -334,7 +313,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject* Sender) {
         WaitCursor wait;
         WordSearchSql::replaceWhereLine(
             lines, WordSearchSql::whereLine(caseMode(), ComboBox1->currentText(),
-                                            ComboBox2->currentText(), Word_Search->text()));
+                                            operadorSelecionado(), Word_Search->text()));
         if (m_situacao) {
             const QString& flag = parametrosPesquisa.nomeCampoAtivo;
             if (ativos && !inativos)

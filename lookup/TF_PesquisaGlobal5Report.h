@@ -58,6 +58,7 @@ public:
 protected:
     QStringList operatorItems() const override;
     void layoutControls() override;
+    void retranslateUi() override;
     QWidget* searchButton() const override;
     void bindColumns() override;
     void doShow() override;

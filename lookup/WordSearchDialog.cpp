@@ -1,5 +1,7 @@
 #include "lookup/WordSearchDialog.h"
 
+#include "lookup/EnterKeyRoute.h"
+#include "lookup/LookupFrame.h"
 #include "lookup/LookupResult.h"
 
 #include "platform/db/Query.h"
@@ -17,9 +19,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace norva::lookup {
 
@@ -29,18 +34,15 @@ using platform::dbctrls::DBGridColumn;
 
 WordSearchDialog::WordSearchDialog(QWidget* parent)
     : Form(parent) {
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(tr("Pesquisa "));
     setFont(Fonts::msSansSerif());
     setBorderStyle(BorderStyle::Sizeable);
     setBorderIcons(true, false, false);
     // The query is what callers and the rows need from the start; the controls come on first use.
-    Query = new platform::db::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
-    Query->setAfterOpen([this](platform::db::Query&) { QueryAfterOpen(); });
-    DataSource1 = new platform::dbctrls::DataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->setDataSet(Query);
+    const LookupFrame::DataSet data =
+        LookupFrame::createDataSet(*this, [this] { QueryAfterOpen(); });
+    Query = data.query;
+    DataSource1 = data.source;
 }
 
 void WordSearchDialog::ensureControls() {
@@ -48,70 +50,135 @@ void WordSearchDialog::ensureControls() {
         return;
     createControls();
     layoutControls();
+    retranslateUi();
+}
+
+void WordSearchDialog::retranslateUi() {
+    setWindowTitle(tr("Pesquisa "));
+    if (!DBGrid1)
+        return;
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Tabela->setText(tr("&Tabela"));
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        ComboBox2->setItemText(i, operatorText(ComboBox2->itemData(i).toString()));
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+    Pesquisar1->setText(tr("&Pesquisar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Localizar1->setText(tr("&Localizar"));
+}
+
+void WordSearchDialog::changeEvent(QEvent* event) {
+    Form::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+}
+
+QString WordSearchDialog::operatorText(const QString& operador) {
+    static const char* const words[] = {QT_TR_NOOP("Contendo"), QT_TR_NOOP("Iniciado"),
+                                        QT_TR_NOOP("Finalizado")};
+    for (const char* word : words) {
+        if (operador == QLatin1String(word))
+            return tr(word);
+    }
+    return operador;
+}
+
+QString WordSearchDialog::operadorSelecionado() const {
+    return ComboBox2->currentData().toString();
 }
 
 void WordSearchDialog::createControls() {
-    ToolBar1 = new ToolBar(QStringLiteral("ToolBar1"), this, QSize(80, 26));
-    B_OK = new SpeedButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), ToolBar1);
-    B_Cancela = new SpeedButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), ToolBar1);
-    B_Tabela = new SpeedButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), ToolBar1);
-    for (SpeedButton* b : {B_OK, B_Cancela, B_Tabela}) {
-        b->setNavyBold();
-        ToolBar1->addControl(b);
-    }
-    B_Tabela->hide();
-    B_Tabela->setEnabled(false);
+    // Confirm and cancel go through the buttons' handlers, whether from a button, a menu item or
+    // a double click.
+    const LookupFrame::Buttons buttons = LookupFrame::createToolBar(
+        *this, [this](QObject* sender) { B_OKClick(sender); },
+        [this](QObject* sender) { B_CancelaClick(sender); });
+    ToolBar1 = buttons.toolBar;
+    B_OK = buttons.ok;
+    B_Cancela = buttons.cancela;
+    B_Tabela = buttons.tabela;
 
     Panel1 = new Panel(QStringLiteral("Panel1"), this, Fonts::buttonFace());
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(operatorItems());
+    for (const QString& operador : operatorItems())
+        ComboBox2->addItem(operador, operador);
     QFont bold = ComboBox2->font();
     bold.setBold(true);
     ComboBox2->setFont(bold);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula = new QRadioButton(Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula = new QRadioButton(Panel1);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico = new QRadioButton(Panel1);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioMaiuscula->setChecked(true);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setRowSelect(true);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setDataSource(DataSource1);
+    DBGrid1 = LookupFrame::createGrid(
+        *this, DataSource1, [this](int column) { DBGrid1TitleClick(column); },
+        [this](QObject* sender) { B_OKClick(sender); });
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->setOnTitleClick([this](int column) { DBGrid1TitleClick(column); });
-    DBGrid1->setOnDblClick([this](QObject* sender) { B_OKClick(sender); });
 
-    PopupMenu1 = new PopupMenu(QStringLiteral("PopupMenu1"), this);
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                                     {QKeySequence(Qt::Key_F3)});
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"),
-                              {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                   {QKeySequence(Qt::Key_Escape)});
-    PopupMenu1->attachTo(DBGrid1);
+    const LookupFrame::GridMenu menu = LookupFrame::createGridMenu(
+        *this, DBGrid1, [this](QObject* sender) { B_OKClick(sender); },
+        [this](QObject* sender) { B_CancelaClick(sender); });
+    PopupMenu1 = menu.menu;
+    Pesquisar1 = menu.pesquisar;
+    OK1 = menu.ok;
+    Cancela1 = menu.cancela;
     setPopupMenu(PopupMenu1);
 
     PopupMenu2 = new PopupMenu(QStringLiteral("PopupMenu2"), this);
     Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QStringLiteral("&Localizar"));
+}
 
-    // Each menu item and the double click do their work through the button's handler.
-    platform::ui::connect(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
-    platform::ui::connect(B_Cancela, &QToolButton::clicked, this,
-                          [this] { B_CancelaClick(B_Cancela); });
-    platform::ui::connect(OK1, &QAction::triggered, this, [this] { B_OKClick(OK1); });
-    platform::ui::connect(Cancela1, &QAction::triggered, this,
-                          [this] { B_CancelaClick(Cancela1); });
+SpeedButton* WordSearchDialog::addLocateButton(std::function<void(QObject*)> locate,
+                                               std::function<void(QObject*)> localizar) {
+    // Its caption and hint, and the menu items' new names, come with the dialog's language step.
+    auto* button = new SpeedButton(QStringLiteral("B_Localiza"), QString(), ToolBar1);
+    button->setNavyBold();
+    button->setEnabled(false);
+    ToolBar1->addControl(button);
+
+    // Enter in the word box locates and goes to the grid; elsewhere it confirms.
+    Localizar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Localizar1->setShortcutContext(Qt::WidgetShortcut);
+    auto* route = new EnterKeyRoute(Localizar1, this);
+    route->watch(Word_Search);
+
+    platform::ui::connect(button, &QToolButton::clicked, this,
+                          [locate, button] { locate(button); });
+    platform::ui::connect(Pesquisar1, &QAction::triggered, this,
+                          [this, locate] { locate(Pesquisar1); });
+    platform::ui::connect(Localizar1, &QAction::triggered, this,
+                          [this, localizar] { localizar(Localizar1); });
+    return button;
+}
+
+QVBoxLayout* WordSearchDialog::layoutFifthGenerationPanel(int panelBottomMargin) {
+    QVBoxLayout* layout = LookupFrame::stackUnderToolBar(*this, ToolBar1);
+    auto* panel = new QGridLayout(Panel1);
+    panel->setContentsMargins(8, 6, 8, panelBottomMargin);
+    panel->setHorizontalSpacing(6);
+    panel->setVerticalSpacing(2);
+    panel->addWidget(ComboBox1, 0, 0);
+    panel->addWidget(ComboBox2, 0, 1);
+    panel->addWidget(Word_Search, 1, 0, 1, 2);
+    panel->addWidget(RadioMaiuscula, 0, 2);
+    panel->addWidget(RadioMinuscula, 1, 2);
+    panel->addWidget(RadioIdentico, 2, 2);
+    panel->setColumnStretch(0, 3);
+    panel->setColumnStretch(1, 2);
+    layout->addWidget(Panel1);
+    return layout;
 }
 
 QString WordSearchDialog::Predicado(const QString& operador, const QString& valor) const {
@@ -211,8 +278,8 @@ void WordSearchDialog::runSearch() {
     WaitCursor wait;
     QStringList lines = Query->sql();
     WordSearchSql::replaceWhereLine(
-        lines, WordSearchSql::whereLine(caseMode(), ComboBox1->currentText(),
-                                        ComboBox2->currentText(), Word_Search->text()));
+        lines, WordSearchSql::whereLine(caseMode(), ComboBox1->currentText(), operadorSelecionado(),
+                                        Word_Search->text()));
     reopenWith(lines);
 }
 

@@ -6,11 +6,13 @@
 #include "platform/ui/Form.h"
 
 #include <QVariant>
+#include <functional>
 
 class QAction;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace norva::platform::db {
 class Query;
@@ -76,6 +78,15 @@ public:
 protected:
     explicit WordSearchDialog(QWidget* parent);
 
+    void changeEvent(QEvent* event) override;
+    // Gives the built controls their texts in the module's language; a generation that adds
+    // controls calls this first. Runs when the controls are built and on a language change.
+    virtual void retranslateUi();
+    // An operator item as the user reads it: the words translated, the symbols as they are.
+    static QString operatorText(const QString& operador);
+    // The operator chosen, as the search understands it (the item as written in the code).
+    QString operadorSelecionado() const;
+
     // The operator items in this generation's order.
     virtual QStringList operatorItems() const = 0;
     // Places the controls; called once, when they are built.
@@ -102,6 +113,14 @@ protected:
     // After a locate: exactly one row confirms it; two or more make the first row current and
     // end the operation silently; none does nothing.
     void applySingleMatchRule(QObject* sender);
+    // The fifth generations' locate button in the tool bar, with the menu items named after it:
+    // the button and F3 run `locate`, Enter in the word box runs `localizar` (locate, then the
+    // grid). Starts disabled; the caller enables it while the word box holds a word.
+    platform::ui::SpeedButton* addLocateButton(std::function<void(QObject*)> locate,
+                                               std::function<void(QObject*)> localizar);
+    // The tool bar, then the search panel as the fifth generations lay it out; the caller adds
+    // what comes below.
+    QVBoxLayout* layoutFifthGenerationPanel(int panelBottomMargin);
 
 private:
     void createControls();

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 
@@ -35,7 +36,7 @@ bool ExportCommand::run(QWidget* parent, const ListingSource& source, const QStr
         if (!rows)
             return false;
         platform::ui::Messages::information(
-            QStringLiteral("%1 linha(s) exportada(s) para \"%2\".")
+            QCoreApplication::translate("ExportCommand", "%1 linha(s) exportada(s) para \"%2\".")
                 .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*rows),
                      QDir::toNativeSeparators(target->path)));
         return true;

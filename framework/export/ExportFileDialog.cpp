@@ -1,5 +1,6 @@
 #include "framework/export/ExportFileDialog.h"
 
+#include "data/TDataModule_Library.h"
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
@@ -32,15 +33,33 @@ QString startFolder() {
     return QFileInfo(docs).isDir() ? docs : QDir::homePath();
 }
 
-// Qt's own texts of the dialog (column titles, places, tool tips) in Portuguese while it is open,
-// unless the host has already installed translations for them.
+// Qt's catalogue for the module's language: Qt's own texts are English already.
+QString qtCatalogue() {
+    const data::TDataModule_Library* dm = data::TDataModule_Library::current();
+    const QString code = dm ? dm->siLangDispatcher_Main->languages()
+                                  .value(dm->siLangDispatcher_Main->activeLanguage() - 1)
+                                  .code
+                            : QString();
+    if (code == QLatin1String("en"))
+        return {};
+    if (code == QLatin1String("es"))
+        return QStringLiteral("qtbase_es");
+    return QStringLiteral("qtbase_pt_BR");
+}
+
+// Qt's own texts of the dialog (column titles, places, tool tips) in the module's language while
+// it is open, unless the host has already installed translations for them.
 class QtDialogTexts {
 public:
     QtDialogTexts() {
-        if (QCoreApplication::translate("QFileSystemModel", "Name") != QLatin1String("Name"))
+        // Qt's own context and text: a probe, not a text of the module's catalogue.
+        static const char* const probeContext = "QFileSystemModel";
+        static const char* const probeText = "Name";
+        if (QCoreApplication::translate(probeContext, probeText) != QLatin1String(probeText))
             return;
-        if (m_translator.load(QStringLiteral("qtbase_pt_BR"),
-                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        const QString catalogue = qtCatalogue();
+        if (!catalogue.isEmpty() &&
+            m_translator.load(catalogue, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             m_installed = QCoreApplication::installTranslator(&m_translator);
     }
     ~QtDialogTexts() {
@@ -57,18 +76,20 @@ private:
 
 bool confirmReplace(const QString& path) {
     return platform::ui::Messages::confirm(
-               QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?")
+               QCoreApplication::translate("ExportFileDialog",
+                                           "O arquivo \"%1\" já existe. Deseja substituí-lo?")
                    .arg(QFileInfo(path).fileName())) == platform::ui::MessageResult::Yes;
 }
 
 } // namespace
 
 QString ExportFileDialog::xlsxFilter() {
-    return QStringLiteral("Pasta de trabalho do Excel (*.xlsx)");
+    return QCoreApplication::translate("ExportFileDialog", "Pasta de trabalho do Excel (*.xlsx)");
 }
 
 QString ExportFileDialog::csvFilter() {
-    return QStringLiteral("CSV separado por ponto e vírgula (*.csv)");
+    return QCoreApplication::translate("ExportFileDialog",
+                                       "CSV separado por ponto e vírgula (*.csv)");
 }
 
 void ExportFileDialog::setChooser(Chooser c) {
@@ -93,17 +114,22 @@ std::optional<ExportTarget> ExportFileDialog::choose(QWidget* parent,
         return chooser()(parent, suggestedName);
 
     const QtDialogTexts texts;
-    QFileDialog dialog(parent, QStringLiteral("Exportar lista"));
+    QFileDialog dialog(parent, QCoreApplication::translate("ExportFileDialog", "Exportar lista"));
     dialog.setObjectName(QStringLiteral("ExportFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Replacing is asked below, in Portuguese, through the message service.
+    // Replacing is asked below, in the module's language, through the message service.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Pasta:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Salvar"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    dialog.setLabelText(QFileDialog::LookIn,
+                        QCoreApplication::translate("ExportFileDialog", "Pasta:"));
+    dialog.setLabelText(QFileDialog::FileName,
+                        QCoreApplication::translate("ExportFileDialog", "Nome do arquivo:"));
+    dialog.setLabelText(QFileDialog::FileType,
+                        QCoreApplication::translate("ExportFileDialog", "Tipo:"));
+    dialog.setLabelText(QFileDialog::Accept,
+                        QCoreApplication::translate("ExportFileDialog", "&Salvar"));
+    dialog.setLabelText(QFileDialog::Reject,
+                        QCoreApplication::translate("ExportFileDialog", "Cancelar"));
     dialog.setNameFilters({xlsxFilter(), csvFilter()});
     dialog.setDefaultSuffix(exportFormatSuffix(ExportFormat::Xlsx));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {

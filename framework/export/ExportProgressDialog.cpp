@@ -10,9 +10,9 @@ ExportProgressDialog::ExportProgressDialog(QWidget* parent, qint64 expectedRows)
     : QProgressDialog(parent)
     , m_expected(expectedRows) {
     setObjectName(QStringLiteral("ExportProgress"));
-    setWindowTitle(QStringLiteral("Exportar"));
-    setLabelText(QStringLiteral("Exportando as linhas da lista..."));
-    setCancelButtonText(QStringLiteral("Cancelar"));
+    setWindowTitle(tr("Exportar"));
+    setLabelText(tr("Exportando as linhas da lista..."));
+    setCancelButtonText(tr("Cancelar"));
     setWindowModality(Qt::ApplicationModal);
     setAutoClose(false);
     setAutoReset(false);
@@ -39,7 +39,7 @@ void ExportProgressDialog::showNow() {
 bool ExportProgressDialog::advance(qint64 rows) {
     if (wasCanceled())
         return false;
-    setLabelText(QStringLiteral("Exportando as linhas da lista...\n%1 linha(s) gravada(s).")
+    setLabelText(tr("Exportando as linhas da lista...\n%1 linha(s) gravada(s).")
                      .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(rows)));
     if (maximum() > 0)
         setValue(int(std::min<qint64>(rows, maximum())));
@@ -51,7 +51,7 @@ bool ExportProgressDialog::advance(qint64 rows) {
 void ExportProgressDialog::finishing() {
     if (!isVisible())
         return;
-    setLabelText(QStringLiteral("Gravando o arquivo..."));
+    setLabelText(tr("Gravando o arquivo..."));
     if (QPushButton* cancel = findChild<QPushButton*>())
         cancel->setEnabled(false);
     QApplication::processEvents();

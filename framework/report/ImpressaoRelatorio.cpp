@@ -5,6 +5,7 @@
 #include "platform/report/ReportPrinter.h"
 #include "platform/ui/Messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -24,12 +25,15 @@ ImpressaoRelatorio::EscolhaArquivo& escolhaArquivo() {
 }
 
 QString dialogoSalvar(QWidget* parent, const QString& sugestao) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar relatório em PDF"),
-                                        QDir::home().filePath(sugestao),
-                                        QStringLiteral("Arquivos PDF (*.pdf)"));
+    return QFileDialog::getSaveFileName(
+        parent, QCoreApplication::translate("ImpressaoRelatorio", "Salvar relatório em PDF"),
+        QDir::home().filePath(sugestao),
+        QCoreApplication::translate("ImpressaoRelatorio", "Arquivos PDF (*.pdf)"));
 }
 
-const QString kNadaParaImprimir = QStringLiteral("Não há dados para imprimir.");
+QString nadaParaImprimir() {
+    return QCoreApplication::translate("ImpressaoRelatorio", "Não há dados para imprimir.");
+}
 
 } // namespace
 
@@ -39,7 +43,7 @@ void ImpressaoRelatorio::setEscolhaArquivo(EscolhaArquivo escolha) {
 
 void ImpressaoRelatorio::Visualiza(platform::report::Report& report, QWidget* parent) {
     if (ReportPreview::exec(report, parent) == ReportPreview::Result::Empty)
-        Messages::information(kNadaParaImprimir);
+        Messages::information(nadaParaImprimir());
 }
 
 void ImpressaoRelatorio::Imprime(platform::report::Report& report, QWidget* parent) {
@@ -47,14 +51,16 @@ void ImpressaoRelatorio::Imprime(platform::report::Report& report, QWidget* pare
     case ReportPrinter::Result::Printed:
         return;
     case ReportPrinter::Result::Empty:
-        Messages::information(kNadaParaImprimir);
+        Messages::information(nadaParaImprimir());
         return;
     case ReportPrinter::Result::NoPrinter:
         break;
     }
-    if (Messages::confirm(QStringLiteral("Nenhuma impressora está instalada neste computador.\n"
-                                         "Deseja salvar o relatório em um arquivo PDF?"),
-                          MessageButtons::YesNo) != MessageResult::Yes)
+    if (Messages::confirm(
+            QCoreApplication::translate("ImpressaoRelatorio",
+                                        "Nenhuma impressora está instalada neste computador.\n"
+                                        "Deseja salvar o relatório em um arquivo PDF?"),
+            MessageButtons::YesNo) != MessageResult::Yes)
         return;
     const QString sugestao = ReportPreview::suggestedFileName(report);
     QString arquivo =
@@ -64,11 +70,12 @@ void ImpressaoRelatorio::Imprime(platform::report::Report& report, QWidget* pare
     if (!arquivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         arquivo += QStringLiteral(".pdf");
     if (report.exportToPdf(arquivo) == 0) {
-        Messages::information(kNadaParaImprimir);
+        Messages::information(nadaParaImprimir());
         return;
     }
     Messages::information(
-        QStringLiteral("Relatório salvo em \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+        QCoreApplication::translate("ImpressaoRelatorio", "Relatório salvo em \"%1\".")
+            .arg(QDir::toNativeSeparators(arquivo)));
 }
 
 } // namespace norva::framework

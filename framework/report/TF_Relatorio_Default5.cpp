@@ -18,7 +18,7 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner)
     setPrintIfEmpty(true);
     setFirstPageHeader(true);
     setLastPageFooter(true);
-    setDocumentTitle(QStringLiteral("Visualização"));
+    setDocumentTitle(tr("Visualização"));
     setFont(reportFont(QStringLiteral("Arial"), 13));
     const int w = bandWidth();
 
@@ -28,7 +28,7 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner)
     QRImage1->setGeometry(0, 4, 146, 47);
     QRImage1->setStretch(true);
     QRLabel1 = QRBand2->addLabel(QStringLiteral("QRLabel1"));
-    QRLabel1->setCaption(QStringLiteral("Título do Relatório"));
+    QRLabel1->setCaption(tr("Título do Relatório"));
     QRLabel1->setFont(reportFont(QStringLiteral("Arial"), 19));
     QRLabel1->setAutoSize(true);
     QRLabel1->setAlignment(Qt::AlignRight);
@@ -47,13 +47,13 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner)
     QRLabel4->setAlignToBand(true);
     QRLabel4->setGeometry(0, 9, 220, 17);
     QRLabel5 = QRBand4->addLabel(QStringLiteral("QRLabel5"));
-    QRLabel5->setCaption(QStringLiteral("Emissão:"));
+    QRLabel5->setCaption(tr("Emissão:"));
     QRLabel5->setGeometry(380, 9, 56, 17);
     QRSysData1 = QRBand4->addSysData(QStringLiteral("QRSysData1"));
     QRSysData1->setData(ReportSysData::Data::DateTime);
     QRSysData1->setGeometry(438, 9, 140, 17);
     QRLabel6 = QRBand4->addLabel(QStringLiteral("QRLabel6"));
-    QRLabel6->setCaption(QStringLiteral("Página:"));
+    QRLabel6->setCaption(tr("Página:"));
     QRLabel6->setGeometry(622, 9, 48, 17);
     QRSysData2 = QRBand4->addSysData(QStringLiteral("QRSysData2"));
     QRSysData2->setData(ReportSysData::Data::PageNumber);

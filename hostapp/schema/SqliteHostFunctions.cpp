@@ -1,8 +1,11 @@
 #include "hostapp/schema/SqliteHostFunctions.h"
 
-#include "hostapp/schema/OracleDateFormat.h"
 #include "hostapp/schema/OracleLike.h"
 #include "hostapp/schema/SqliteSession.h"
+
+#include "platform/db/OracleDateFormat.h"
+#include "platform/db/SqliteOracleFunctions.h"
+#include "platform/db/SqliteValues.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -16,6 +19,10 @@
 namespace norva::hostapp {
 
 namespace {
+
+using platform::db::OracleDateFormat;
+using platform::db::SqliteOracleFunctions;
+using platform::db::SqliteValues;
 
 QMutex& registryMutex() {
     static QMutex m;
@@ -36,8 +43,7 @@ SqliteSession* session(sqlite3_context* ctx) {
 }
 
 QString textArg(sqlite3_value* v) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(text, sqlite3_value_bytes(v));
+    return SqliteValues::text(v);
 }
 
 std::string_view bytesArg(sqlite3_value* v) {
@@ -45,27 +51,10 @@ std::string_view bytesArg(sqlite3_value* v) {
     return text ? std::string_view(text, size_t(sqlite3_value_bytes(v))) : std::string_view();
 }
 
-void resultText(sqlite3_context* ctx, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-void resultError(sqlite3_context* ctx, const QString& message) {
-    const QByteArray utf8 = message.toUtf8();
-    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
-}
-
-// Oracle NUMBERs come back as integers when they are whole.
-void resultNumber(sqlite3_context* ctx, double value) {
-    if (std::nearbyint(value) == value && std::fabs(value) < 9.0e15)
-        sqlite3_result_int64(ctx, sqlite3_int64(value));
-    else
-        sqlite3_result_double(ctx, value);
-}
-
-bool isNull(sqlite3_value* v) {
-    return sqlite3_value_type(v) == SQLITE_NULL;
-}
+constexpr auto isNull = &SqliteValues::isNull;
+constexpr auto resultError = &SqliteValues::resultError;
+constexpr auto resultNumber = &SqliteValues::resultNumber;
+constexpr auto resultText = &SqliteValues::resultText;
 
 // Runs one statement with text arguments on the function's own connection. Returns the
 // SQLite result code of the last step; a row's first column goes to `firstColumn`.
@@ -104,16 +93,17 @@ QString caseMapped(const QString& in, bool upper) {
     return out;
 }
 
+// Numbers and dates are cased as the server writes them as text.
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    resultText(ctx, caseMapped(textArg(argv[0]), true));
+    resultText(ctx, caseMapped(SqliteOracleFunctions::textOf(argv[0]), true));
 }
 
 void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    resultText(ctx, caseMapped(textArg(argv[0]), false));
+    resultText(ctx, caseMapped(SqliteOracleFunctions::textOf(argv[0]), false));
 }
 
 // x LIKE y [ESCAPE z] arrives as like(y, x [, z]).
@@ -130,6 +120,15 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                                                    "string de um caractere"));
     }
     const std::string_view pattern = bytesArg(argv[0]);
+    // A number or a date is matched as the server writes it as text.
+    if (sqlite3_value_type(argv[1]) != SQLITE_TEXT || sqlite3_value_bytes(argv[1]) == 19) {
+        const QByteArray text = SqliteOracleFunctions::textOf(argv[1]).toUtf8();
+        return sqlite3_result_int(
+            ctx, OracleLike::match(pattern, std::string_view(text.constData(), size_t(text.size())),
+                                   escape)
+                     ? 1
+                     : 0);
+    }
     const std::string_view text = bytesArg(argv[1]);
     sqlite3_result_int(ctx, OracleLike::match(pattern, text, escape) ? 1 : 0);
 }
@@ -444,7 +443,7 @@ int SqliteHostFunctions::registerOn(sqlite3* db) {
         if (rc != SQLITE_OK)
             return rc;
     }
-    return SQLITE_OK;
+    return SqliteOracleFunctions::registerOn(db);
 }
 
 void SqliteHostFunctions::setRolePassword(const QString& role, const QString& password) {

@@ -52,6 +52,7 @@ SqlDialect postgresql() {
     d.engine = Engine::PostgreSQL;
     d.marker = SqlDialect::Marker::DollarNumber;
     d.upperCaseIdentifiers = false;
+    d.foldQuotedUpperCase = true;
     d.deleteNeedsFrom = true;
     d.derivedTableNeedsAlias = true;
     d.schemaObjectsAsQuotedNames = false;

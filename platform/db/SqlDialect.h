@@ -18,6 +18,9 @@ struct SqlDialect {
     // Unquoted names are written upper case, as Oracle reads them (result column names then
     // match the server's).
     bool upperCaseIdentifiers;
+    // A quoted name written in upper case ("CODIGO") is written in lower case: the engine keeps
+    // unquoted names in lower case, Oracle in upper case, so "CODIGO" names its column codigo.
+    bool foldQuotedUpperCase = false;
     // "DELETE t WHERE" needs "DELETE FROM t WHERE".
     bool deleteNeedsFrom;
     // "FROM (SELECT ...)" needs an alias after the parenthesis.

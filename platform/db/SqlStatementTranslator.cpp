@@ -87,6 +87,8 @@ SqlStatementTranslator::SqlStatementTranslator(const SqlDialect& dialect, QStrin
                                                const std::vector<SqlToken>& tokens,
                                                const QStringList& paramNames)
     : m_d(dialect)
+    , m_rules(SqlSemanticRules::forEngine(dialect.engine))
+    , m_rewriter(m_rules, sql, tokens)
     , m_sql(sql)
     , m_tokens(tokens)
     , m_params(paramNames) {
@@ -155,6 +157,18 @@ void SqlStatementTranslator::appendPart(int index) {
             m_out[at + i] =
                 c < 128 ? QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c) : t[i].toUpper();
         }
+    } else if (m_d.foldQuotedUpperCase &&
+               m_tokens[size_t(index)].kind == SqlTokenKind::QuotedIdentifier) {
+        // Only a name that reads the same upper-cased is Oracle's spelling of an unquoted name.
+        bool upper = true;
+        bool letter = false;
+        for (const QChar c : t) {
+            if (c.isLower())
+                upper = false;
+            else if (c.isUpper())
+                letter = true;
+        }
+        m_out.append(upper && letter ? t.toString().toLower() : t.toString());
     } else {
         m_out.append(t);
     }
@@ -246,6 +260,11 @@ int SqlStatementTranslator::handleName(int index) {
                 const auto it = m_d.functions.constFind(m_word);
                 if (it != m_d.functions.cend()) {
                     m_out.append(*it);
+                    return index;
+                }
+                const auto rule = m_rules.functions.constFind(m_word);
+                if (rule != m_rules.functions.cend()) {
+                    m_out.append(*rule);
                     return index;
                 }
             }
@@ -391,6 +410,80 @@ int SqlStatementTranslator::handleName(int index) {
     return last;
 }
 
+int SqlStatementTranslator::emitToken(int i) {
+    const SqlToken& t = m_tokens[size_t(i)];
+    switch (t.kind) {
+    case SqlTokenKind::Whitespace:
+    case SqlTokenKind::LineComment:
+    case SqlTokenKind::BlockComment:
+        m_out.append(text(i));
+        break;
+    case SqlTokenKind::Parameter:
+        appendMarker(i);
+        m_prev = Prev::Other;
+        break;
+    case SqlTokenKind::String:
+    case SqlTokenKind::Number:
+        m_out.append(text(i));
+        m_prev = Prev::Other;
+        break;
+    case SqlTokenKind::Identifier:
+    case SqlTokenKind::QuotedIdentifier:
+        return handleName(i);
+    case SqlTokenKind::Operator: {
+        const Prev prev = m_prev;
+        m_prev = Prev::Other;
+        m_out.append(text(i));
+        if (t.length != 1)
+            break;
+        const QChar c = m_sql[t.begin];
+        if (c == u'(') {
+            Frame f;
+            f.derived = prev == Prev::From || prev == Prev::Join || prev == Prev::FromComma;
+            m_frames.push_back(f);
+        } else if (c == u')') {
+            if (m_frames.size() > 1) {
+                const Frame f = m_frames.back();
+                m_frames.pop_back();
+                if (f.derived && m_d.derivedTableNeedsAlias && !aliasFollows(i + 1))
+                    m_out.append(QStringLiteral(" AS D%1").arg(++m_derivedAliases));
+            }
+        } else if (c == u',') {
+            if (m_frames.back().fromList)
+                m_prev = Prev::FromComma;
+        }
+        break;
+    }
+    }
+    return i;
+}
+
+int SqlStatementTranslator::emit(int i) {
+    if (m_rewriter.edits().empty())
+        return emitToken(i);
+    const SqlExpressionRewriter::Edit& e = m_rewriter.edits()[size_t(i)];
+    m_out.append(e.before);
+    if (e.dropped)
+        return i;
+    int last = i;
+    if (e.replaced) {
+        if (e.copyFirst >= 0) {
+            m_out.append(e.copyPrefix);
+            const Prev prev = m_prev;
+            for (int k = e.copyFirst; k <= e.copyLast; ++k)
+                k = emitToken(k);
+            m_prev = prev;
+        }
+        m_out.append(e.replacement);
+        m_prev = Prev::Other;
+    } else {
+        last = emitToken(i);
+    }
+    for (int k = i; k <= last; ++k)
+        m_out.append(m_rewriter.edits()[size_t(k)].after);
+    return last;
+}
+
 TranslatedStatement SqlStatementTranslator::translate(int begin, int end) {
     m_end = end;
     m_out.clear();
@@ -401,53 +494,9 @@ TranslatedStatement SqlStatementTranslator::translate(int begin, int end) {
     m_statement = Kw::None;
     m_markers = 0;
 
-    for (int i = begin; i < end; ++i) {
-        const SqlToken& t = m_tokens[size_t(i)];
-        switch (t.kind) {
-        case SqlTokenKind::Whitespace:
-        case SqlTokenKind::LineComment:
-        case SqlTokenKind::BlockComment:
-            m_out.append(text(i));
-            break;
-        case SqlTokenKind::Parameter:
-            appendMarker(i);
-            m_prev = Prev::Other;
-            break;
-        case SqlTokenKind::String:
-        case SqlTokenKind::Number:
-            m_out.append(text(i));
-            m_prev = Prev::Other;
-            break;
-        case SqlTokenKind::Identifier:
-        case SqlTokenKind::QuotedIdentifier:
-            i = handleName(i);
-            break;
-        case SqlTokenKind::Operator: {
-            const Prev prev = m_prev;
-            m_prev = Prev::Other;
-            m_out.append(text(i));
-            if (t.length != 1)
-                break;
-            const QChar c = m_sql[t.begin];
-            if (c == u'(') {
-                Frame f;
-                f.derived = prev == Prev::From || prev == Prev::Join || prev == Prev::FromComma;
-                m_frames.push_back(f);
-            } else if (c == u')') {
-                if (m_frames.size() > 1) {
-                    const Frame f = m_frames.back();
-                    m_frames.pop_back();
-                    if (f.derived && m_d.derivedTableNeedsAlias && !aliasFollows(i + 1))
-                        m_out.append(QStringLiteral(" AS D%1").arg(++m_derivedAliases));
-                }
-            } else if (c == u',') {
-                if (m_frames.back().fromList)
-                    m_prev = Prev::FromComma;
-            }
-            break;
-        }
-        }
-    }
+    m_rewriter.run(begin, end);
+    for (int i = begin; i < end; ++i)
+        i = emit(i);
     TranslatedStatement result;
     result.sql = m_out;
     result.paramSlots = m_slots;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/SqlDialect.h"
+#include "platform/db/SqlExpressionRewriter.h"
 #include "platform/db/SqlToken.h"
 #include "platform/db/SqlTranslator.h"
 
@@ -99,8 +100,14 @@ private:
     void appendRoutine(const QString& schema, const QString& package, const QString& member,
                        int last);
     void appendSequence(const QString& name, bool next);
+    // Writes token `index` (and the tokens a name takes with it) with the edits of the
+    // expression rewriter around it; returns the last index used.
+    int emit(int index);
+    int emitToken(int index);
 
     const SqlDialect& m_d;
+    const SqlSemanticRules& m_rules;
+    SqlExpressionRewriter m_rewriter;
     QStringView m_sql;
     const std::vector<SqlToken>& m_tokens;
     const QStringList& m_params;

@@ -3,6 +3,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqlError.h"
 #include "platform/db/SqliteCursor.h"
+#include "platform/db/SqliteOracleFunctions.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -17,6 +18,12 @@ SqliteConnection::SqliteConnection(const QSqlDatabase& db)
         m_handle = *static_cast<sqlite3* const*>(h.constData());
     if (!m_handle)
         throw SqlError(QStringLiteral("A conexão SQLite não oferece seu handle nativo."));
+    // What the translator writes in place of the server's operators must exist on every
+    // connection, the host's schema or not.
+    const int rc = SqliteOracleFunctions::registerOn(m_handle);
+    if (rc != SQLITE_OK)
+        throw SqlError(QStringLiteral("Não foi possível registrar as funções do banco: %1")
+                           .arg(QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
 std::unique_ptr<Cursor> SqliteConnection::cursor(const QString& sql, const QList<QVariant>& values,

@@ -1,41 +1,52 @@
 #include "platform/i18n/LanguageDispatcher.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTranslator>
 
 namespace norva::platform::i18n {
 
-LanguageDispatcher::LanguageDispatcher(const QString& catalogPrefix, QList<Language> languages,
-                                       QObject* parent)
+LanguageDispatcher::LanguageDispatcher(const QStringList& catalogPrefixes,
+                                       QList<Language> languages, QObject* parent)
     : QObject(parent)
-    , m_prefix(catalogPrefix)
+    , m_prefixes(catalogPrefixes)
     , m_languages(std::move(languages)) {}
 
 LanguageDispatcher::~LanguageDispatcher() {
-    if (m_translator)
-        QCoreApplication::removeTranslator(m_translator.get());
+    removeTranslators();
 }
 
 QString LanguageDispatcher::activeLanguageName() const {
     return m_languages.value(m_active - 1).name;
 }
 
+void LanguageDispatcher::removeTranslators() {
+    if (QCoreApplication::instance()) {
+        for (const auto& t : m_translators)
+            QCoreApplication::removeTranslator(t.get());
+    }
+    m_translators.clear();
+}
+
 void LanguageDispatcher::setActiveLanguage(int language) {
     if (language < 1 || language > m_languages.size())
         language = 1;
-    if (m_translator) {
-        QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
-    }
-    if (language > 1) {
-        auto t = std::make_unique<QTranslator>();
-        const QString file = m_prefix + QLatin1Char('_') + m_languages.at(language - 1).code;
-        if (t->load(file, QStringLiteral(":/i18n")) && QCoreApplication::instance()) {
-            QCoreApplication::installTranslator(t.get());
-            m_translator = std::move(t);
+    removeTranslators();
+    if (language > 1 && QCoreApplication::instance()) {
+        for (const QString& prefix : std::as_const(m_prefixes)) {
+            auto t = std::make_unique<QTranslator>();
+            const QString file = prefix + QLatin1Char('_') + m_languages.at(language - 1).code;
+            if (t->load(file, QStringLiteral(":/i18n"))) {
+                QCoreApplication::installTranslator(t.get());
+                m_translators.push_back(std::move(t));
+            }
         }
     }
     m_active = language;
+    // The application posts the change to each window; delivering it now switches the screens
+    // before anyone looks at them again.
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     Q_EMIT languageChanged(language);
 }
 

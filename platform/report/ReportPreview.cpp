@@ -5,6 +5,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
@@ -32,9 +33,9 @@ void paintOn(Report& report, QPrinter* printer, QObject* sender) {
 void saveAsPdf(Report& report, QWidget* parent) {
     platform::ui::guarded(parent, [&] {
         QString path = QFileDialog::getSaveFileName(
-            parent, QStringLiteral("Salvar como PDF"),
+            parent, QCoreApplication::translate("ReportPreview", "Salvar como PDF"),
             QDir::home().filePath(ReportPreview::suggestedFileName(report)),
-            QStringLiteral("Arquivos PDF (*.pdf)"));
+            QCoreApplication::translate("ReportPreview", "Arquivos PDF (*.pdf)"));
         if (path.isEmpty())
             return;
         if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -57,17 +58,20 @@ QPrintPreviewDialog* ReportPreview::create(Report& report, QPrinter& printer, QW
     printer.setPageLayout(report.page().pageLayout());
     printer.setDocName(report.documentTitle());
     auto* dialog = new QPrintPreviewDialog(&printer, parent);
-    dialog->setWindowTitle(report.documentTitle().isEmpty() ? QStringLiteral("Visualização")
-                                                            : report.documentTitle());
+    dialog->setWindowTitle(report.documentTitle().isEmpty()
+                               ? QCoreApplication::translate("ReportPreview", "Visualização")
+                               : report.documentTitle());
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [&report, dialog](QPrinter* p) { paintOn(report, p, dialog); });
     if (auto* view = dialog->findChild<QPrintPreviewWidget*>())
         view->fitInView();
     if (auto* bar = dialog->findChild<QToolBar*>()) {
-        auto* save = new QAction(QStringLiteral("Salvar como PDF"), dialog);
+        auto* save =
+            new QAction(QCoreApplication::translate("ReportPreview", "Salvar como PDF"), dialog);
         save->setObjectName(QStringLiteral("SalvarPdf"));
         save->setShortcut(QKeySequence::Save);
-        save->setToolTip(QStringLiteral("Salvar o relatório em um arquivo PDF (Ctrl+S)"));
+        save->setToolTip(QCoreApplication::translate(
+            "ReportPreview", "Salvar o relatório em um arquivo PDF (Ctrl+S)"));
         QObject::connect(save, &QAction::triggered, dialog,
                          [&report, dialog] { saveAsPdf(report, dialog); });
         bar->addSeparator();

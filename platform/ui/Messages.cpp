@@ -1,6 +1,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,7 +10,8 @@ namespace norva::platform::ui {
 
 namespace {
 
-// The real boxes: Qt's dialogs with Portuguese buttons, whatever translations are loaded.
+// The real boxes: Qt's dialogs with buttons in the module's language (its catalogues), whatever
+// translations of Qt itself are loaded.
 class DialogResponder : public MessageResponder {
 public:
     MessageResult message(const MessageRequest& request) override {
@@ -24,20 +26,28 @@ public:
         QAbstractButton* no = nullptr;
         switch (request.buttons) {
         case MessageButtons::Ok:
-            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            ok = box.addButton(QCoreApplication::translate("Messages", "OK"),
+                               QMessageBox::AcceptRole);
             break;
         case MessageButtons::OkCancel:
-            ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-            cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+            ok = box.addButton(QCoreApplication::translate("Messages", "OK"),
+                               QMessageBox::AcceptRole);
+            cancel = box.addButton(QCoreApplication::translate("Messages", "Cancelar"),
+                                   QMessageBox::RejectRole);
             break;
         case MessageButtons::YesNo:
-            yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-            no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+            yes = box.addButton(QCoreApplication::translate("Messages", "&Sim"),
+                                QMessageBox::YesRole);
+            no =
+                box.addButton(QCoreApplication::translate("Messages", "&Não"), QMessageBox::NoRole);
             break;
         case MessageButtons::YesNoCancel:
-            yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-            no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
-            cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+            yes = box.addButton(QCoreApplication::translate("Messages", "&Sim"),
+                                QMessageBox::YesRole);
+            no =
+                box.addButton(QCoreApplication::translate("Messages", "&Não"), QMessageBox::NoRole);
+            cancel = box.addButton(QCoreApplication::translate("Messages", "Cancelar"),
+                                   QMessageBox::RejectRole);
             break;
         }
         box.setDefaultButton(qobject_cast<QPushButton*>(ok ? ok : yes));
@@ -63,8 +73,8 @@ public:
         dialog.setWindowTitle(request.title);
         dialog.setLabelText(request.prompt);
         dialog.setTextValue(request.defaultValue);
-        dialog.setOkButtonText(QStringLiteral("OK"));
-        dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+        dialog.setOkButtonText(QCoreApplication::translate("Messages", "OK"));
+        dialog.setCancelButtonText(QCoreApplication::translate("Messages", "Cancelar"));
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();
@@ -118,13 +128,13 @@ std::optional<QString> Messages::inputQuery(const QString& title, const QString&
 QString Messages::defaultTitle(MessageType type) {
     switch (type) {
     case MessageType::Information:
-        return QStringLiteral("Informação");
+        return QCoreApplication::translate("Messages", "Informação");
     case MessageType::Warning:
-        return QStringLiteral("Aviso");
+        return QCoreApplication::translate("Messages", "Aviso");
     case MessageType::Error:
-        return QStringLiteral("Erro");
+        return QCoreApplication::translate("Messages", "Erro");
     case MessageType::Confirmation:
-        return QStringLiteral("Confirmação");
+        return QCoreApplication::translate("Messages", "Confirmação");
     }
     return QString();
 }

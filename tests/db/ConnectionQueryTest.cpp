@@ -26,7 +26,9 @@ protected:
     virtual TestEngine engine() const = 0;
     void SetUp() override {
         NORVA_REQUIRE_ENGINE(engine());
-        host = std::make_unique<EngineDatabase>(engine());
+        // On the server engine the functions that give || and + the server's meaning belong to
+        // the host schema (SQLite's come with every connection).
+        host = std::make_unique<EngineDatabase>(engine(), engine() == TestEngine::PostgreSQL);
         host->exec(host->ddl(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, "
                                             "NOME VARCHAR2(40), VALOR NUMBER(12,2), DATA DATE, "
                                             "FOTO BLOB)")));

@@ -181,6 +181,37 @@ TEST_F(PesquisaGlobal2Test, RejectedSearchIsReportedAndTheDialogStaysUsable) {
     EXPECT_EQ(r.toString(), QStringLiteral("São Paulo"));
 }
 
+TEST_F(PesquisaGlobal2Test, RejectedOrderingStaysUntilTheNextOrderingReplacesIt) {
+    ASSERT_TRUE(host.exec(QStringLiteral("CREATE TABLE ordem_teste (a INTEGER, b VARCHAR(10))")));
+    ASSERT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (2, 'x')")));
+    ASSERT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (1, 'y')")));
+    norva::testsupport::ScriptedMessages messages;
+    messages.expectContaining(MessageType::Error, QStringLiteral("ordem_teste"));
+    const QVariant r = open(
+        QStringLiteral("SELECT a \"A\", b \"B\" FROM ordem_teste"), 2, 1, 1, pgWordSearch, [&] {
+            // Every row read (so the engine holds no statement on the table), then the table
+            // goes away under the open list: the next ordering cannot run.
+            EXPECT_EQ(columnTexts(*dlg->Query, 1),
+                      (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+            EXPECT_TRUE(host.exec(QStringLiteral("DROP TABLE ordem_teste")));
+            dlg->DBGrid1->horizontalHeader()->sectionClicked(1);
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(dlg->Query->sql().last(), QStringLiteral("ORDER BY \"B\""));
+            EXPECT_TRUE(
+                host.exec(QStringLiteral("CREATE TABLE ordem_teste (a INTEGER, b VARCHAR(10))")));
+            EXPECT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (2, 'x')")));
+            EXPECT_TRUE(host.exec(QStringLiteral("INSERT INTO ordem_teste VALUES (1, 'y')")));
+            dlg->DBGrid1->horizontalHeader()->sectionClicked(0);
+            EXPECT_EQ(dlg->Query->sql().mid(5), QStringList{QStringLiteral("ORDER BY \"A\"")});
+            EXPECT_EQ(columnTexts(*dlg->Query, 1),
+                      (QStringList{QStringLiteral("y"), QStringLiteral("x")}));
+            dlg->Query->first();
+            dlg->B_OK->click();
+        });
+    EXPECT_EQ(r.toString(), QStringLiteral("y"));
+}
+
 TEST_F(PesquisaGlobal2Test, RejectedStatementAndResultFieldOutsideTheList) {
     EXPECT_THROW(
         dlg->Open(QStringLiteral("select nada from norva_fin.cidade"), 1, 1, 1, pgWordSearch),

@@ -130,8 +130,15 @@ std::vector<Statement> statements() {
         {"user message",
          s("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual"),
          {{"1", s("UNIQUE constraint failed: NORVA_MAT.LOCAL_ENTREGA.LOCAL_DEFAULT")}},
-         [](const Rows& r, HostDatabase&) {
-             EXPECT_EQ(r.at(0).at(0).toString(),
+         [](const Rows& r, HostDatabase& db) {
+             // Each engine words the broken unique index its own way.
+             const Rows server =
+                 db.engine() == norva::testsupport::TestEngine::PostgreSQL
+                     ? db.run(s("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual"),
+                              {{s("1"), s("duplicate key value violates unique constraint "
+                                          "\"local_entrega_um_default\"")}})
+                     : r;
+             EXPECT_EQ(server.at(0).at(0).toString(),
                        s("Já existe outro local de entrega marcado como Default."));
          }},
         {"user message default",
@@ -399,10 +406,8 @@ protected:
     std::unique_ptr<HostDatabase> holder;
 };
 
-// On PostgreSQL the quoted upper-case names that the filter dialog writes ("DATA") do not yet
-// meet the server's lower-case columns; until the translator folds them, SQLite only.
 INSTANTIATE_TEST_SUITE_P(Engines, HostStatements,
-                         ::testing::Values(norva::testsupport::TestEngine::SQLite),
+                         ::testing::ValuesIn(norva::testsupport::testEngines()),
                          norva::testsupport::engineName);
 
 } // namespace

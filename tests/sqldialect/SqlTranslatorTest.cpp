@@ -122,10 +122,24 @@ TEST(SqlTranslator, PostgresqlRules) {
         {"select NORVA.PKG_NORVA.Get_Empresa e, sysdate from dual",
          "select NORVA.PKG_NORVA__GET_EMPRESA() e, LOCALTIMESTAMP(0) from dual"},
         {"delete norva.norva_session", "delete FROM NORVA.NORVA_SESSION"},
+        // Oracle's spelling of an unquoted name meets the server's folded one; other quoted
+        // names stay as written.
+        {"select \"CODIGO\" \"Código\" from t where \" UF \" = 'SP'",
+         "select \"codigo\" \"Código\" from t where \" uf \" = 'SP'"},
+        // Operators take the server's precedence: || binds like + and -, below * and /.
+        {"select a || b * c / d from t",
+         "select NORVA.ORA_CONCAT(NORVA.ORA_TEXT(a), NORVA.ORA_TEXT(NORVA.ORA_DIV(b * c, d))) "
+         "from t"},
+        {"select x from t where \"Nome\" not like :p",
+         "select x from t where NORVA.ORA_TEXT(\"Nome\") not like $1 ESCAPE ''"},
+        {"select x from t where d = '05/03/2024' and n = ''",
+         "select x from t where d = NORVA.ORA_AS(d, '05/03/2024') and n = NULL"},
+        {"select 1 + 2, a + 1 from t", "select 1 + 2, NORVA.ORA_ADD(a, 1) from t"},
     };
     for (const Case& c : cases) {
         const QString sql = QString::fromUtf8(c.oracle);
-        EXPECT_EQ(translate(sql, {}, Engine::PostgreSQL).statements[0].sql, QString::fromUtf8(c.pg))
+        EXPECT_EQ(translate(sql, parseParamNames(sql), Engine::PostgreSQL).statements[0].sql,
+                  QString::fromUtf8(c.pg))
             << c.oracle;
     }
 }

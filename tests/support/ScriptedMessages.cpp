@@ -94,8 +94,8 @@ MessageResult ScriptedMessages::message(const MessageRequest& request) {
         return safestAnswer(request.buttons);
     }
     const Step step = m_script.takeFirst();
-    const bool textMatches =
-        step.partial ? request.text.contains(step.text) : request.text == step.text;
+    const bool textMatches = step.partial ? request.text.contains(step.text, Qt::CaseInsensitive)
+                                          : request.text == step.text;
     EXPECT_TRUE(textMatches) << "message text \"" << request.text.toStdString() << "\", expected \""
                              << step.text.toStdString() << "\"";
     EXPECT_EQ(typeName(request.type), std::string(typeName(step.type)))

@@ -22,7 +22,8 @@ public:
     ScriptedMessages& expect(platform::ui::MessageType type, const QString& text,
                              platform::ui::MessageResult answer = platform::ui::MessageResult::Ok,
                              std::optional<platform::ui::MessageButtons> buttons = std::nullopt);
-    // The same, the text only having to contain `part`.
+    // The same, the text only having to contain `part` (in any case: engines differ in how they
+    // spell the names they quote).
     ScriptedMessages&
     expectContaining(platform::ui::MessageType type, const QString& part,
                      platform::ui::MessageResult answer = platform::ui::MessageResult::Ok);

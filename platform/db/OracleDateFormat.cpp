@@ -1,6 +1,6 @@
-#include "hostapp/schema/OracleDateFormat.h"
+#include "platform/db/OracleDateFormat.h"
 
-namespace norva::hostapp {
+namespace norva::platform::db {
 
 namespace {
 
@@ -113,4 +113,4 @@ QString OracleDateFormat::toStorage(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-} // namespace norva::hostapp
+} // namespace norva::platform::db

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace norva::hostapp {
+namespace norva::platform::db {
 
 // TO_DATE(text, format) as Oracle reads it: DD, MM, YYYY, YY, RR, HH24, HH/HH12, MI, SS, AM/PM;
 // any punctuation in the format matches any punctuation in the text, and the text may stop
@@ -16,4 +16,4 @@ public:
     static QString toStorage(const QDateTime& value);
 };
 
-} // namespace norva::hostapp
+} // namespace norva::platform::db

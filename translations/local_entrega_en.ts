@@ -1,0 +1,831 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="pt_BR">
+<context>
+    <name>ExportCommand</name>
+    <message>
+        <source>%1 linha(s) exportada(s) para &quot;%2&quot;.</source>
+        <translation>%1 row(s) exported to &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFileDialog</name>
+    <message>
+        <source>O arquivo &quot;%1&quot; já existe. Deseja substituí-lo?</source>
+        <translation>The file &quot;%1&quot; already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Pasta de trabalho do Excel (*.xlsx)</source>
+        <translation>Excel workbook (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV separado por ponto e vírgula (*.csv)</source>
+        <translation>Semicolon-separated CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Exportar lista</source>
+        <translation>Export list</translation>
+    </message>
+    <message>
+        <source>Pasta:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Nome do arquivo:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Tipo:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ImpressaoRelatorio</name>
+    <message>
+        <source>Salvar relatório em PDF</source>
+        <translation>Save report as PDF</translation>
+    </message>
+    <message>
+        <source>Arquivos PDF (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Não há dados para imprimir.</source>
+        <translation>There is no data to print.</translation>
+    </message>
+    <message>
+        <source>Nenhuma impressora está instalada neste computador.
+Deseja salvar o relatório em um arquivo PDF?</source>
+        <translation>No printer is installed on this computer.
+Do you want to save the report to a PDF file?</translation>
+    </message>
+    <message>
+        <source>Relatório salvo em &quot;%1&quot;.</source>
+        <translation>Report saved to &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleLifecycle</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>The server date/time is very different from this computer&apos;s.</translation>
+    </message>
+</context>
+<context>
+    <name>OrdenarGrid</name>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>Filter error!</translation>
+    </message>
+</context>
+<context>
+    <name>norva::delivery::TF_Local_Entrega</name>
+    <message>
+        <source>Locais de Entrega</source>
+        <translation>Delivery Locations</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Cidade</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Cep</source>
+        <translation>Postcode</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Local %1, é o Default.</source>
+        <translation>Location %1 is the default.</translation>
+    </message>
+    <message>
+        <source>Deseja alterar ?</source>
+        <translation>Do you want to change it?</translation>
+    </message>
+    <message>
+        <source>UF da Cidade [%1] Diferente da UF do CEP [%2] ! Favor Verificar. </source>
+        <translation>State of the city [%1] differs from the state of the postal code [%2]! Please check. </translation>
+    </message>
+</context>
+<context>
+    <name>norva::delivery::TF_Local_Entrega_Detalhe</name>
+    <message>
+        <source>Detalhes do Local de Entrega</source>
+        <translation>Delivery Location Details</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Bairro</source>
+        <translation>District</translation>
+    </message>
+    <message>
+        <source>CEP</source>
+        <translation>Postal code</translation>
+    </message>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Cidade</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Pesquisa a cidade (F3)</source>
+        <translation>Looks up the city (F3)</translation>
+    </message>
+    <message>
+        <source>CNPJ</source>
+        <translation>CNPJ</translation>
+    </message>
+    <message>
+        <source>Inscrição Estadual</source>
+        <translation>State registration</translation>
+    </message>
+    <message>
+        <source>Pesquisa o CEP pela cidade</source>
+        <translation>Looks up the postal code by city</translation>
+    </message>
+    <message>
+        <source>CNPJ Inválido !</source>
+        <translation>Invalid CNPJ!</translation>
+    </message>
+</context>
+<context>
+    <name>norva::errors::TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copy technical information</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>norva::errors::TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Accounting Inconsistencies</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::ExportProgressDialog</name>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Exportando as linhas da lista...</source>
+        <translation>Exporting the rows of the list...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Exportando as linhas da lista...
+%1 linha(s) gravada(s).</source>
+        <translation>Exporting the rows of the list...
+%1 row(s) written.</translation>
+    </message>
+    <message>
+        <source>Gravando o arquivo...</source>
+        <translation>Writing the file...</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::RelatorioInconsistencia</name>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Accounting Inconsistencies Report</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Printed:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Page:</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::TF_DetailGrid2</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Grava e insere um novo registro</source>
+        <translation>Saves and inserts a new record</translation>
+    </message>
+    <message>
+        <source>&amp;Grava</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Grava e fecha a tela</source>
+        <translation>Saves and closes the screen</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Close the screen</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::TF_EntryGrid2</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Cria um novo registro</source>
+        <translation>Creates a new record</translation>
+    </message>
+    <message>
+        <source>&amp;Altera</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Altera o registro corrente</source>
+        <translation>Edits the current record</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Exclui o registro corrente</source>
+        <translation>Deletes the current record</translation>
+    </message>
+    <message>
+        <source>&amp;Filtro</source>
+        <translation>&amp;Filter</translation>
+    </message>
+    <message>
+        <source>Filtra os dados</source>
+        <translation>Filters the data</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprime relatório de conferência</source>
+        <translation>Prints a checking report</translation>
+    </message>
+    <message>
+        <source>E&amp;xporta</source>
+        <translation>Expor&amp;t</translation>
+    </message>
+    <message>
+        <source>Exporta os dados da lista</source>
+        <translation>Exports the data of the list</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Close the screen</translation>
+    </message>
+    <message>
+        <source>Exportar...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Permissões</source>
+        <translation>Permissions</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Esta tela não tem uma lista para filtrar.</source>
+        <translation>This screen has no list to filter.</translation>
+    </message>
+    <message>
+        <source>Esta coluna não pode ser ordenada: ela não mostra um campo da consulta.</source>
+        <translation>This column cannot be sorted: it does not show a field of the query.</translation>
+    </message>
+    <message>
+        <source>Listagem </source>
+        <translation>Listing </translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::TF_FiltroGlobal</name>
+    <message>
+        <source>Valor igual a</source>
+        <translation>Value equal to</translation>
+    </message>
+    <message>
+        <source>Diferente de</source>
+        <translation>Different from</translation>
+    </message>
+    <message>
+        <source>Menor que</source>
+        <translation>Less than</translation>
+    </message>
+    <message>
+        <source>Maior que</source>
+        <translation>Greater than</translation>
+    </message>
+    <message>
+        <source>Menor ou igual a</source>
+        <translation>Less than or equal to</translation>
+    </message>
+    <message>
+        <source>Maior ou igual a</source>
+        <translation>Greater than or equal to</translation>
+    </message>
+    <message>
+        <source>Data Inválida!
+Estilo válido : DD/MM/AAAA</source>
+        <translation>Invalid date!
+Valid format: DD/MM/YYYY</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Ends with</translation>
+    </message>
+    <message>
+        <source>Valor Inicial</source>
+        <translation>Initial Value</translation>
+    </message>
+    <message>
+        <source>Valor Final</source>
+        <translation>Final Value</translation>
+    </message>
+    <message>
+        <source>O critério deve ser uma única condição, sem &quot;;&quot; fora de textos entre aspas.</source>
+        <translation>The criterion must be a single condition, with no &quot;;&quot; outside quoted text.</translation>
+    </message>
+    <message>
+        <source>Selecione um campo disponível!</source>
+        <translation>Select an available field!</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!
+Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.
+</source>
+        <translation>Filter error!
+Check the SELECTION CRITERION for errors.
+</translation>
+    </message>
+    <message>
+        <source>Filtro</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Critério de Seleção</source>
+        <translation>Selection Criterion</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Sorting</translation>
+    </message>
+    <message>
+        <source>Campos disponíveis</source>
+        <translation>Available fields</translation>
+    </message>
+    <message>
+        <source>Operadores</source>
+        <translation>Operators</translation>
+    </message>
+    <message>
+        <source>Igual</source>
+        <translation>Equal</translation>
+    </message>
+    <message>
+        <source>Diferente</source>
+        <translation>Different</translation>
+    </message>
+    <message>
+        <source>Menor</source>
+        <translation>Less</translation>
+    </message>
+    <message>
+        <source>Maior</source>
+        <translation>Greater</translation>
+    </message>
+    <message>
+        <source>Menor ou Igual</source>
+        <translation>Less or Equal</translation>
+    </message>
+    <message>
+        <source>Maior ou Igual</source>
+        <translation>Greater or Equal</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>AND</translation>
+    </message>
+    <message>
+        <source>OU</source>
+        <translation>OR</translation>
+    </message>
+    <message>
+        <source>Abre Parênteses</source>
+        <translation>Open Parenthesis</translation>
+    </message>
+    <message>
+        <source>Fecha Parênteses</source>
+        <translation>Close Parenthesis</translation>
+    </message>
+    <message>
+        <source>Critério</source>
+        <translation>Criterion</translation>
+    </message>
+    <message>
+        <source>&amp;Limpar</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>&amp;Restaurar</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>Classificar por</source>
+        <translation>Sort by</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona &gt;&gt;</source>
+        <translation>&amp;Add &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; &amp;Remove</source>
+        <translation>&lt;&lt; &amp;Remove</translation>
+    </message>
+    <message>
+        <source>Decrescente</source>
+        <translation>Descending</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::TF_Global_Form5</name>
+    <message>
+        <source>&lt;Inserir um Título&gt;</source>
+        <translation>&lt;Insert a Title&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::TF_Relatorio_Default</name>
+    <message>
+        <source>Título do Relatório</source>
+        <translation>Report Title</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Printed:</translation>
+    </message>
+    <message>
+        <source>Página:</source>
+        <translation>Page:</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::TF_Relatorio_Default5</name>
+    <message>
+        <source>Visualização</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Título do Relatório</source>
+        <translation>Report Title</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Printed:</translation>
+    </message>
+    <message>
+        <source>Página:</source>
+        <translation>Page:</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::TF_Single_Form5</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Close the screen</translation>
+    </message>
+</context>
+<context>
+    <name>norva::lookup::TF_PesquisaGlobal</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Search </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Table</translation>
+    </message>
+    <message>
+        <source>Modo de Pesquisa:</source>
+        <translation>Search Mode:</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Considera o conteúdo do campo para executar a pesquisa</source>
+        <translation>Searches anywhere in the field</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Considera o início do campo para executar a pesquisa</source>
+        <translation>Searches at the start of the field</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Ends with</translation>
+    </message>
+    <message>
+        <source>Considera o final do campo para executar a pesquisa</source>
+        <translation>Searches at the end of the field</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Locate</translation>
+    </message>
+</context>
+<context>
+    <name>norva::lookup::TF_PesquisaGlobal2</name>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+</context>
+<context>
+    <name>norva::lookup::TF_PesquisaGlobal5</name>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Locate</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Locates a record</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Locate</translation>
+    </message>
+</context>
+<context>
+    <name>norva::lookup::TF_PesquisaGlobal5Report</name>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Locate</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Locates a record</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Locate</translation>
+    </message>
+    <message>
+        <source>Ativos</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Inativos</source>
+        <translation>Inactive</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert Selection</translation>
+    </message>
+    <message>
+        <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
+        <translation>Choose a status, &quot;Active&quot; or &quot;Inactive&quot;!</translation>
+    </message>
+</context>
+<context>
+    <name>norva::lookup::WordSearchDialog</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Search </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Table</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Upper case</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>&amp;Lower case</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Exact</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Locate</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Starts</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Ends</translation>
+    </message>
+</context>
+</TS>
