@@ -1,5 +1,8 @@
 // The grid over a million-row query against the same over a hundred rows: the time to show the
-// first screen, and the peak memory with it shown (each size in a process of its own).
+// first screen, and the peak memory with it shown (each size in a process of its own). Then
+// Ctrl+End on the million rows to the last row painted, against the bare engine stepping the same
+// statement to its last row; and the memory a buffered row takes once all are read, against the
+// bytes a row takes in the database file.
 #include "bench/BenchTimer.h"
 
 #include "platform/db/Database.h"
@@ -11,12 +14,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -69,25 +77,116 @@ struct Session {
     db::Database database;
 };
 
+constexpr int kBigRows = 1000000;
+const char* const kBigSql = "SELECT * FROM BIG ORDER BY ID";
+
+struct OpenGrid {
+    explicit OpenGrid(const char* table) {
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql({QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)),
+                  QStringLiteral("ORDER BY ID")});
+        source.setDataSet(&q);
+        grid.setDataSource(&source);
+        grid.resize(800, 600);
+        grid.show();
+        q.open();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        grid.viewport()->repaint();
+    }
+    // Ctrl+End to the last row painted.
+    void pressCtrlEnd() {
+        grid.setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(&grid, &press);
+        QApplication::processEvents();
+        grid.viewport()->repaint();
+    }
+    db::Query q;
+    dbctrls::DataSource source;
+    dbctrls::DBGrid grid;
+};
+
 // Opens the table in a grid and paints its first screen; milliseconds.
 double showFirstScreen(const char* table) {
     QElapsedTimer t;
     t.start();
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql({QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)),
-              QStringLiteral("ORDER BY ID")});
-    dbctrls::DataSource source;
-    source.setDataSet(&q);
-    dbctrls::DBGrid grid;
-    grid.setDataSource(&source);
-    grid.resize(800, 600);
-    grid.show();
-    q.open();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    grid.viewport()->repaint();
+    OpenGrid g(table);
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Seconds of wall clock and of this thread's processor time. Everything measured here runs on
+// this one thread; its processor time is what the work costs even when the machine is shared.
+struct Cost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+template <typename F> Cost measure(F&& f) {
+    QElapsedTimer t;
+    t.start();
+    const double cpu0 = threadCpuSeconds();
+    f();
+    return {double(t.nsecsElapsed()) / 1e9, threadCpuSeconds() - cpu0};
+}
+
+// Ctrl+End on the million rows.
+Cost ctrlEnd() {
+    OpenGrid g("BIG");
+    const Cost cost = measure([&] { g.pressCtrlEnd(); });
+    if (g.q.recNo() != kBigRows - 1 || g.grid.currentIndex().row() != kBigRows - 1)
+        std::fprintf(stderr, "Ctrl+End landed on row %d\n", g.q.recNo());
+    return cost;
+}
+
+sqlite3* handleOf(const db::Database& database) {
+    const QVariant h =
+        QSqlDatabase::database(db::HostHandle::connectionName(database.handle()), false)
+            .driver()
+            ->handle();
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// The bare engine stepping the grid's statement to its last row, reading each value.
+Cost bareEngineToEnd(const db::Database& database, double& sink) {
+    return measure([&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(handleOf(database), kBigSql, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sink += double(sqlite3_column_int64(st, 0));
+            for (int c = 1; c <= 3; ++c) {
+                (void)sqlite3_column_text(st, c);
+                sink += double(sqlite3_column_bytes(st, c));
+            }
+            sink += sqlite3_column_double(st, 4);
+        }
+        sqlite3_finalize(st);
+    });
+}
+
+qint64 statusKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Bytes of memory a row takes once Ctrl+End has read all of them into the grid.
+double bytesPerBufferedRow() {
+    OpenGrid g("BIG");
+    const qint64 before = statusKb("VmRSS:");
+    g.pressCtrlEnd();
+    const qint64 after = statusKb("VmRSS:");
+    return double(after - before) * 1024.0 / double(g.q.fetchedRowCount());
 }
 
 qint64 peakRssKb() {
@@ -114,6 +213,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--row-bytes")) {
+        Session s(args.at(2));
+        std::printf("%.1f\n", bytesPerBufferedRow());
+        return 0;
+    }
     if (args.size() == 4 && args.at(1) == QLatin1String("--memory")) {
         Session s(args.at(2));
         showFirstScreen(args.at(3).toLatin1().constData());
@@ -145,6 +249,23 @@ int main(int argc, char** argv) {
         std::printf("figure grid_open_100 %.2f ms\n", median(small));
         std::printf("figure grid_open_1m %.2f ms\n", median(big));
         std::printf("ratio grid_open_1m_vs_100 %.3f\n", median(ratios));
+        std::fflush(stdout);
+
+        double sink = 0;
+        std::vector<double> grid, bare, wallRatios, cpuRatios;
+        for (int i = 0; i < 7; ++i) {
+            const Cost engine = bareEngineToEnd(s.database, sink);
+            const Cost ours = ctrlEnd();
+            grid.push_back(ours.wall);
+            bare.push_back(engine.wall);
+            wallRatios.push_back(ours.wall / engine.wall);
+            cpuRatios.push_back(ours.cpu / engine.cpu);
+        }
+        std::printf("figure grid_end_1m %.1f ms\n", median(grid) * 1e3);
+        std::printf("figure grid_end_1m_engine %.1f ms\n", median(bare) * 1e3);
+        std::printf("figure grid_end_1m_vs_engine_wall %.3f x\n", median(wallRatios));
+        std::printf("ratio grid_end_1m_vs_engine %.3f\n", sink != 0 ? median(cpuRatios) : -1.0);
+        std::fflush(stdout);
     }
 
     const QString self = QApplication::applicationFilePath();
@@ -153,5 +274,14 @@ int main(int argc, char** argv) {
     std::printf("figure grid_mem_100 %lld kB\n", static_cast<long long>(small));
     std::printf("figure grid_mem_1m %lld kB\n", static_cast<long long>(big));
     std::printf("ratio grid_mem_1m_vs_100 %.3f\n", small > 0 ? double(big) / double(small) : -1.0);
+
+    QProcess p;
+    p.start(self, {QStringLiteral("--row-bytes"), file});
+    p.waitForFinished(300000);
+    const double rowBytes = p.readAllStandardOutput().trimmed().toDouble();
+    const double fileBytes = double(QFileInfo(file).size()) / double(kBigRows + 100);
+    std::printf("figure grid_row_bytes %.1f B\n", rowBytes);
+    std::printf("figure grid_file_row_bytes %.1f B\n", fileBytes);
+    std::printf("ratio grid_row_bytes_vs_file %.3f\n", rowBytes > 0 ? rowBytes / fileBytes : -1.0);
     return 0;
 }

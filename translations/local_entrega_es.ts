@@ -106,7 +106,7 @@ Deseja salvar o relatório em um arquivo PDF?</source>
     </message>
     <message>
         <source>Default</source>
-        <translation>Predeterminado</translation>
+        <translation>Predet.</translation>
     </message>
     <message>
         <source>Local %1, é o Default.</source>

@@ -2,18 +2,20 @@
 
 #include "platform/db/ApplyGuard.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Cursor.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqlError.h"
 #include "platform/db/SqlParams.h"
-#include "platform/db/UpdateSql.h"
 
 #include <optional>
 
 namespace norva::platform::db {
 
 Query::Query(QObject* owner)
-    : QObject(owner) {}
+    : QObject(owner)
+    , m_editor(*this)
+    , m_updates(*this) {}
 
 Query::~Query() {
     close();
@@ -202,10 +204,8 @@ void Query::open() {
             m_fields.push_back(std::make_unique<Field>(this, col, cursor->columnName(col), cls));
             m_fields.back()->setSize(cursor->columnSize(col));
         }
-        if (any) {
-            m_buffer.reset(std::move(cursor));
-            m_buffer.insert(0, firstRow);
-        }
+        if (any)
+            m_buffer.reset(std::move(cursor), firstRow);
         m_current = any ? 0 : -1;
         m_bof = true;
         m_eof = !any;
@@ -213,10 +213,8 @@ void Query::open() {
         close();
         throw;
     }
-    m_state = DataSetState::Browse;
-    m_cache.clear();
-    m_blobModified = QVector<bool>(fieldCount(), false);
-    resetEditState();
+    m_updates.clear();
+    m_editor.reset(fieldCount());
     try {
         if (m_afterOpenHandler)
             m_afterOpenHandler(*this);
@@ -236,9 +234,8 @@ void Query::execSql() {
 void Query::close() {
     if (!m_active)
         return;
-    m_state = DataSetState::Browse;
-    resetEditState();
-    m_cache.clear();
+    m_editor.reset(0);
+    m_updates.clear();
     for (const std::weak_ptr<int>& w : m_bookmarks)
         if (const std::shared_ptr<int> b = w.lock())
             *b = -1;
@@ -355,7 +352,7 @@ bool Query::moveTo(int row) {
         return false;
     if (editing() && row != m_current) {
         // Leaving an untouched new row drops it, and the rows after it move up.
-        const bool dropsRow = m_state == DataSetState::Insert && !m_modified;
+        const bool dropsRow = m_editor.state() == DataSetState::Insert && !m_editor.modified();
         const int insertedAt = m_current;
         checkBrowseMode();
         if (dropsRow && row > insertedAt)
@@ -380,10 +377,11 @@ bool Query::moveTo(int row) {
 
 int Query::recordCount() {
     requireActive();
-    if (m_buffer.canFetch() && !m_uniDirectional && m_cache.isEmpty()) {
+    if (m_buffer.canFetch() && !m_uniDirectional && !m_updates.pending()) {
         const int counted = countOnServer();
         if (counted >= 0)
-            return std::max(counted + (m_state == DataSetState::Insert ? 1 : 0), m_buffer.size());
+            return std::max(counted + (m_editor.state() == DataSetState::Insert ? 1 : 0),
+                            m_buffer.size());
     }
     const int before = m_buffer.size();
     while (fetchOne()) {
@@ -453,57 +451,26 @@ QVariant Query::fieldValue(int index) const {
     return m_buffer.value(m_current, index);
 }
 
-// --- Editing -----------------------------------------------------------------------------
+// --- Editing: delegated to the editor and the cached updates --------------------------------
 
 DataSetState Query::state() const {
-    return m_active ? m_state : DataSetState::Inactive;
+    return m_active ? m_editor.state() : DataSetState::Inactive;
 }
 
 bool Query::canModify() const {
-    return m_active && !m_uniDirectional && (m_cachedUpdates || m_updateObject);
+    return m_active && !m_uniDirectional && m_updates.writable();
 }
 
 void Query::setUpdateObject(UpdateSql* update) {
-    m_updateObject = update;
+    m_updates.setUpdateObject(update);
 }
 
 UpdateSql* Query::updateObject() const {
-    return m_updateObject.data();
-}
-
-void Query::requireEditable() const {
-    requireActive();
-    if (!canModify())
-        throw SqlError(
-            QStringLiteral("Não é possível modificar um conjunto de dados somente leitura."));
-}
-
-void Query::requireEditing() const {
-    requireActive();
-    if (!editing())
-        throw SqlError(
-            QStringLiteral("O conjunto de dados não está em modo de edição ou inclusão."));
-}
-
-void Query::setState(DataSetState s) {
-    if (m_state == s)
-        return;
-    m_state = s;
-    if (!quiet())
-        Q_EMIT stateChanged();
-}
-
-void Query::resetEditState() {
-    m_modified = false;
-    m_editSaved.clear();
-    m_blobModified.fill(false);
+    return m_updates.updateObject();
 }
 
 void Query::setCachedUpdates(bool on) {
-    if (!on && updatesPending())
-        throw SqlError(QStringLiteral("Há alterações pendentes no conjunto de dados; grave-as ou "
-                                      "cancele-as antes de desligar a atualização em memória."));
-    m_cachedUpdates = on;
+    m_updates.setEnabled(on);
 }
 
 void Query::bufferInsert(int at, const Row& values) {
@@ -527,7 +494,7 @@ void Query::insertRow(int at, const Row& values) {
     if (!quiet())
         Q_EMIT rowAboutToBeInserted(at);
     bufferInsert(at, values);
-    m_cache.shiftForInsert(at);
+    m_updates.cache().shiftForInsert(at);
     if (!quiet())
         Q_EMIT rowInserted(at);
 }
@@ -537,7 +504,7 @@ void Query::removeRow(int at, bool shiftCache) {
         Q_EMIT rowAboutToBeRemoved(at);
     bufferRemove(at);
     if (shiftCache)
-        m_cache.shiftForRemove(at);
+        m_updates.cache().shiftForRemove(at);
     if (!quiet())
         Q_EMIT rowRemoved(at);
 }
@@ -557,194 +524,59 @@ void Query::placeAfterRemoval(int at) {
 }
 
 void Query::edit() {
-    requireEditable();
-    if (editing())
-        return;
-    if (m_buffer.isEmpty() || m_current < 0) {
-        insert();
-        return;
-    }
-    resetEditState();
-    m_editSaved = m_buffer.row(m_current);
-    setState(DataSetState::Edit);
+    m_editor.edit();
 }
 
 void Query::insert() {
-    requireEditable();
-    checkBrowseMode();
-    const int at = m_current < 0 ? 0 : m_current;
-    insertRow(at, Row(fieldCount()));
-    m_current = at;
-    m_bof = m_eof = false;
-    resetEditState();
-    setState(DataSetState::Insert);
-    notifyCurrent();
-    if (m_afterInsert)
-        m_afterInsert(*this);
+    m_editor.insert();
 }
 
 void Query::post() {
-    if (!m_active || !editing())
-        return;
-    updateRecord();
-    if (m_beforePost)
-        m_beforePost(*this);
-    const int row = m_current;
-    const bool inserted = m_state == DataSetState::Insert;
-    if (m_cachedUpdates) {
-        m_cache.recordPost(row, inserted, inserted ? Row() : m_editSaved);
-    } else {
-        const Row original = inserted ? Row(fieldCount()) : m_editSaved;
-        applyOne(inserted ? UpdateKind::Insert : UpdateKind::Modify, m_buffer.row(row), original);
-    }
-    resetEditState();
-    setState(DataSetState::Browse);
-    if (!quiet())
-        Q_EMIT rowChanged(row);
-    if (m_afterPost)
-        m_afterPost(*this);
+    m_editor.post();
 }
 
 void Query::cancel() {
-    if (!m_active || !editing())
-        return;
-    const int row = m_current;
-    const bool inserted = m_state == DataSetState::Insert;
-    const Row saved = m_editSaved;
-    // Out of the edit before the buffer changes: a control that follows the change (a grid
-    // moving its current row off a removed one) must find no edit left to finish, or it would
-    // cancel again and drop the rows after the new one.
-    m_state = DataSetState::Browse;
-    resetEditState();
-    if (inserted) {
-        removeRow(row, true);
-        placeAfterRemoval(row);
-    } else {
-        m_buffer.setRow(row, saved);
-        if (!quiet())
-            Q_EMIT rowChanged(row);
-    }
-    if (!quiet())
-        Q_EMIT stateChanged();
-    notifyCurrent();
+    m_editor.cancel();
 }
 
 void Query::deleteRecord() {
-    requireEditable();
-    if (m_state == DataSetState::Insert) {
-        cancel();
-        return;
-    }
-    cancel();
-    if (m_current < 0 || m_current >= m_buffer.size())
-        throw SqlError(QStringLiteral("Não há registro para excluir."));
-    if (m_beforeDelete)
-        m_beforeDelete(*this);
-    const int at = m_current;
-    const Row values = m_buffer.row(at);
-    if (m_cachedUpdates) {
-        m_cache.recordDelete(at, values);
-        removeRow(at, false);
-    } else {
-        applyOne(UpdateKind::Delete, values, values);
-        removeRow(at, true);
-    }
-    placeAfterRemoval(at);
-    notifyCurrent();
+    m_editor.deleteRecord();
 }
 
 void Query::checkBrowseMode() {
-    if (!m_active || !editing())
-        return;
-    updateRecord();
-    if (m_modified)
-        post();
-    else
-        cancel();
+    m_editor.checkBrowseMode();
 }
 
 void Query::setFieldValue(int index, const QVariant& value) {
-    requireEditing();
-    Field& f = field(index);
-    const QVariant v = f.coerce(value);
-    m_buffer.setValue(m_current, index, v);
-    m_modified = true;
-    if (f.isBlob() && index < m_blobModified.size())
-        m_blobModified[index] = true;
-    if (!quiet()) {
-        Q_EMIT fieldChanged(index);
-        Q_EMIT rowChanged(m_current);
-    }
+    m_editor.setFieldValue(index, value);
 }
 
 QVariant Query::fieldOldValue(int index) const {
-    if (!m_active || m_current < 0 || m_current >= m_buffer.size())
-        return {};
-    if (m_state == DataSetState::Insert)
-        return {};
-    if (const RecordCache::Entry* e = m_cache.find(m_current))
-        return e->kind == UpdateKind::Insert ? QVariant() : e->original.value(index);
-    if (m_state == DataSetState::Edit)
-        return m_editSaved.value(index);
-    return m_buffer.value(m_current, index);
+    return m_editor.fieldOldValue(index);
 }
 
 bool Query::fieldModified(int index) const {
-    return m_blobModified.value(index, false);
-}
-
-void Query::applyOne(UpdateKind kind, const Row& values, const Row& original) {
-    if (!m_updateObject)
-        throw SqlError(QStringLiteral("O conjunto de dados não tem objeto de atualização para "
-                                      "gravar as alterações."));
-    ApplyGuard guard(database().connection());
-    m_updateObject->apply(kind, *this, values, original);
-    guard.done();
+    return m_editor.fieldModified(index);
 }
 
 void Query::applyUpdates() {
     requireActive();
     checkBrowseMode();
-    if (m_cache.isEmpty())
-        return;
-    if (!m_updateObject)
-        throw SqlError(QStringLiteral("O conjunto de dados não tem objeto de atualização para "
-                                      "gravar as alterações."));
-    ApplyGuard guard(database().connection());
-    for (const RecordCache::Entry& e : m_cache.entries()) {
-        const Row& values = e.row >= 0 ? m_buffer.row(e.row) : e.original;
-        const Row original = e.kind == UpdateKind::Insert ? Row(fieldCount()) : e.original;
-        m_updateObject->apply(e.kind, *this, values, original);
-    }
-    guard.done();
+    m_updates.apply();
 }
 
 void Query::commitUpdates() {
-    m_cache.clear();
+    m_updates.clear();
 }
 
 void Query::cancelUpdates() {
     if (!m_active) {
-        m_cache.clear();
+        m_updates.clear();
         return;
     }
     cancel();
     const Bookmark here = bookmark();
-    const std::vector<RecordCache::Step> steps = m_cache.steps();
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-        switch (it->kind) {
-        case UpdateKind::Insert:
-            bufferRemove(it->row);
-            break;
-        case UpdateKind::Modify:
-            m_buffer.setRow(it->row, it->before);
-            break;
-        case UpdateKind::Delete:
-            bufferInsert(it->row, it->before);
-            break;
-        }
-    }
-    m_cache.clear();
+    m_updates.revert();
     if (bookmarkValid(here))
         m_current = *here.m_row;
     else

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "platform/db/Bookmark.h"
+#include "platform/db/CachedUpdates.h"
+#include "platform/db/DataSetEditor.h"
 #include "platform/db/DataSetState.h"
 #include "platform/db/Field.h"
 #include "platform/db/Param.h"
-#include "platform/db/RecordCache.h"
 #include "platform/db/RowBuffer.h"
 #include "platform/db/SqlTranslator.h"
 
@@ -110,11 +111,9 @@ public:
 
     // --- Editing ---
     DataSetState state() const;
-    bool editing() const {
-        return m_state == DataSetState::Edit || m_state == DataSetState::Insert;
-    }
+    bool editing() const { return m_editor.editing(); }
     // Something was assigned to a field since edit or insert started.
-    bool modified() const { return m_modified; }
+    bool modified() const { return m_editor.modified(); }
     bool canModify() const;
 
     // Edit state on the current row; on a dataset without rows, insert state instead.
@@ -141,10 +140,10 @@ public:
     bool fieldModified(int index) const;
 
     void setCachedUpdates(bool on);
-    bool cachedUpdates() const { return m_cachedUpdates; }
+    bool cachedUpdates() const { return m_updates.enabled(); }
     void setUpdateObject(UpdateSql* update);
     UpdateSql* updateObject() const;
-    bool updatesPending() const { return !m_cache.isEmpty(); }
+    bool updatesPending() const { return m_updates.pending(); }
     // Runs the update object's statement for every cached change, in the order the rows were
     // changed, as one unit inside the caller's transaction. On failure nothing of it stays in
     // the database and the cache is as it was, so the caller can roll back and try again.
@@ -199,17 +198,16 @@ protected:
     void setCurrent(int row);
 
 private:
-    void requireEditable() const;
-    void requireEditing() const;
-    void setState(DataSetState s);
+    // The editing side reaches the rows, the current row and the signals.
+    friend class DataSetEditor;
+    friend class CachedUpdates;
+
     void insertRow(int at, const Row& values);
     void placeAfterRemoval(int at);
     void removeRow(int at, bool shiftCache);
     void bufferInsert(int at, const Row& values);
     void bufferRemove(int at);
     bool quiet() const { return m_disableCount > 0; }
-    void applyOne(UpdateKind kind, const Row& values, const Row& original);
-    void resetEditState();
     int countOnServer();
     void notifyCurrent();
     void notifyFetched(int before);
@@ -245,13 +243,8 @@ private:
     bool m_lockRows = false;
     int m_rowsAffected = 0;
 
-    DataSetState m_state = DataSetState::Browse;
-    bool m_modified = false;
-    Row m_editSaved; // the row as it was when edit started
-    QVector<bool> m_blobModified;
-    bool m_cachedUpdates = false;
-    QPointer<UpdateSql> m_updateObject;
-    RecordCache m_cache;
+    DataSetEditor m_editor;
+    CachedUpdates m_updates;
     std::vector<std::weak_ptr<int>> m_bookmarks;
     Handler m_afterOpenHandler, m_afterInsert, m_beforePost, m_afterPost, m_beforeDelete;
     std::vector<std::pair<int, std::function<void()>>> m_updateHooks;

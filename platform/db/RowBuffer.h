@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/db/PackedRow.h"
+
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 namespace norva::platform::db {
 
@@ -14,8 +17,14 @@ class Cursor;
 // buffer is reset or they are changed through it. fetch() reads exactly one more row from the
 // cursor and appends it; at the end it releases the cursor (so the engine frees the statement
 // at once) and canFetch() turns false. In read-once mode only the last row read is held: each
-// fetch writes over it, and passed() counts the rows gone by. Rows inserted or removed by the
-// editing layer shift the later ones; the cursor is not touched by that.
+// fetch writes over it, and passed() counts the rows gone by; such a buffer is not edited. Rows
+// inserted or removed by the editing layer shift the later ones; the cursor is not touched by
+// that. Values come back exactly as they went in (type, nullness).
+//
+// Rows are kept packed (see PackedRow) in large blocks, with one pointer a row, so a grid that
+// reads a million rows holds about what the database file holds for them. A row that is changed
+// is packed again at the end of the blocks; the space it leaves is taken back once it outgrows
+// the rows in use.
 class RowBuffer {
 public:
     using Row = QVector<QVariant>;
@@ -27,10 +36,12 @@ public:
 
     // Drops every row and reads from now on from `cursor` (none: nothing more to read).
     void reset(std::unique_ptr<Cursor> cursor = {});
+    // The same, with `first` already read from the cursor.
+    void reset(std::unique_ptr<Cursor> cursor, const Row& first);
     void setReadOnce(bool on) { m_readOnce = on; }
 
-    int size() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    int size() const { return m_readOnce ? int(m_holdsOnce) : int(m_rows.size()); }
+    bool isEmpty() const { return size() == 0; }
     // Rows a read-once buffer has passed and no longer holds.
     int passed() const { return m_passed; }
     bool canFetch() const { return m_cursor != nullptr; }
@@ -46,8 +57,30 @@ public:
     void insert(int at, const Row& values);
     void remove(int at);
 
+    // Bytes held for the rows (blocks and row index), for measuring.
+    size_t memoryUsed() const;
+
 private:
-    QVector<Row> m_rows;
+    const uchar* store(const Row& values);
+    const uchar* store(const uchar* packed, size_t bytes);
+    void release(const uchar* packed);
+    void compactIfWasteful();
+    // Forgets every block (their rows with them); the next block holds `nextBlock` bytes.
+    void dropBlocks(size_t nextBlock);
+    void clearRows();
+
+    std::vector<const uchar*> m_rows;
+    std::vector<std::unique_ptr<uchar[]>> m_blocks;
+    uchar* m_free = nullptr; // the unused end of the last block
+    size_t m_freeBytes = 0;
+    size_t m_nextBlock = 0;
+    size_t m_blockBytes = 0;  // bytes of every block
+    size_t m_wastedBytes = 0; // bytes of rows changed or removed since they were packed
+    PackedRow::Bytes m_scratch;
+    Row m_fetched; // for a cursor that reads a row as variants before packing it
+
+    Row m_once; // the row a read-once buffer holds
+    bool m_holdsOnce = false;
     std::unique_ptr<Cursor> m_cursor;
     int m_passed = 0;
     bool m_readOnce = false;

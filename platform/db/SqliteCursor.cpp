@@ -1,5 +1,6 @@
 #include "platform/db/SqliteCursor.h"
 
+#include "platform/db/PackedRow.h"
 #include "platform/db/SqlError.h"
 
 #include <QDateTime>
@@ -62,6 +63,29 @@ Q_NEVER_INLINE void readNewBuffer(sqlite3_value* value, FieldClass cls, QVariant
         slot = QVariant(QByteArray(p, n));
     else
         slot = QVariant(QString::fromUtf8(p, n));
+}
+
+// What a numeric value of the engine becomes in a column of class `cls`: an integer column keeps
+// whole numbers as integers, a floating-point column turns integers into floating point.
+struct Number {
+    bool integer;
+    qint64 i;
+    double d;
+};
+
+Number numberOf(sqlite3_value* value, int type, FieldClass cls) {
+    if (type == SQLITE_INTEGER) {
+        const qint64 v = sqlite3_value_int64(value);
+        if (cls == FieldClass::Float)
+            return {false, 0, double(v)};
+        return {true, v, 0};
+    }
+    const double v = sqlite3_value_double(value);
+    // A whole number outside the range of qint64 (where the cast is undefined) stays floating
+    // point.
+    if (cls == FieldClass::Integer && v >= -0x1p63 && v < 0x1p63 && v == double(qint64(v)))
+        return {true, qint64(v), 0};
+    return {false, 0, v};
 }
 
 } // namespace
@@ -129,27 +153,19 @@ void SqliteCursor::readColumn(sqlite3_stmt* stmt, int column, FieldClass cls, QV
     // value is unprotected (no connection mutex), which is sound because a connection is only
     // ever used from the thread that opened it.
     sqlite3_value* value = sqlite3_column_value(stmt, column);
-    switch (sqlite3_value_type(value)) {
+    const int type = sqlite3_value_type(value);
+    switch (type) {
     case SQLITE_NULL:
         if (slot.isValid())
             slot = QVariant();
         return;
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_value_int64(value);
-        if (cls == FieldClass::Float)
-            slot.setValue(double(v));
-        else
-            slot.setValue(v);
-        return;
-    }
+    case SQLITE_INTEGER:
     case SQLITE_FLOAT: {
-        const double v = sqlite3_value_double(value);
-        // A whole number in an integer column becomes an integer; one outside the range of
-        // qint64 (where the cast is undefined) stays floating point.
-        if (cls == FieldClass::Integer && v >= -0x1p63 && v < 0x1p63 && v == double(qint64(v)))
-            slot.setValue(qint64(v));
+        const Number n = numberOf(value, type, cls);
+        if (n.integer)
+            slot.setValue(n.i);
         else
-            slot.setValue(v);
+            slot.setValue(n.d);
         return;
     }
     case SQLITE_TEXT:
@@ -217,7 +233,7 @@ void SqliteCursor::bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Q
         throw SqlError(engineMessage(db));
 }
 
-bool SqliteCursor::fetch(QVector<QVariant>& row) {
+bool SqliteCursor::step() {
     if (m_done)
         return false;
     const int rc = sqlite3_step(m_stmt);
@@ -229,12 +245,50 @@ bool SqliteCursor::fetch(QVector<QVariant>& row) {
         m_done = true;
         fail(rc);
     }
+    return true;
+}
+
+bool SqliteCursor::fetch(QVector<QVariant>& row) {
+    if (!step())
+        return false;
     if (row.size() != m_columns)
         row.resize(m_columns);
     QVariant* slots = row.data();
     const FieldClass* classes = m_classes.constData();
     for (int c = 0; c < m_columns; ++c)
         readColumn(m_stmt, c, classes[c], slots[c]);
+    return true;
+}
+
+bool SqliteCursor::fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch) {
+    if (!step())
+        return false;
+    // Numbers and text go from the engine straight into the packed row, as fetch() would read
+    // them; dates, blobs and text that is not plain ASCII take fetch()'s own path through a
+    // variant, so both give the same values.
+    if (scratch.isEmpty())
+        scratch.resize(1);
+    PackedRow::Writer w(out, m_columns);
+    for (int c = 0; c < m_columns; ++c) {
+        const FieldClass cls = m_classes[c];
+        sqlite3_value* value = sqlite3_column_value(m_stmt, c);
+        const int type = sqlite3_value_type(value);
+        if (type == SQLITE_NULL) {
+            w.null();
+        } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            const Number n = numberOf(value, type, cls);
+            if (n.integer)
+                w.integer(n.i);
+            else
+                w.real(n.d);
+        } else if (type == SQLITE_TEXT && cls != FieldClass::DateTime && cls != FieldClass::Blob) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            w.utf8(p, sqlite3_value_bytes(value));
+        } else {
+            readNewBuffer(value, cls, scratch[0]);
+            w.variant(scratch[0]);
+        }
+    }
     return true;
 }
 

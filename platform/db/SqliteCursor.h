@@ -25,6 +25,7 @@ public:
     FieldClass columnClass(int column) const override;
     int columnSize(int column) const override;
     bool fetch(QVector<QVariant>& row) override;
+    bool fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch) override;
 
     // Runs the statement to its end; the number of rows it changed.
     int execute();
@@ -36,6 +37,8 @@ public:
 
 private:
     [[noreturn]] void fail(int rc) const;
+    // Steps to the next row; false at the end.
+    bool step();
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/dbctrls/DataSetTableModel.h"
 #include "platform/dbctrls/DataSource.h"
 #include "platform/dbctrls/GridFooter.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -231,7 +232,25 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier) &&
+        state() != EditingState && goToLast()) {
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool DBGrid::goToLast() {
+    db::Query* q = dataSet();
+    if (!q || !q->active())
+        return false;
+    // The view only knows the rows read so far; the last row of the result may be a million
+    // rows further, so the dataset reads to its end and the grid follows it there.
+    ControlGuard::run(this, [q] {
+        ui::WaitCursor wait;
+        q->last();
+    });
+    return true;
 }
 
 void DBGrid::mouseDoubleClickEvent(QMouseEvent* event) {

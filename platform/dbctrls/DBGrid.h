@@ -20,8 +20,9 @@ class GridFooter;
 // A data grid: the rows of its data source's dataset in columns (field, title, width, visibility,
 // alignment), read lazily as the user scrolls. The grid's current row is the dataset's current
 // row both ways. Title clicks, double clicks and keys go to handlers that the screens set; each
-// handler runs inside the control guard. Optional: a check-box column, a footer with a row count,
-// and a hook that chooses the colours of each cell before it is drawn.
+// handler runs inside the control guard. Ctrl+End goes to the last row of the result, reading
+// it to its end; the other keys move over the rows read so far. Optional: a check-box column, a
+// footer with a row count, and a hook that chooses the colours of each cell before it is drawn.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -86,6 +87,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Ctrl+End: the dataset's last row, read to the real end of the result.
+    bool goToLast();
     void applyColumnLayout();
     void dataSetReset();
     void followDataSet();

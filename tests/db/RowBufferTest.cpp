@@ -1,10 +1,15 @@
 // The row buffer's contract, apart from queries and engines: a cursor made of a list of rows.
 #include "platform/db/RowBuffer.h"
 #include "platform/db/Cursor.h"
+#include "platform/db/PackedRow.h"
 #include "platform/db/SqlError.h"
+#include "platform/db/SqliteCursor.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace norva::platform::db;
 
@@ -126,4 +131,121 @@ TEST(RowBuffer, AnEngineErrorReleasesTheCursorAndKeepsTheRowsRead) {
     EXPECT_TRUE(s.destroyed);
     EXPECT_FALSE(b.canFetch());
     EXPECT_EQ(contents(b), QStringLiteral("0 1"));
+}
+
+// Rows are kept packed; every value must come back as it went in: type, nullness and all.
+TEST(RowBuffer, ValuesComeBackExactlyAsTheyWentIn) {
+    const QDateTime local(QDate(2024, 2, 29), QTime(23, 59, 58, 999));
+    const QList<QVariant> values = {
+        QVariant(),
+        QVariant(QMetaType::fromType<qint64>()),
+        QVariant(QMetaType::fromType<QDateTime>()),
+        QVariant(QString()),
+        QVariant(QStringLiteral("")),
+        QVariant(QStringLiteral("Depósito São João")),      // Latin-1
+        QVariant(QStringLiteral("Łódź — 東京 \U0001F600")), // beyond Latin-1
+        QVariant(QString(300, QLatin1Char('x'))),           // a length over one byte
+        QVariant(qint64(0)),
+        QVariant(qint64(-1)),
+        QVariant(std::numeric_limits<qint64>::min()),
+        QVariant(std::numeric_limits<qint64>::max()),
+        QVariant(int(-123456)),
+        QVariant(1234.5),
+        QVariant(-0.0),
+        QVariant(std::numeric_limits<double>::denorm_min()),
+        QVariant(QByteArray("\0\x01\xff", 3)),
+        QVariant(QByteArray()),
+        QVariant(QByteArray("")),
+        QVariant(local),
+        QVariant(QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)),
+        QVariant(QDateTime()),
+        QVariant(QDate(2024, 1, 31)),
+        QVariant(true),
+        QVariant(QChar(u'ç')),
+    };
+    RowBuffer b;
+    b.insert(0, values);
+    b.insert(0, {QStringLiteral("antes")});
+    const RowBuffer::Row back = b.row(1);
+    ASSERT_EQ(back.size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariant& in = values.at(i);
+        EXPECT_EQ(back.at(i).metaType(), in.metaType());
+        EXPECT_EQ(back.at(i).isNull(), in.isNull());
+        EXPECT_EQ(back.at(i), in);
+        EXPECT_EQ(b.value(1, i), in); // one value, without the rest of the row
+    }
+    EXPECT_EQ(back.at(3).toString().isNull(), true);
+    EXPECT_EQ(back.at(4).toString().isNull(), false);
+    EXPECT_EQ(back.at(17).toByteArray().isNull(), true);
+    EXPECT_EQ(back.at(18).toByteArray().isNull(), false);
+    EXPECT_EQ(back.at(19).toDateTime().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(back.at(20).toDateTime().timeSpec(), Qt::UTC);
+    EXPECT_FALSE(b.value(1, int(values.size())).isValid());
+}
+
+// A row changed many times is packed again each time; the space the old forms leave is taken
+// back, and no row loses or mixes its values on the way.
+TEST(RowBuffer, ChangedRowsKeepTheirValuesWhileTheSpaceIsTakenBack) {
+    RowBuffer b;
+    Source s(2000);
+    b.reset(std::move(s.cursor));
+    while (b.fetch()) {
+    }
+    const QString longText(500, QLatin1Char('a'));
+    for (int round = 0; round < 20; ++round)
+        for (int r = 0; r < b.size(); r += 3)
+            b.setRow(r, {longText + QString::number(round * 10000 + r)});
+    b.remove(0);
+    b.insert(5, {QStringLiteral("inserida")});
+    ASSERT_EQ(b.size(), 2000);
+    for (int r = 0; r < b.size(); ++r) {
+        const int original = r < 5 ? r + 1 : (r == 5 ? -1 : r);
+        if (original < 0)
+            EXPECT_EQ(b.value(r, 0).toString(), QStringLiteral("inserida"));
+        else if (original % 3 == 0)
+            EXPECT_EQ(b.value(r, 0).toString(), longText + QString::number(190000 + original));
+        else
+            EXPECT_EQ(b.value(r, 0).toInt(), original);
+    }
+    // 20 rounds of ~670 rows of ~500 bytes were written; only about one round is in use.
+    EXPECT_LT(b.memoryUsed(), size_t(4 * 700 * 510 + 64 * 1024));
+}
+
+// The SQLite cursor packs text straight from the engine; what it packs must be what it reads as
+// variants, for every kind of column and value.
+TEST(RowBuffer, SqliteCursorPacksWhatItReads) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const char* setup =
+        "CREATE TABLE T (I NUMBER(10), F NUMBER(12,2), S VARCHAR2(20), D DATE, B BLOB, X);"
+        "INSERT INTO T VALUES (1, 2, 'abc', '2024-02-29 10:11:12', x'00ff', 'livre');"
+        "INSERT INTO T VALUES (3.0, 2.5, 'Depósito', 'não é data', 'texto', 7);"
+        "INSERT INTO T VALUES (NULL, NULL, '', NULL, NULL, 'Łódź 東京');"
+        "INSERT INTO T VALUES (1e30, 'x', 42, '2024-01-31', 'ção', x'41');";
+    ASSERT_EQ(sqlite3_exec(db, setup, nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString sql = QStringLiteral("SELECT I, F, S, D, B, X, S || X FROM T");
+    {
+        SqliteCursor variants(db, sql, {});
+        SqliteCursor packed(db, sql, {});
+        QVector<QVariant> row, scratch;
+        PackedRow::Bytes bytes;
+        int rows = 0;
+        while (variants.fetch(row)) {
+            bytes.clear();
+            ASSERT_TRUE(packed.fetchPacked(bytes, scratch));
+            const RowBuffer::Row back = PackedRow::unpack(bytes.data());
+            ASSERT_EQ(back.size(), row.size());
+            for (int c = 0; c < row.size(); ++c) {
+                SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(rows).arg(c).toStdString());
+                EXPECT_EQ(back.at(c).metaType(), row.at(c).metaType());
+                EXPECT_EQ(back.at(c), row.at(c));
+            }
+            ++rows;
+        }
+        EXPECT_EQ(rows, 4);
+        EXPECT_FALSE(packed.fetchPacked(bytes, scratch));
+    }
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }

@@ -109,6 +109,51 @@ TEST_P(DataGrid, ReadsMoreRowsOnlyAsTheUserScrolls) {
     EXPECT_LT(q.fetchedRowCount(), 2000);
 }
 
+// Ctrl+End reads the result to its real end (under the wait cursor) and lands on its last row
+// with it in view; End, Home and PageDown move over the rows read so far without reading more.
+TEST_P(DataGrid, CtrlEndReadsToTheEndAndLandsOnTheLastRow) {
+    grid.setColumns(
+        {DBGridColumn::of(QStringLiteral("ID")), DBGridColumn::of(QStringLiteral("NOME"))});
+    q.open();
+    grid.show();
+    (void)QTest::qWaitFor([&] { return q.fetchedRowCount() > 10; }, 5000);
+    const int read = q.fetchedRowCount();
+    ASSERT_LT(read, 2000);
+
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End);
+    EXPECT_EQ(grid.currentIndex(), grid.tableModel()->index(0, 1)); // End: the last column
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    EXPECT_GT(q.recNo(), 0);
+    QTest::keyClick(&grid, Qt::Key_Home);
+    EXPECT_EQ(grid.currentIndex().column(), 0);
+    EXPECT_LE(q.fetchedRowCount(), read + DataSetTableModel::kFetchBatch);
+
+    bool waitCursorWhileReading = false;
+    QObject::connect(&q, &Query::rowsFetched, &grid, [&] {
+        const QCursor* c = QApplication::overrideCursor();
+        waitCursorWhileReading = c && c->shape() == Qt::WaitCursor;
+    });
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(waitCursorWhileReading);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(q.fetchedRowCount(), 2000);
+    EXPECT_FALSE(q.canFetchMore());
+    EXPECT_EQ(q.recNo(), 1999);
+    EXPECT_EQ(f("ID").asInteger(), 2006);
+    const QModelIndex last = grid.currentIndex();
+    EXPECT_EQ(last.row(), 1999);
+    EXPECT_EQ(last.column(), 0); // the column stays
+    EXPECT_EQ(grid.tableModel()->rowCount(), 2000);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.verticalScrollBar()->value(), grid.verticalScrollBar()->maximum());
+    EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualRect(last)));
+    EXPECT_EQ(grid.cellText(1999, 1), QStringLiteral("L2006"));
+
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(q.recNo(), 0);
+}
+
 TEST_P(DataGrid, ColumnsCurrentRowAndEvents) {
     DBGridColumn hidden = DBGridColumn::of(QStringLiteral("VALOR"), QStringLiteral("Valor"), 60);
     hidden.visible = false;
