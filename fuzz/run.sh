@@ -17,10 +17,13 @@ sources=("$root"/platform/db/SqlTokenizer.cpp "$root"/platform/db/SqlWordTable.c
          "$root"/platform/db/SqlStatementTranslator.cpp "$root"/platform/db/SqlTranslator.cpp
          "$root"/fuzz/SqlFuzzTarget.cpp)
 binary="$out/sql_fuzzer"
+# Includes are written from the repository root; the target sees the SQL layer's folder only.
+mkdir -p "$out/include/platform"
+ln -sfn "$root/platform/db" "$out/include/platform/db"
 if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$root"/platform/db/*.h -newer "$binary")" ]; then
     echo "fuzz: building $binary" >&2
     "$cxx" -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
-        -fno-sanitize-recover=undefined -DQT_NO_KEYWORDS -I"$root" \
+        -fno-sanitize-recover=undefined -DQT_NO_KEYWORDS -I"$out/include" \
         $(pkg-config --cflags Qt6Core) "${sources[@]}" $(pkg-config --libs Qt6Core) -o "$binary"
 fi
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <stdexcept>
 
 ModuleLoader::ModuleLoader(const QString& path)
@@ -18,8 +19,14 @@ QString ModuleLoader::defaultPath() {
     const QString env = qEnvironmentVariable("NORVA_MODULE");
     if (!env.isEmpty())
         return env;
+    // The build tree keeps every library in ../lib; an installed host has its private libraries
+    // in a folder of their own under the system's library folder.
     const QDir dir(QCoreApplication::applicationDirPath());
-    return dir.filePath(QStringLiteral("../lib/liblocal_entrega.so"));
+    const QString built = dir.filePath(QStringLiteral("../lib/liblocal_entrega.so"));
+    if (QFileInfo::exists(built))
+        return built;
+    return QDir::cleanPath(dir.filePath(QStringLiteral(NORVA_LIBDIR_FROM_BINDIR) +
+                                        QStringLiteral("/liblocal_entrega.so")));
 }
 
 void ModuleLoader::load() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only the missing ones, so a second run takes
 # seconds) and configures and builds one build tree.
-#   scripts/setup.sh [debug|asan|release]   (default: debug)
+#   scripts/setup.sh [debug|asan|release|package]   (default: debug)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-debug}
@@ -10,7 +10,7 @@ packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-tools-dev qt6-l10n-
           qt6-translations-l10n libsqlite3-dev libpq-dev libgtest-dev libbenchmark-dev cmake g++ ninja-build
           postgresql-15 xvfb xauth poppler-utils fonts-dejavu-core clang libclang-rt-14-dev
           clang-format nodejs python3 python3-zeep python3-lxml fonts-liberation2 ccache
-          libxlsxwriter-dev python3-openpyxl)
+          libxlsxwriter-dev python3-openpyxl dpkg-dev file desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -27,7 +27,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 case "$kind" in
-    debug | asan | release) ;;
+    debug | asan | release | package) ;;
     *) echo "setup: unknown build kind '$kind'" >&2; exit 2 ;;
 esac
 # The build kinds are the presets of CMakePresets.json.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the whole suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzz targets for a bounded time.
+# UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, then the Debian package built
+# and checked.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$root/scripts/setup.sh" asan | tail -n 1)
@@ -26,3 +27,12 @@ if [ -x "$root/fuzz/run.sh" ]; then
 fi
 
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+# The package from its own optimised tree: a few minutes the first time, then only what changed
+# (the compiler cache serves the rest). Its build talk goes to a log shown only on failure.
+log="$root/build/package.log"
+if ! deb=$("$root/scripts/package.sh" 2>"$log" | tail -n 1); then
+    tail -n 40 "$log" >&2
+    exit 1
+fi
+"$root/scripts/check_package.sh" "$deb"

@@ -1,30 +1,19 @@
 #pragma once
 
+#include "platform/dbctrls/DataControl.h"
+
 #include <QCheckBox>
 
-namespace norva::platform::db {
-class Field;
-}
-
 namespace norva::platform::dbctrls {
-
-class DataSource;
-class FieldDataLink;
 
 // A check box bound to a field: checked when the field's text is the checked value, unchecked
 // otherwise. A click that changes it writes the checked or unchecked value at once (starting an
 // edit when the data source allows; without that the click does nothing).
-class DBCheckBox : public QCheckBox {
+class DBCheckBox : public QCheckBox, public DataControl {
     Q_OBJECT
 public:
     explicit DBCheckBox(QWidget* parent = nullptr);
     ~DBCheckBox() override;
-
-    void setDataSource(DataSource* source);
-    DataSource* dataSource() const;
-    void setDataField(const QString& name);
-    QString dataField() const;
-    db::Field* field() const;
 
     // Defaults "1" and "0"; compared without regard to case.
     void setValueChecked(const QString& v);
@@ -36,12 +25,10 @@ protected:
     void nextCheckState() override;
 
 private:
-    void load();
+    void load() override;
 
-    FieldDataLink* m_link;
     QString m_checked = QStringLiteral("1");
     QString m_unchecked = QStringLiteral("0");
-    bool m_selfEdit = false;
 };
 
 } // namespace norva::platform::dbctrls

@@ -1,12 +1,8 @@
 #include "platform/dbctrls/DBEdit.h"
 
 #include "platform/db/Field.h"
-#include "platform/db/Query.h"
 #include "platform/db/SqlError.h"
 #include "platform/dbctrls/ControlGuard.h"
-#include "platform/dbctrls/DataSource.h"
-#include "platform/dbctrls/FieldDataLink.h"
-#include "platform/dbctrls/KeyFilter.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,40 +11,13 @@ namespace norva::platform::dbctrls {
 
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent)
-    , m_link(new FieldDataLink(this)) {
-    connect(m_link, &FieldDataLink::dataChanged, this, [this] {
-        if (!m_selfEdit)
-            load();
-    });
-    m_link->setWriter([this] { updateRecord(); });
-    connect(this, &QLineEdit::textEdited, this, &DBEdit::textWasEdited);
+    , DataEditControl(this) {
+    connect(this, &QLineEdit::textEdited, this, [this] { textTyped(); });
 }
 
 DBEdit::~DBEdit() = default;
 
-void DBEdit::setDataSource(DataSource* source) {
-    m_link->setDataSource(source);
-}
-
-DataSource* DBEdit::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DBEdit::setDataField(const QString& name) {
-    m_link->setFieldName(name);
-}
-
-QString DBEdit::dataField() const {
-    return m_link->fieldName();
-}
-
-db::Field* DBEdit::field() const {
-    return m_link->field();
-}
-
-void DBEdit::load() {
-    m_loading = true;
-    const db::Field* f = field();
+void DBEdit::showField(const db::Field* f) {
     const QString mask = f ? f->mask().qtInputMask() : QString();
     if (inputMask() != mask)
         setInputMask(mask);
@@ -61,67 +30,22 @@ void DBEdit::load() {
         setText(f->asString());
     }
     setCursorPosition(0);
-    m_modified = false;
-    m_loading = false;
 }
 
-void DBEdit::reset() {
-    load();
+QVariant DBEdit::typedValue(const db::Field& f) const {
+    if (f.mask().isEmpty())
+        return text();
+    bool complete = true;
+    const QString stored = f.mask().storedValue(displayText(), &complete);
+    if (!complete)
+        throw db::SqlError(QStringLiteral("Valor de entrada inválido para o campo %1. Complete-o "
+                                          "ou use a tecla Esc para abandonar as alterações.")
+                               .arg(f.fieldName()));
+    return stored.isNull() ? QVariant() : QVariant(stored);
 }
 
-bool DBEdit::ensureEditing() {
-    if (m_link->editing())
-        return true;
-    if (!m_link->canModify())
-        return false;
-    m_selfEdit = true;
-    bool ok = false;
-    ControlGuard::run(this, [&] { ok = m_link->edit(); });
-    m_selfEdit = false;
-    return ok;
-}
-
-void DBEdit::textWasEdited() {
-    if (m_loading)
-        return;
-    if (!m_link->editing() && !ensureEditing()) {
-        load(); // a paste from the context menu into a control that may not change
-        return;
-    }
-    m_modified = true;
-}
-
-void DBEdit::updateRecord() {
-    if (!m_modified)
-        return;
-    db::Field* f = field();
-    if (!f) {
-        m_modified = false;
-        return;
-    }
-    QVariant value;
-    if (!f->mask().isEmpty()) {
-        bool complete = true;
-        const QString stored = f->mask().storedValue(displayText(), &complete);
-        if (!complete)
-            throw db::SqlError(
-                QStringLiteral("Valor de entrada inválido para o campo %1. Complete-o "
-                               "ou use a tecla Esc para abandonar as alterações.")
-                    .arg(f->fieldName()));
-        if (!stored.isNull())
-            value = stored;
-    } else {
-        value = text();
-    }
-    m_selfEdit = true;
-    try {
-        f->setValue(value);
-    } catch (...) {
-        m_selfEdit = false;
-        throw;
-    }
-    m_selfEdit = false;
-    load(); // as the field holds it now
+void DBEdit::fieldWritten() {
+    reset(); // as the field holds it now
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event) {
@@ -133,13 +57,13 @@ void DBEdit::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    if (event->key() == Qt::Key_Escape && m_modified) {
+    if (event->key() == Qt::Key_Escape && isModified()) {
         reset();
         selectAll();
         event->accept();
         return;
     }
-    if (KeyFilter::changesText(event) && !isReadOnly() && !ensureEditing()) {
+    if (refusesKey(event, isReadOnly())) {
         event->accept(); // the dataset may not change: the key does nothing
         return;
     }
@@ -148,17 +72,9 @@ void DBEdit::keyPressEvent(QKeyEvent* event) {
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // Another window coming up (a lookup, a message, a menu) is not leaving the edit.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        return;
-    if (!ControlGuard::run(this, [this] { updateRecord(); })) {
+    if (!leave(event)) {
         setFocus(Qt::OtherFocusReason);
         selectAll();
-        return;
-    }
-    if (m_onExit) {
-        const ExitHandler handler = m_onExit;
-        ControlGuard::run(this, [&] { handler(this); });
     }
 }
 

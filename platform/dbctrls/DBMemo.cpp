@@ -1,11 +1,6 @@
 #include "platform/dbctrls/DBMemo.h"
 
 #include "platform/db/Field.h"
-#include "platform/db/Query.h"
-#include "platform/dbctrls/ControlGuard.h"
-#include "platform/dbctrls/DataSource.h"
-#include "platform/dbctrls/FieldDataLink.h"
-#include "platform/dbctrls/KeyFilter.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -14,97 +9,27 @@ namespace norva::platform::dbctrls {
 
 DBMemo::DBMemo(QWidget* parent)
     : QPlainTextEdit(parent)
-    , m_link(new FieldDataLink(this)) {
-    connect(m_link, &FieldDataLink::dataChanged, this, [this] {
-        if (!m_selfEdit)
-            load();
-    });
-    m_link->setWriter([this] { updateRecord(); });
-    connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::textWasChanged);
+    , DataEditControl(this) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { textTyped(); });
 }
 
 DBMemo::~DBMemo() = default;
 
-void DBMemo::setDataSource(DataSource* source) {
-    m_link->setDataSource(source);
-}
-
-DataSource* DBMemo::dataSource() const {
-    return m_link->dataSource();
-}
-
-void DBMemo::setDataField(const QString& name) {
-    m_link->setFieldName(name);
-}
-
-QString DBMemo::dataField() const {
-    return m_link->fieldName();
-}
-
-db::Field* DBMemo::field() const {
-    return m_link->field();
-}
-
-void DBMemo::load() {
-    m_loading = true;
-    const db::Field* f = field();
+void DBMemo::showField(const db::Field* f) {
     setPlainText(f ? f->asString() : QString());
-    m_modified = false;
-    m_loading = false;
 }
 
-void DBMemo::reset() {
-    load();
-}
-
-bool DBMemo::ensureEditing() {
-    if (m_link->editing())
-        return true;
-    if (!m_link->canModify())
-        return false;
-    m_selfEdit = true;
-    bool ok = false;
-    ControlGuard::run(this, [&] { ok = m_link->edit(); });
-    m_selfEdit = false;
-    return ok;
-}
-
-void DBMemo::textWasChanged() {
-    if (m_loading)
-        return;
-    if (!m_link->editing() && !ensureEditing()) {
-        load();
-        return;
-    }
-    m_modified = true;
-}
-
-void DBMemo::updateRecord() {
-    if (!m_modified)
-        return;
-    db::Field* f = field();
-    if (!f) {
-        m_modified = false;
-        return;
-    }
-    m_selfEdit = true;
-    try {
-        f->setValue(toPlainText());
-    } catch (...) {
-        m_selfEdit = false;
-        throw;
-    }
-    m_selfEdit = false;
-    m_modified = false;
+QVariant DBMemo::typedValue(const db::Field&) const {
+    return toPlainText();
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && m_modified) {
+    if (event->key() == Qt::Key_Escape && isModified()) {
         reset();
         event->accept();
         return;
     }
-    if (KeyFilter::changesText(event) && !isReadOnly() && !ensureEditing()) {
+    if (refusesKey(event, isReadOnly())) {
         event->accept();
         return;
     }
@@ -113,16 +38,8 @@ void DBMemo::keyPressEvent(QKeyEvent* event) {
 
 void DBMemo::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        return;
-    if (!ControlGuard::run(this, [this] { updateRecord(); })) {
+    if (!leave(event))
         setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (m_onExit) {
-        const ExitHandler handler = m_onExit;
-        ControlGuard::run(this, [&] { handler(this); });
-    }
 }
 
 } // namespace norva::platform::dbctrls
