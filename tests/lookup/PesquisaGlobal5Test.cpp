@@ -2,6 +2,7 @@
 
 #include "lookup/TF_PesquisaGlobal5.h"
 
+#include "platform/db/SqlError.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
@@ -76,10 +77,16 @@ TEST_P(PesquisaGlobal5Test, LocateWithOneTwoAndNoRows) {
 }
 
 TEST_P(PesquisaGlobal5Test, RowIdIsHiddenAndCountsForTheDefaultField) {
-    NORVA_ENGINE_GAP(GetParam(), norva::testsupport::TestEngine::PostgreSQL,
-                     "translator: Oracle's ROWID pseudo-column");
     const QString sql = QStringLiteral("select rowid, codigo \"Código\", descricao \"Cidade\" "
                                        "from norva_fin.cidade where uf = 'AC'");
+    if (GetParam() == norva::testsupport::TestEngine::PostgreSQL) {
+        // The server's row id has no counterpart on this engine: the statement is refused at
+        // open, with the engine's error, and never runs with another meaning.
+        EXPECT_THROW(dlg->Open(sql, 1, 2, 4, pgWordSearch, QStringLiteral(" Cidade ")),
+                     norva::platform::db::SqlError);
+        EXPECT_FALSE(dlg->isVisible());
+        return;
+    }
     const QVariant r = open(sql, 2, 4, QStringLiteral(" Cidade "), [&] {
         EXPECT_EQ(dlg->ComboBox1->count(), 2);
         EXPECT_EQ(dlg->ComboBox1->findText(QStringLiteral("ROWID"), Qt::MatchFixedString), -1);
