@@ -10,6 +10,7 @@
 #include "platform/ui/ToolBar.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 namespace norva::lookup {
@@ -77,6 +78,18 @@ LookupFrame::GridMenu LookupFrame::createGridMenu(Form& form, platform::dbctrls:
     platform::ui::connect(cancela, &QAction::triggered, &form,
                           [cancel, cancela] { cancel(cancela); });
     return {menu, pesquisar, ok, cancela};
+}
+
+void LookupFrame::retranslate(const Buttons& buttons, const GridMenu& menu) {
+    const auto tr = [](const char* text) {
+        return QCoreApplication::translate("norva::lookup::LookupFrame", text);
+    };
+    buttons.ok->setText(tr(QT_TRANSLATE_NOOP("norva::lookup::LookupFrame", "&OK")));
+    buttons.cancela->setText(tr(QT_TRANSLATE_NOOP("norva::lookup::LookupFrame", "&Cancela")));
+    buttons.tabela->setText(tr(QT_TRANSLATE_NOOP("norva::lookup::LookupFrame", "&Tabela")));
+    menu.pesquisar->setText(tr(QT_TRANSLATE_NOOP("norva::lookup::LookupFrame", "&Pesquisar")));
+    menu.ok->setText(tr(QT_TRANSLATE_NOOP("norva::lookup::LookupFrame", "OK")));
+    menu.cancela->setText(tr(QT_TRANSLATE_NOOP("norva::lookup::LookupFrame", "Cancela")));
 }
 
 QVBoxLayout* LookupFrame::stackUnderToolBar(Form& form, ToolBar* toolBar) {

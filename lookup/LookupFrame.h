@@ -65,6 +65,10 @@ public:
                                    std::function<void(QObject*)> confirm,
                                    std::function<void(QObject*)> cancel);
 
+    // The captions of the tool bar and the grid menu in the module's current language; each
+    // dialog calls it from its language step.
+    static void retranslate(const Buttons& buttons, const GridMenu& menu);
+
     // The dialog's column: tool bar on top; the caller adds the panel and the grid below it.
     static QVBoxLayout* stackUnderToolBar(platform::ui::Form& form, platform::ui::ToolBar* toolBar);
 };

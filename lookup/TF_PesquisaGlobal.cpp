@@ -56,9 +56,8 @@ void TF_PesquisaGlobal::retranslateUi() {
     setWindowTitle(tr("Pesquisa "));
     if (!DBGrid1)
         return;
-    B_OK->setText(tr("&OK"));
-    B_Cancela->setText(tr("&Cancela"));
-    B_Tabela->setText(tr("&Tabela"));
+    LookupFrame::retranslate({ToolBar1, B_OK, B_Cancela, B_Tabela},
+                             {PopupMenu1, Pesquisar1, OK1, Cancela1});
     Label1->setText(tr("Modo de Pesquisa:"));
     RadioButton1->setText(tr("Conteúdo"));
     RadioButton1->setProperty("hint", tr("Considera o conteúdo do campo para executar a pesquisa"));
@@ -67,9 +66,6 @@ void TF_PesquisaGlobal::retranslateUi() {
     RadioButton3->setText(tr("Finalizado por"));
     RadioButton3->setProperty("hint", tr("Considera o final do campo para executar a pesquisa"));
     B_Pesquisa->setText(tr("&Pesquisar"));
-    Pesquisar1->setText(tr("&Pesquisar"));
-    OK1->setText(tr("OK"));
-    Cancela1->setText(tr("Cancela"));
     Pesquisar2->setText(tr("&Localizar"));
 }
 

@@ -57,17 +57,13 @@ void WordSearchDialog::retranslateUi() {
     setWindowTitle(tr("Pesquisa "));
     if (!DBGrid1)
         return;
-    B_OK->setText(tr("&OK"));
-    B_Cancela->setText(tr("&Cancela"));
-    B_Tabela->setText(tr("&Tabela"));
+    LookupFrame::retranslate({ToolBar1, B_OK, B_Cancela, B_Tabela},
+                             {PopupMenu1, Pesquisar1, OK1, Cancela1});
     for (int i = 0; i < ComboBox2->count(); ++i)
         ComboBox2->setItemText(i, operatorText(ComboBox2->itemData(i).toString()));
     RadioMaiuscula->setText(tr("&Maiúsculas"));
     RadioMinuscula->setText(tr("Mi&núsculas"));
     RadioIdentico->setText(tr("&Idêntico"));
-    Pesquisar1->setText(tr("&Pesquisar"));
-    OK1->setText(tr("OK"));
-    Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("&Localizar"));
 }
 

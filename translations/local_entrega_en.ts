@@ -646,11 +646,7 @@ Check the SELECTION CRITERION for errors.
     </message>
 </context>
 <context>
-    <name>norva::lookup::TF_PesquisaGlobal</name>
-    <message>
-        <source>Pesquisa </source>
-        <translation>Search </translation>
-    </message>
+    <name>norva::lookup::LookupFrame</name>
     <message>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
@@ -662,6 +658,25 @@ Check the SELECTION CRITERION for errors.
     <message>
         <source>&amp;Tabela</source>
         <translation>&amp;Table</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>norva::lookup::TF_PesquisaGlobal</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Search </translation>
     </message>
     <message>
         <source>Modo de Pesquisa:</source>
@@ -694,14 +709,6 @@ Check the SELECTION CRITERION for errors.
     <message>
         <source>&amp;Pesquisar</source>
         <translation>&amp;Search</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancel</translation>
     </message>
     <message>
         <source>&amp;Localizar</source>
@@ -776,18 +783,6 @@ Check the SELECTION CRITERION for errors.
         <translation>Search </translation>
     </message>
     <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancela</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>&amp;Tabela</source>
-        <translation>&amp;Table</translation>
-    </message>
-    <message>
         <source>&amp;Maiúsculas</source>
         <translation>&amp;Upper case</translation>
     </message>
@@ -798,18 +793,6 @@ Check the SELECTION CRITERION for errors.
     <message>
         <source>&amp;Idêntico</source>
         <translation>&amp;Exact</translation>
-    </message>
-    <message>
-        <source>&amp;Pesquisar</source>
-        <translation>&amp;Search</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancel</translation>
     </message>
     <message>
         <source>&amp;Localizar</source>

@@ -646,11 +646,7 @@ Verifique que el CRITERIO DE SELECCIÓN no tenga errores.
     </message>
 </context>
 <context>
-    <name>norva::lookup::TF_PesquisaGlobal</name>
-    <message>
-        <source>Pesquisa </source>
-        <translation>Búsqueda </translation>
-    </message>
+    <name>norva::lookup::LookupFrame</name>
     <message>
         <source>&amp;OK</source>
         <translation>&amp;Aceptar</translation>
@@ -662,6 +658,25 @@ Verifique que el CRITERIO DE SELECCIÓN no tenga errores.
     <message>
         <source>&amp;Tabela</source>
         <translation>&amp;Tabla</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancela</translation>
+    </message>
+</context>
+<context>
+    <name>norva::lookup::TF_PesquisaGlobal</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda </translation>
     </message>
     <message>
         <source>Modo de Pesquisa:</source>
@@ -694,14 +709,6 @@ Verifique que el CRITERIO DE SELECCIÓN no tenga errores.
     <message>
         <source>&amp;Pesquisar</source>
         <translation>&amp;Buscar</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>Aceptar</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancela</translation>
     </message>
     <message>
         <source>&amp;Localizar</source>
@@ -776,18 +783,6 @@ Verifique que el CRITERIO DE SELECCIÓN no tenga errores.
         <translation>Búsqueda </translation>
     </message>
     <message>
-        <source>&amp;OK</source>
-        <translation>&amp;Aceptar</translation>
-    </message>
-    <message>
-        <source>&amp;Cancela</source>
-        <translation>&amp;Cancela</translation>
-    </message>
-    <message>
-        <source>&amp;Tabela</source>
-        <translation>&amp;Tabla</translation>
-    </message>
-    <message>
         <source>&amp;Maiúsculas</source>
         <translation>&amp;Mayúsculas</translation>
     </message>
@@ -798,18 +793,6 @@ Verifique que el CRITERIO DE SELECCIÓN no tenga errores.
     <message>
         <source>&amp;Idêntico</source>
         <translation>&amp;Idéntico</translation>
-    </message>
-    <message>
-        <source>&amp;Pesquisar</source>
-        <translation>&amp;Buscar</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>Aceptar</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancela</translation>
     </message>
     <message>
         <source>&amp;Localizar</source>
