@@ -31,16 +31,6 @@ QStringList TF_PesquisaGlobal5::operatorItems() const {
             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
-void TF_PesquisaGlobal5::retranslateUi() {
-    WordSearchDialog::retranslateUi();
-    if (!B_Localiza)
-        return;
-    B_Localiza->setText(tr("&Localizar"));
-    B_Localiza->setHint(tr("Localiza um registro"), false);
-    Pesquisar1->setText(tr("&Localizar"));
-    Localizar1->setText(tr("Localizar"));
-}
-
 QWidget* TF_PesquisaGlobal5::searchButton() const {
     return B_Localiza;
 }

@@ -25,7 +25,6 @@ public:
 protected:
     QStringList operatorItems() const override;
     void layoutControls() override;
-    void retranslateUi() override;
     QWidget* searchButton() const override;
     bool columnShown(const QString& fieldName) const override;
     void doShow() override;

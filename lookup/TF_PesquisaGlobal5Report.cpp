@@ -138,10 +138,6 @@ void TF_PesquisaGlobal5Report::retranslateUi() {
     WordSearchDialog::retranslateUi();
     if (!B_Localiza)
         return;
-    B_Localiza->setText(tr("&Localizar"));
-    B_Localiza->setHint(tr("Localiza um registro"), false);
-    Pesquisar1->setText(tr("&Localizar"));
-    Localizar1->setText(tr("Localizar"));
     chkAtivos->setText(tr("Ativos"));
     chkInativos->setText(tr("Inativos"));
     // The caption is the hint: the buttons say what they do.

@@ -65,6 +65,13 @@ void WordSearchDialog::retranslateUi() {
     RadioMinuscula->setText(tr("Mi&núsculas"));
     RadioIdentico->setText(tr("&Idêntico"));
     Localizar1->setText(tr("&Localizar"));
+    if (m_locateButton) {
+        // The fifth generations search by locating: the menu items take the button's name.
+        m_locateButton->setText(tr("&Localizar"));
+        m_locateButton->setHint(tr("Localiza um registro"), false);
+        Pesquisar1->setText(tr("&Localizar"));
+        Localizar1->setText(tr("Localizar"));
+    }
 }
 
 void WordSearchDialog::changeEvent(QEvent* event) {
@@ -143,6 +150,7 @@ SpeedButton* WordSearchDialog::addLocateButton(std::function<void(QObject*)> loc
     button->setNavyBold();
     button->setEnabled(false);
     ToolBar1->addControl(button);
+    m_locateButton = button;
 
     // Enter in the word box locates and goes to the grid; elsewhere it confirms.
     Localizar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});

@@ -124,6 +124,9 @@ protected:
 
 private:
     void createControls();
+
+    // The fifth generations' locate button, once addLocateButton has made it.
+    platform::ui::SpeedButton* m_locateButton = nullptr;
     void QueryAfterOpen();
 };
 

@@ -723,34 +723,7 @@ Check the SELECTION CRITERION for errors.
     </message>
 </context>
 <context>
-    <name>norva::lookup::TF_PesquisaGlobal5</name>
-    <message>
-        <source>&amp;Localizar</source>
-        <translation>&amp;Locate</translation>
-    </message>
-    <message>
-        <source>Localiza um registro</source>
-        <translation>Locates a record</translation>
-    </message>
-    <message>
-        <source>Localizar</source>
-        <translation>Locate</translation>
-    </message>
-</context>
-<context>
     <name>norva::lookup::TF_PesquisaGlobal5Report</name>
-    <message>
-        <source>&amp;Localizar</source>
-        <translation>&amp;Locate</translation>
-    </message>
-    <message>
-        <source>Localiza um registro</source>
-        <translation>Locates a record</translation>
-    </message>
-    <message>
-        <source>Localizar</source>
-        <translation>Locate</translation>
-    </message>
     <message>
         <source>Ativos</source>
         <translation>Active</translation>
@@ -809,6 +782,14 @@ Check the SELECTION CRITERION for errors.
     <message>
         <source>Finalizado</source>
         <translation>Ends</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Locates a record</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Locate</translation>
     </message>
 </context>
 </TS>

@@ -723,34 +723,7 @@ Verifique que el CRITERIO DE SELECCIÓN no tenga errores.
     </message>
 </context>
 <context>
-    <name>norva::lookup::TF_PesquisaGlobal5</name>
-    <message>
-        <source>&amp;Localizar</source>
-        <translation>&amp;Localizar</translation>
-    </message>
-    <message>
-        <source>Localiza um registro</source>
-        <translation>Localiza un registro</translation>
-    </message>
-    <message>
-        <source>Localizar</source>
-        <translation>Localizar</translation>
-    </message>
-</context>
-<context>
     <name>norva::lookup::TF_PesquisaGlobal5Report</name>
-    <message>
-        <source>&amp;Localizar</source>
-        <translation>&amp;Localizar</translation>
-    </message>
-    <message>
-        <source>Localiza um registro</source>
-        <translation>Localiza un registro</translation>
-    </message>
-    <message>
-        <source>Localizar</source>
-        <translation>Localizar</translation>
-    </message>
     <message>
         <source>Ativos</source>
         <translation>Activos</translation>
@@ -809,6 +782,14 @@ Verifique que el CRITERIO DE SELECCIÓN no tenga errores.
     <message>
         <source>Finalizado</source>
         <translation>Termina</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Localiza un registro</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Localizar</translation>
     </message>
 </context>
 </TS>
