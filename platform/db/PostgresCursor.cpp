@@ -1,5 +1,6 @@
 #include "platform/db/PostgresCursor.h"
 
+#include "platform/db/AsciiText.h"
 #include "platform/db/SqlError.h"
 
 #include <QDateTime>
@@ -159,19 +160,6 @@ QDateTime parseTimestamp(const char* p, int n) {
         time = QTime(int(parseInteger(p + 11, 2)), int(parseInteger(p + 14, 2)),
                      int(parseInteger(p + 17, 2)));
     return QDateTime(date, time);
-}
-
-// Copies `n` bytes into `text` reusing its buffer; false when they are not plain ASCII.
-bool copyAscii(QString& text, const char* p, int n) {
-    text.resize(n);
-    auto* d = reinterpret_cast<char16_t*>(text.data());
-    unsigned char seen = 0;
-    for (int i = 0; i < n; ++i) {
-        const auto ch = static_cast<unsigned char>(p[i]);
-        seen |= ch;
-        d[i] = ch;
-    }
-    return seen < 0x80;
 }
 
 FieldClass classOf(Oid type, int modifier) {

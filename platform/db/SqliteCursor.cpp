@@ -1,5 +1,6 @@
 #include "platform/db/SqliteCursor.h"
 
+#include "platform/db/AsciiText.h"
 #include "platform/db/PackedRow.h"
 #include "platform/db/SqlError.h"
 
@@ -24,21 +25,6 @@ QDateTime parseDateTime(const char* text, int size) {
     if (!dt.isValid())
         dt = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
     return dt;
-}
-
-// Copies `n` bytes of text into `text`, reusing its buffer; false (and `text` garbage) when the
-// text is not plain ASCII and must be decoded as UTF-8. One pass with no early exit, so that the
-// compiler can widen many bytes at a time.
-bool copyAscii(QString& text, const char* p, int n) {
-    text.resize(n);
-    auto* d = reinterpret_cast<char16_t*>(text.data());
-    unsigned char seen = 0;
-    for (int i = 0; i < n; ++i) {
-        const auto ch = static_cast<unsigned char>(p[i]);
-        seen |= ch;
-        d[i] = ch;
-    }
-    return seen < 0x80;
 }
 
 // Blobs, dates and text met for the first time or not plain ASCII: values that need a buffer of
