@@ -45,6 +45,12 @@ double GetProximoSequencial(const QString& sequenceName) {
             {QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")});
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+    } catch (const SqlError& e) {
+        // Another workstation holding the database is no missing sequence: saying so would
+        // send the user looking for a fault that is not there.
+        if (e.isBusy())
+            throw;
+        throw SqlError(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
     } catch (const std::exception&) {
         throw SqlError(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
     }

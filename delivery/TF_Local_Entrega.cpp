@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace norva::delivery {
 
@@ -109,6 +110,7 @@ void TF_Local_Entrega::buildQueries() {
     Q_Local_Entrega->setAfterOpen([this](Query& q) { Q_Local_EntregaAfterOpen(q); });
     Q_Local_Entrega->setAfterInsert([this](Query& q) { Q_Local_EntregaAfterInsert(q); });
     Q_Local_Entrega->setBeforePost([this](Query& q) { Q_Local_EntregaBeforePost(q); });
+    Q_Local_Entrega->setBeforeApplyUpdates([this](Query& q) { tiraDefaultAnterior(q); });
 
     UpdateSQL1 = new platform::db::UpdateSql(this);
     UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
@@ -216,6 +218,7 @@ void TF_Local_Entrega::Q_Local_EntregaAfterInsert(Query& DataSet) {
 void TF_Local_Entrega::Q_Local_EntregaBeforePost(Query& DataSet) {
     platform::db::Field& padrao = DataSet.fieldByName(QStringLiteral("LOCAL_DEFAULT"));
     const QVariant comoDigitado = padrao.value();
+    m_trocaDefault.reset();
     if (padrao.asInteger() == 1)
         confirmaDefault(DataSet);
     try {
@@ -224,6 +227,7 @@ void TF_Local_Entrega::Q_Local_EntregaBeforePost(Query& DataSet) {
         // A refused post keeps the row as the user left it, the default flag included, so the
         // next save asks again instead of quietly saving it as not the default.
         padrao.setValue(comoDigitado);
+        m_trocaDefault.reset();
         throw;
     }
 }
@@ -248,8 +252,20 @@ void TF_Local_Entrega::confirmaDefault(Query& DataSet) {
         DataSet.fieldByName(QStringLiteral("LOCAL_DEFAULT")).setAsInteger(0);
         return;
     }
-    Q_Update->paramByName(QStringLiteral("local"))
-        .setValue(outro.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat());
+    m_trocaDefault = TrocaDefault{
+        DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat(),
+        outro.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat()};
+}
+
+void TF_Local_Entrega::tiraDefaultAnterior(Query& DataSet) {
+    const std::optional<TrocaDefault> troca = std::exchange(m_trocaDefault, std::nullopt);
+    // Only for the save that asked: an answer left from a save that never reached its
+    // transaction (the database was busy, the user then gave the row up) changes nothing.
+    if (!troca || DataSet.isEmpty() ||
+        DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat() != troca->novo ||
+        DataSet.fieldByName(QStringLiteral("LOCAL_DEFAULT")).asInteger() != 1)
+        return;
+    Q_Update->paramByName(QStringLiteral("local")).setValue(troca->anterior);
     Q_Update->execSql();
 }
 

@@ -2,6 +2,8 @@
 
 #include "framework/TF_EntryGrid2.h"
 
+#include <optional>
+
 namespace norva::platform::db {
 class Query;
 class UpdateSql;
@@ -51,14 +53,23 @@ private:
     void buildQueries();
     void retranslateUi();
     void buildGrid();
-    // Single default: asks before taking the default from another location.
+    // Single default: asks before taking the default from another location. Asked when the row
+    // is posted, before the save's transaction; the other location loses its default inside
+    // that transaction (tiraDefaultAnterior), so both changes commit or roll back together.
     void confirmaDefault(platform::db::Query& DataSet);
+    void tiraDefaultAnterior(platform::db::Query& DataSet);
     // The city's state must be the postal code's; refuses the post otherwise.
     void verificaUf(platform::db::Query& DataSet);
     // A new row whose detail screen never opened (its key could not be taken) is dropped.
     template <typename F> void semLinhaOrfa(F&& call);
 
     TF_Local_Entrega_Detalhe* m_detalhe = nullptr;
+    // The answer Yes of the last post: which row takes the default from which.
+    struct TrocaDefault {
+        double novo;
+        double anterior;
+    };
+    std::optional<TrocaDefault> m_trocaDefault;
 };
 
 } // namespace norva::delivery

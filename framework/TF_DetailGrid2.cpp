@@ -240,10 +240,20 @@ void TF_DetailGrid2::Altera() {
 void TF_DetailGrid2::Grava() {
     ExecutaOnExit();
     Database& db = MainTable->database();
-    if (!db.inTransaction())
-        db.startTransaction();
+    // The post only moves the row into the cache; its checks and questions run here, before
+    // the transaction, so no lock is held while the user reads a message or thinks about an
+    // answer (on SQLite a transaction holds the whole file's write lock: every other
+    // workstation's save would wait on it, then fail).
+    // A refused post leaves the row in insert or edit state with the user's values.
     try {
         MainTable->post();
+    } catch (...) {
+        rollbackAfterFailure(db);
+        throw;
+    }
+    try {
+        if (!db.inTransaction())
+            db.startTransaction();
         MainTable->applyUpdates();
         OnCommit(false);
         // The connection's transaction is committed even when the caller had started it:
@@ -251,8 +261,7 @@ void TF_DetailGrid2::Grava() {
         commitIfActive(db);
     } catch (...) {
         rollbackAfterFailure(db);
-        // The user's values stay on screen, ready to be corrected and saved again; a row whose
-        // post was refused is still in insert or edit state and stays so.
+        // The user's values stay on screen, ready to be corrected and saved again.
         try {
             Altera();
         } catch (...) {

@@ -190,8 +190,14 @@ void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
                     "UPDATE HOST_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY "
                     "WHERE SEQUENCE_NAME = ?1",
                     {name}, nullptr, &error);
-    if (rc != SQLITE_DONE)
-        return resultError(ctx, error);
+    if (rc != SQLITE_DONE) {
+        resultError(ctx, error);
+        // Another connection holding the write lock is told as such, not as a failed
+        // statement: the caller may simply try again.
+        if ((rc & 0xff) == SQLITE_BUSY)
+            sqlite3_result_error_code(ctx, rc);
+        return;
+    }
     if (sqlite3_changes(db) == 0)
         return resultError(ctx, QStringLiteral("ORA-02289: a sequência %1 não existe").arg(name));
     sqlite3_value* value = nullptr;

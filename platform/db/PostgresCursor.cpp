@@ -66,6 +66,9 @@ SqlError errorOf(PGconn* conn, const PGresult* res) {
             text += QStringLiteral(" (") + QString::fromUtf8(primary) + QLatin1Char(')');
         return SqlError(text, QString::fromLatin1(state));
     }
+    // A lock the session would not wait for (NOWAIT, lock_timeout).
+    if (state && qstrcmp(state, "55P03") == 0)
+        return SqlError::busy(QString::fromLatin1(state));
     QString text = primary ? QString::fromUtf8(primary) : lostConnectionMessage(conn);
     if (const char* detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr)
         text += QStringLiteral(" (") + QString::fromUtf8(detail) + QLatin1Char(')');

@@ -562,6 +562,8 @@ bool Query::fieldModified(int index) const {
 void Query::applyUpdates() {
     requireActive();
     checkBrowseMode();
+    if (m_beforeApplyUpdates)
+        m_beforeApplyUpdates(*this);
     m_updates.apply();
 }
 

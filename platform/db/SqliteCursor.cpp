@@ -108,10 +108,14 @@ SqliteCursor::~SqliteCursor() {
 }
 
 void SqliteCursor::fail(int rc) const {
+    const int code = sqlite3_extended_errcode(m_db);
+    // The write lock stayed with another connection for the whole busy timeout.
+    if ((code & 0xff) == SQLITE_BUSY)
+        throw SqlError::busy(QString::number(code));
     QString msg = engineMessage(m_db);
     if (msg.isEmpty())
         msg = QString::fromUtf8(sqlite3_errstr(rc));
-    throw SqlError(msg, QString::number(sqlite3_extended_errcode(m_db)));
+    throw SqlError(msg, QString::number(code));
 }
 
 QString SqliteCursor::columnName(int column) const {
