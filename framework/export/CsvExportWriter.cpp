@@ -44,14 +44,15 @@ bool needsQuotes(const QString& text) {
 } // namespace
 
 CsvExportWriter::CsvExportWriter(const QString& path)
-    : m_file(path) {
+    : m_replacement(path)
+    , m_file(m_replacement.temporaryPath()) {
     if (!m_file.open(QIODevice::WriteOnly))
         throw ExportError::cannotCreate(path, m_file.errorString());
     if (m_file.write("\xEF\xBB\xBF", 3) != 3)
         throw ExportError::cannotWrite(path, m_file.errorString());
 }
 
-// QSaveFile drops its temporary file when it goes without a commit.
+// The replacement drops its temporary file when it goes without a commit.
 CsvExportWriter::~CsvExportWriter() = default;
 
 QString CsvExportWriter::cellText(const QVariant& value) {
@@ -102,12 +103,15 @@ void CsvExportWriter::writeLine() {
     m_line += QLatin1String("\r\n");
     m_bytes = m_line.toUtf8();
     if (m_file.write(m_bytes) != m_bytes.size())
-        throw ExportError::cannotWrite(m_file.fileName(), m_file.errorString());
+        throw ExportError::cannotWrite(m_replacement.target(), m_file.errorString());
 }
 
 void CsvExportWriter::finish() {
-    if (!m_file.commit())
-        throw ExportError::cannotWrite(m_file.fileName(), m_file.errorString());
+    // The last buffered lines fail here on a full disk, not later.
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
+        throw ExportError::cannotWrite(m_replacement.target(), m_file.errorString());
+    m_file.close();
+    m_replacement.commit();
 }
 
 } // namespace norva::framework

@@ -2,7 +2,9 @@
 
 #include "framework/export/ExportWriter.h"
 
-#include <QSaveFile>
+#include "platform/ui/FileReplacement.h"
+
+#include <QFile>
 
 namespace norva::framework {
 
@@ -31,7 +33,8 @@ public:
 private:
     void writeLine();
 
-    QSaveFile m_file;
+    platform::ui::FileReplacement m_replacement;
+    QFile m_file;
     QString m_line;
     QByteArray m_bytes;
 };

@@ -6,6 +6,7 @@
 #include "framework/export/ListExporter.h"
 #include "framework/report/ListingSource.h"
 #include "platform/db/Query.h"
+#include "platform/ui/FileError.h"
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,9 @@ bool ExportCommand::run(QWidget* parent, const ListingSource& source, const QStr
                      QDir::toNativeSeparators(target->path)));
         return true;
     } catch (const ExportError& e) {
+        platform::ui::Messages::error(e.message());
+        return false;
+    } catch (const platform::ui::FileError& e) {
         platform::ui::Messages::error(e.message());
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/export/ExportWriter.h"
-#include "framework/export/FileReplacement.h"
+#include "platform/ui/FileReplacement.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -43,7 +43,7 @@ private:
     void writeCell(uint16_t column, const QVariant& value);
     void check(int error);
 
-    FileReplacement m_file;
+    platform::ui::FileReplacement m_file;
     QByteArray m_tempDir;
     std::unique_ptr<lxw_workbook, BookDeleter> m_book;
     lxw_worksheet* m_sheet = nullptr;

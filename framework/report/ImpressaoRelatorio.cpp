@@ -1,5 +1,6 @@
 #include "framework/report/ImpressaoRelatorio.h"
 
+#include "platform/report/PdfFileSaver.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPrinter.h"
@@ -7,10 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 
 namespace norva::framework {
 
+using platform::report::PdfFileSaver;
 using platform::report::ReportPreview;
 using platform::report::ReportPrinter;
 using platform::ui::MessageButtons;
@@ -19,18 +20,6 @@ using platform::ui::Messages;
 
 namespace {
 
-ImpressaoRelatorio::EscolhaArquivo& escolhaArquivo() {
-    static ImpressaoRelatorio::EscolhaArquivo escolha;
-    return escolha;
-}
-
-QString dialogoSalvar(QWidget* parent, const QString& sugestao) {
-    return QFileDialog::getSaveFileName(
-        parent, QCoreApplication::translate("ImpressaoRelatorio", "Salvar relatório em PDF"),
-        QDir::home().filePath(sugestao),
-        QCoreApplication::translate("ImpressaoRelatorio", "Arquivos PDF (*.pdf)"));
-}
-
 QString nadaParaImprimir() {
     return QCoreApplication::translate("ImpressaoRelatorio", "Não há dados para imprimir.");
 }
@@ -38,7 +27,7 @@ QString nadaParaImprimir() {
 } // namespace
 
 void ImpressaoRelatorio::setEscolhaArquivo(EscolhaArquivo escolha) {
-    escolhaArquivo() = std::move(escolha);
+    PdfFileSaver::setChooser(std::move(escolha));
 }
 
 void ImpressaoRelatorio::Visualiza(platform::report::Report& report, QWidget* parent) {
@@ -62,20 +51,22 @@ void ImpressaoRelatorio::Imprime(platform::report::Report& report, QWidget* pare
                                         "Deseja salvar o relatório em um arquivo PDF?"),
             MessageButtons::YesNo) != MessageResult::Yes)
         return;
-    const QString sugestao = ReportPreview::suggestedFileName(report);
-    QString arquivo =
-        escolhaArquivo() ? escolhaArquivo()(parent, sugestao) : dialogoSalvar(parent, sugestao);
-    if (arquivo.isEmpty())
+    QString arquivo;
+    switch (PdfFileSaver::save(
+        report, parent,
+        QCoreApplication::translate("ImpressaoRelatorio", "Salvar relatório em PDF"), &arquivo)) {
+    case PdfFileSaver::Result::Saved:
+        Messages::information(
+            QCoreApplication::translate("ImpressaoRelatorio", "Relatório salvo em \"%1\".")
+                .arg(QDir::toNativeSeparators(arquivo)));
         return;
-    if (!arquivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        arquivo += QStringLiteral(".pdf");
-    if (report.exportToPdf(arquivo) == 0) {
+    case PdfFileSaver::Result::Empty:
         Messages::information(nadaParaImprimir());
         return;
+    case PdfFileSaver::Result::Cancelled:
+    case PdfFileSaver::Result::Failed:
+        return;
     }
-    Messages::information(
-        QCoreApplication::translate("ImpressaoRelatorio", "Relatório salvo em \"%1\".")
-            .arg(QDir::toNativeSeparators(arquivo)));
 }
 
 } // namespace norva::framework

@@ -190,15 +190,19 @@ qint64 Field::asInteger() const {
     if (v.isNull())
         return 0;
     bool ok = false;
-    qint64 r = v.toLongLong(&ok);
-    if (!ok) {
-        const double d = v.toDouble(&ok);
-        r = qint64(d);
+    const int type = v.metaType().id();
+    // A number with a fraction or an exponent goes through the range check below: converting
+    // one beyond the 64-bit range is undefined, in Qt's conversion as in ours.
+    if (type != QMetaType::Double && type != QMetaType::Float) {
+        const qint64 r = v.toLongLong(&ok);
+        if (ok)
+            return r;
     }
-    if (!ok)
-        throw SqlError(QStringLiteral("\"%1\" não é um valor inteiro válido para o campo %2.")
-                           .arg(v.toString(), m_name));
-    return r;
+    const double d = v.toDouble(&ok);
+    if (ok && std::isfinite(d) && d > -0x1p63 && d < 0x1p63)
+        return qint64(d);
+    throw SqlError(QStringLiteral("\"%1\" não é um valor inteiro válido para o campo %2.")
+                       .arg(v.toString(), m_name));
 }
 
 double Field::asFloat() const {

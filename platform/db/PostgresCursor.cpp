@@ -146,10 +146,13 @@ qint64 parseInteger(const char* p, int n) {
         negative = p[0] == '-';
         i = 1;
     }
+    // Summed as a negative number, whose range holds the smallest 64-bit integer too (the
+    // positive one stops one short of it). The server sends only integers of the column's
+    // type, so the sum stays in range.
     qint64 v = 0;
     for (; i < n; ++i)
-        v = v * 10 + (p[i] - '0');
-    return negative ? -v : v;
+        v = v * 10 - (p[i] - '0');
+    return negative ? v : -v;
 }
 
 QDateTime parseTimestamp(const char* p, int n) {

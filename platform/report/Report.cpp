@@ -3,11 +3,12 @@
 #include "platform/report/QueryDataSet.h"
 #include "platform/report/ReportFont.h"
 #include "platform/report/ReportRenderer.h"
+#include "platform/ui/FileError.h"
+#include "platform/ui/FileReplacement.h"
 
 #include <QFile>
 #include <QPdfWriter>
 #include <memory>
-#include <stdexcept>
 
 namespace norva::platform::report {
 
@@ -48,23 +49,26 @@ int Report::exportToPdf(const QString& path) {
     ReportRenderer renderer(*this);
     if (!renderer.begin())
         return 0;
+    // Written beside the target and put in its place only when whole: a full disk or a failed
+    // page leaves the file that was there as it was.
+    ui::FileReplacement replacement(path);
+    QFile file(replacement.temporaryPath());
+    if (!file.open(QIODevice::WriteOnly))
+        throw ui::FileError::cannotCreate(path, file.errorString());
     int pages = 0;
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("NORVA - Sistemas Corporativos"));
         writer.setTitle(m_documentTitle);
-        try {
-            pages = renderer.paint(writer);
-        } catch (...) {
-            QFile::remove(path);
-            throw;
-        }
+        pages = renderer.paint(writer);
     }
-    if (pages == 0 || !QFile::exists(path)) {
-        QFile::remove(path);
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path).toStdString());
-    }
+    // QPdfWriter does not report a failed write: the file does.
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        throw ui::FileError::cannotWrite(path, file.errorString());
+    file.close();
+    if (pages == 0)
+        throw ui::FileError::cannotWrite(path, QStringLiteral("nenhuma página foi gerada"));
+    replacement.commit();
     return pages;
 }
 

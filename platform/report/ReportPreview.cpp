@@ -1,5 +1,6 @@
 #include "platform/report/ReportPreview.h"
 
+#include "platform/report/PdfFileSaver.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/ui/Guard.h"
@@ -7,7 +8,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -32,15 +32,8 @@ void paintOn(Report& report, QPrinter* printer, QObject* sender) {
 
 void saveAsPdf(Report& report, QWidget* parent) {
     platform::ui::guarded(parent, [&] {
-        QString path = QFileDialog::getSaveFileName(
-            parent, QCoreApplication::translate("ReportPreview", "Salvar como PDF"),
-            QDir::home().filePath(ReportPreview::suggestedFileName(report)),
-            QCoreApplication::translate("ReportPreview", "Arquivos PDF (*.pdf)"));
-        if (path.isEmpty())
-            return;
-        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-            path += QStringLiteral(".pdf");
-        report.exportToPdf(path);
+        PdfFileSaver::save(report, parent,
+                           QCoreApplication::translate("ReportPreview", "Salvar como PDF"));
     });
 }
 
