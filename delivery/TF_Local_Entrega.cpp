@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QVBoxLayout>
+#include <stdexcept>
 #include <utility>
 
 namespace norva::delivery {
@@ -172,31 +173,43 @@ void TF_Local_Entrega::FormDestroy(QObject* Sender) {
     }
 }
 
+TF_Local_Entrega_Detalhe& TF_Local_Entrega::detalheCriado() const {
+    // Its creation failed with the screen (and was reported then): every button that needs it
+    // says so again instead of acting on nothing.
+    if (!m_detalhe)
+        throw std::runtime_error(
+            tr("A tela de detalhes do local de entrega não pôde ser criada. Feche a lista e abra-a "
+               "novamente; se o problema continuar, chame o suporte.")
+                .toStdString());
+    return *m_detalhe;
+}
+
 template <typename F> void TF_Local_Entrega::semLinhaOrfa(F&& call) {
+    TF_Local_Entrega_Detalhe& detalhe = detalheCriado();
     try {
-        call();
+        call(detalhe);
     } catch (...) {
         // The row was inserted but its after-insert event failed (a missing sequence): nothing
         // was shown, so nothing may stay behind in the list.
-        if (MainTable && MainTable->state() == DataSetState::Insert && !m_detalhe->isVisible())
+        if (MainTable && MainTable->state() == DataSetState::Insert && !detalhe.isVisible())
             MainTable->cancel();
         throw;
     }
 }
 
 void TF_Local_Entrega::B_NovoClick(QObject*) {
-    semLinhaOrfa([this] { m_detalhe->NovoRegistro(MainTable); });
+    semLinhaOrfa([this](TF_Local_Entrega_Detalhe& d) { d.NovoRegistro(MainTable); });
 }
 
 void TF_Local_Entrega::B_AlteraClick(QObject* Sender) {
     TF_EntryGrid2::B_AlteraClick(Sender);
     // On an empty list the change starts a new row (as the dataset does), with the same risk.
-    semLinhaOrfa([this] { m_detalhe->AlteraRegistro(MainTable); });
+    semLinhaOrfa([this](TF_Local_Entrega_Detalhe& d) { d.AlteraRegistro(MainTable); });
 }
 
 void TF_Local_Entrega::B_ExcluiClick(QObject* Sender) {
     TF_EntryGrid2::B_ExcluiClick(Sender);
-    m_detalhe->ExcluiRegistro(MainTable);
+    detalheCriado().ExcluiRegistro(MainTable);
 }
 
 void TF_Local_Entrega::B_PrintClick(QObject* Sender) {

@@ -60,6 +60,8 @@ private:
     void tiraDefaultAnterior(platform::db::Query& DataSet);
     // The city's state must be the postal code's; refuses the post otherwise.
     void verificaUf(platform::db::Query& DataSet);
+    // The detail screen; throws when it could not be created.
+    TF_Local_Entrega_Detalhe& detalheCriado() const;
     // A new row whose detail screen never opened (its key could not be taken) is dropped.
     template <typename F> void semLinhaOrfa(F&& call);
 

@@ -31,15 +31,42 @@ QPointer<norva::delivery::TF_Local_Entrega> F_Local_Entrega;
 using platform::ui::Application;
 
 ModuleLifecycle::ModuleLifecycle() {
-    Application::init();
-    unitsStartUp();
-    mainBlock();
+    try {
+        Application::init();
+        unitsStartUp();
+        mainBlock();
+    } catch (const std::exception& e) {
+        m_loadError = QString::fromUtf8(e.what());
+        abandonLoad();
+    } catch (...) {
+        m_loadError = QStringLiteral("erro desconhecido");
+        abandonLoad();
+    }
 }
 
 ModuleLifecycle::~ModuleLifecycle() {
+    if (!m_loadError.isEmpty())
+        return; // torn down when the load failed
     // Whatever LibExit did not free goes with the application object.
     Application::finalize();
     unitsFinalize();
+}
+
+void ModuleLifecycle::abandonLoad() noexcept {
+    try {
+        libExit();
+        Application::finalize();
+        unitsFinalize();
+    } catch (...) {
+        // The reason of the failed load is what the host must hear about.
+    }
+}
+
+void ModuleLifecycle::requireLoaded() const {
+    if (!m_loadError.isEmpty())
+        throw ModuleError(QStringLiteral("O módulo de locais de entrega não pôde ser carregado: %1")
+                              .arg(m_loadError)
+                              .toStdString());
 }
 
 QObject* ModuleLifecycle::root() const {
@@ -93,6 +120,7 @@ void ModuleLifecycle::mainBlock() {
 }
 
 void ModuleLifecycle::dbSync(std::uintptr_t hostDatabase) {
+    requireLoaded();
     if (!DataModule_Library)
         throw ModuleError("O módulo já foi finalizado (LibExit).");
     Application* app = Application::instance();
@@ -119,6 +147,7 @@ void ModuleLifecycle::dbSync(std::uintptr_t hostDatabase) {
 }
 
 void ModuleLifecycle::openDeliveryLocations(bool modal) {
+    requireLoaded();
     if (!DataModule_Library)
         throw ModuleError("O módulo já foi finalizado (LibExit).");
     auto* screen = platform::ui::createForm<norva::delivery::TF_Local_Entrega>();
