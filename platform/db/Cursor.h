@@ -25,6 +25,12 @@ public:
         (void)column;
         return 0;
     }
+    // How many digits a number column holds before the decimal point ("NUMBER(7)" gives 7,
+    // "NUMBER(10,2)" 8); 0 when the engine does not tell.
+    virtual int columnIntegerDigits(int column) const {
+        (void)column;
+        return 0;
+    }
     // Reads the next row into `row` (resized to columnCount()); false at the end.
     virtual bool fetch(QVector<QVariant>& row) = 0;
     // Reads the next row and appends it, packed as PackedRow packs it, to `out`; false at the

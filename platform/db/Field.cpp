@@ -41,6 +41,23 @@ QDateTime parseDateTime(const QString& text) {
     return {};
 }
 
+// Text an engine stores as it is: no NUL (PostgreSQL cuts the text there, a C string ends there)
+// and no half of a surrogate pair (it has no UTF-8 form; it would be written as something else).
+bool storableText(const QString& s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isNull())
+            return false;
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 qsizetype characterCount(const QString& s) {
     return s.toUcs4().size();
 }
@@ -77,6 +94,16 @@ QVariant Field::coerce(const QVariant& v) const {
     const int type = v.metaType().id();
     const bool text = type == QMetaType::QString || type == QMetaType::QChar;
     const QString trimmed = text ? v.toString().trimmed() : QString();
+    // A number wider than its column: refused here with a message, instead of an overflow in
+    // the engine (PostgreSQL) or a value no other program reads back (SQLite).
+    const auto fitting = [this, &v](auto n) -> QVariant {
+        if (m_integerDigits > 0 && std::fabs(double(n)) >= std::pow(10.0, m_integerDigits))
+            throw SqlError(QStringLiteral("O valor %1 é grande demais para o campo %2: cabem no "
+                                          "máximo %3 dígitos antes da vírgula.")
+                               .arg(v.toString(), m_name)
+                               .arg(m_integerDigits));
+        return n;
+    };
     switch (m_class) {
     case FieldClass::String:
     case FieldClass::Memo: {
@@ -84,6 +111,11 @@ QVariant Field::coerce(const QVariant& v) const {
             type == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : textOf(v);
         if (s.isEmpty())
             return {};
+        if (!storableText(s))
+            throw SqlError(QStringLiteral("O valor informado para o campo %1 contém um caractere "
+                                          "que não pode ser gravado (caractere nulo ou "
+                                          "inválido).")
+                               .arg(m_name));
         if (m_class == FieldClass::String && m_size > 0 && s.size() > m_size &&
             characterCount(s) > m_size)
             throw SqlError(QStringLiteral("O valor informado para o campo %1 tem %2 caracteres; o "
@@ -100,10 +132,10 @@ QVariant Field::coerce(const QVariant& v) const {
             bool ok = false;
             const qint64 i = trimmed.toLongLong(&ok);
             if (ok)
-                return i;
+                return fitting(i);
             double d = 0;
             if (parseNumber(trimmed, &d) && d == std::floor(d) && std::fabs(d) < 9.0e18)
-                return qint64(d);
+                return fitting(qint64(d));
             throw SqlError(QStringLiteral("\"%1\" não é um valor inteiro válido para o campo %2.")
                                .arg(v.toString(), m_name));
         }
@@ -112,7 +144,7 @@ QVariant Field::coerce(const QVariant& v) const {
         if (!ok || !std::isfinite(d) || std::fabs(d) >= 9.0e18)
             throw SqlError(QStringLiteral("\"%1\" não é um valor inteiro válido para o campo %2.")
                                .arg(v.toString(), m_name));
-        return qint64(std::llround(d));
+        return fitting(qint64(std::llround(d)));
     }
     case FieldClass::Float: {
         double d = 0;
@@ -122,14 +154,14 @@ QVariant Field::coerce(const QVariant& v) const {
             if (!parseNumber(trimmed, &d))
                 throw SqlError(QStringLiteral("\"%1\" não é um número válido para o campo %2.")
                                    .arg(v.toString(), m_name));
-            return d;
+            return fitting(d);
         }
         bool ok = false;
         d = v.toDouble(&ok);
         if (!ok || !std::isfinite(d))
             throw SqlError(QStringLiteral("\"%1\" não é um número válido para o campo %2.")
                                .arg(v.toString(), m_name));
-        return d;
+        return fitting(d);
     }
     case FieldClass::DateTime: {
         if (type == QMetaType::QDateTime)

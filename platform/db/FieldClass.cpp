@@ -1,6 +1,8 @@
 #include "platform/db/FieldClass.h"
 
 #include <QMetaType>
+#include <QStringList>
+#include <algorithm>
 
 namespace norva::platform::db {
 
@@ -39,6 +41,28 @@ int fieldSizeFromDeclaredType(const QString& declaredType) {
     bool ok = false;
     const int size = declaredType.mid(i, end - i).toInt(&ok);
     return ok && size > 0 ? size : 0;
+}
+
+int fieldIntegerDigitsFromDeclaredType(const QString& declaredType) {
+    const FieldClass c = fieldClassFromDeclaredType(declaredType);
+    if (c != FieldClass::Integer && c != FieldClass::Float)
+        return 0;
+    const qsizetype open = declaredType.indexOf(QLatin1Char('('));
+    const qsizetype close = declaredType.indexOf(QLatin1Char(')'), open);
+    if (open < 0 || close < 0)
+        return 0;
+    const QStringList parts = declaredType.mid(open + 1, close - open - 1).split(QLatin1Char(','));
+    bool ok = false;
+    const int precision = parts.at(0).trimmed().toInt(&ok);
+    if (!ok || precision <= 0)
+        return 0;
+    int scale = 0;
+    if (parts.size() > 1) {
+        scale = parts.at(1).trimmed().toInt(&ok);
+        if (!ok)
+            return 0;
+    }
+    return std::max(0, precision - scale);
 }
 
 FieldClass fieldClassOfMetaType(int metaTypeId) {

@@ -14,6 +14,10 @@ FieldClass fieldClassFromDeclaredType(const QString& declaredType);
 // other type or when no size is declared.
 int fieldSizeFromDeclaredType(const QString& declaredType);
 
+// The digits before the decimal point of a declared number type with a precision ("NUMBER(7)"
+// gives 7, "NUMERIC(10,2)" 8); 0 for any other type or when no precision is declared.
+int fieldIntegerDigitsFromDeclaredType(const QString& declaredType);
+
 // The class of a value of the given Qt type; Unknown for a type that maps to none.
 FieldClass fieldClassOfMetaType(int metaTypeId);
 

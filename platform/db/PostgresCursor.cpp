@@ -354,6 +354,7 @@ void PostgresCursor::describe(PGresult* res) {
     m_names.reserve(n);
     m_classes.resize(n);
     m_sizes.resize(n);
+    m_digits.resize(n);
     m_types.resize(n);
     for (int c = 0; c < n; ++c) {
         // The server folds unquoted names to lower case, Oracle to upper case: the module's
@@ -367,6 +368,10 @@ void PostgresCursor::describe(PGresult* res) {
         m_types[c] = type;
         m_classes[c] = classOf(type, modifier);
         m_sizes[c] = (type == kVarchar || type == kBpchar) && modifier >= 4 ? modifier - 4 : 0;
+        // numeric(p, s) sends ((p << 16) | s) + 4.
+        m_digits[c] = type == kNumeric && modifier >= 4
+                          ? std::max(0, ((modifier - 4) >> 16) - ((modifier - 4) & 0xffff))
+                          : 0;
     }
 }
 
