@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 // Two workstations on one database: this process is the first; the second is this same test
 // program started again as a separate process (the test SecondWorkstation below), with its own
@@ -16,15 +18,12 @@ using norva::platform::ui::MessageResult;
 
 const QString kModule = QStringLiteral(NORVA_MODULE_PATH);
 const char* kFileVariable = "NORVA_SECOND_WORKSTATION_DB";
-const char* kExpectVariable = "NORVA_SECOND_WORKSTATION_EXPECT";
 
 // Runs the second workstation to its end; its output on failure.
-QString runSecondWorkstation(const QString& file, const QString& expect = QString()) {
+QString runSecondWorkstation(const QString& file) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kFileVariable), file);
-    if (!expect.isEmpty())
-        env.insert(QString::fromLatin1(kExpectVariable), expect);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QCoreApplication::applicationFilePath(),
@@ -88,19 +87,18 @@ INSTANTIATE_TEST_SUITE_P(SqliteOnly, TwoWorkstationsOnSqlite,
                          ::testing::Values(norva::testsupport::TestEngine::SQLite),
                          norva::testsupport::engineName);
 
-// Both users mark a new location as the default at the same time. On SQLite a save holds the
-// database's write lock from its start, so the first workstation, answering Yes about Matriz
-// inside its save, keeps the second one waiting: the second's save is refused (the database is
-// busy) and nothing of it is written, while the first one's goes through. Exactly one default at
-// every step; the second sees the first's location once its list is read again. (On a server
-// engine the saves do not wait for each other; the unique index decides, below and in the
-// database layer's concurrency test.)
-TEST_P(TwoWorkstationsOnSqlite, SimultaneousDefaultsTheFirstSaveHoldsTheFileLock) {
+// The first user marks a new location as the default and leaves the question about Matriz open;
+// meanwhile a second workstation adds and saves a location. Nothing of the first save has
+// touched the database yet (the question comes before its transaction), so the second one goes
+// through at once instead of waiting for the answer and failing; the first one's save then goes
+// through too, taking the default from Matriz.
+TEST_P(TwoWorkstationsOnSqlite, AnOpenQuestionHoldsNoLockOnTheDatabase) {
     const QString file = host->db->location();
     QString second = QStringLiteral("<não rodou>");
     AnswersYes answers([&] {
         second = runSecondWorkstation(file);
         EXPECT_EQ(defaults(), QStringLiteral("Matriz São Paulo - Expedição"));
+        EXPECT_EQ(count(QStringLiteral("DESCRICAO_LOCAL = 'Filial Recife'")), 1);
     });
     detail("B_Novo", [&](QWidget* d) {
         novoDefault(d, QStringLiteral("Filial Porto Alegre"), QStringLiteral("4314902"),
@@ -108,11 +106,43 @@ TEST_P(TwoWorkstationsOnSqlite, SimultaneousDefaultsTheFirstSaveHoldsTheFileLock
         click(d, "B_Grava");
         EXPECT_FALSE(d->isVisible());
     });
-    EXPECT_NE(second, QString()); // the second workstation's save did not go through
+    EXPECT_EQ(second, QString()); // the second workstation's save went through
     EXPECT_EQ(answers.asked, QStringList{pergunta(QStringLiteral("Matriz São Paulo - Expedição"))});
     EXPECT_EQ(defaults(), QStringLiteral("Filial Porto Alegre"));
-    EXPECT_FALSE(listShows(query, QStringLiteral("Filial Recife")));
-    EXPECT_EQ(runSecondWorkstation(file, QStringLiteral("Filial Porto Alegre")), QString());
+    EXPECT_EQ(count(QStringLiteral("DESCRICAO_LOCAL = 'Filial Recife'")), 1);
+    EXPECT_TRUE(listShows(query, QStringLiteral("Filial Recife")));
+}
+
+// Another workstation really holding the database (in the middle of its own save): the user is
+// told exactly that, on a new row as on a save, never something false such as a missing
+// sequence; the screen keeps what was typed, and the same save goes through once the other
+// workstation is done.
+TEST_P(TwoWorkstationsOnSqlite, ABusyDatabaseSaysSoAndTheSameSaveWorksAfterwards) {
+    const QString busy =
+        QStringLiteral("O banco de dados está ocupado por outra estação. Tente novamente.");
+    // Not the whole busy timeout of a workstation: the test waits it out at every step.
+    ASSERT_TRUE(host->execNative(QStringLiteral("PRAGMA busy_timeout = 200")));
+    const QString other = QStringLiteral("segunda-estacao");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(host->db->location());
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        EXPECT_EQ(errorDialogText([&] { click(list, "B_Novo"); }), busy);
+        EXPECT_FALSE(visibleTopLevel(QStringLiteral("F_Local_Entrega_Detalhe")));
+        detail("B_Altera", [&](QWidget* d) {
+            type(d, "DBEdit3", QStringLiteral("Bairro Novo"));
+            EXPECT_EQ(errorDialogText([&] { click(d, "B_Grava"); }), busy);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(child<QLineEdit>(d, "DBEdit3")->text(), QStringLiteral("Bairro Novo"));
+            ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("ROLLBACK")));
+            click(d, "B_Grava");
+            EXPECT_FALSE(d->isVisible());
+        });
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    EXPECT_EQ(count(QStringLiteral("BAIRRO = 'Bairro Novo'")), 1);
 }
 
 // Where the engine lets both saves reach the table (a server engine, where the second one's check
@@ -138,8 +168,8 @@ TEST_P(TwoWorkstations, TheHostRefusesASecondDefaultInPortuguese) {
     EXPECT_EQ(defaults(), QStringLiteral("Matriz São Paulo - Expedição"));
 }
 
-// The second workstation (run only by the test above).
-TEST(SecondWorkstation, SavesADefaultOrFindsALocation) {
+// The second workstation (run only by the test above): adds a location that is not the default.
+TEST(SecondWorkstation, SavesALocationOrFindsOne) {
     const QString file = qEnvironmentVariable(kFileVariable);
     if (file.isEmpty())
         GTEST_SKIP() << "started by TwoWorkstations";
@@ -153,24 +183,18 @@ TEST(SecondWorkstation, SavesADefaultOrFindsALocation) {
     QWidget* list = DeliveryScreens::visibleTopLevel(QStringLiteral("F_Local_Entrega"));
     ASSERT_NE(list, nullptr);
     auto* query = list->findChild<norva::platform::db::Query*>(QStringLiteral("Q_Local_Entrega"));
-    const QString expect = qEnvironmentVariable(kExpectVariable);
-    if (!expect.isEmpty()) {
-        EXPECT_TRUE(listShows(query, expect));
-    } else {
-        AnswersYes answers({});
-        norva::testsupport::WhenModal save(
-            [&](QWidget* d) {
-                novoDefault(d, QStringLiteral("Filial Recife"), QStringLiteral("2611606"),
-                            QStringLiteral("50030040"));
-                DeliveryScreens::click(d, "B_Grava");
-            },
-            QStringLiteral("F_Local_Entrega_Detalhe"));
-        DeliveryScreens::click(list, "B_Novo");
-        EXPECT_TRUE(save.ran());
-        EXPECT_EQ(answers.asked,
-                  QStringList{pergunta(QStringLiteral("Matriz São Paulo - Expedição"))});
-        EXPECT_FALSE(DeliveryScreens::visibleTopLevel(QStringLiteral("F_Local_Entrega_Detalhe")));
-    }
+    ASSERT_NE(query, nullptr);
+    norva::testsupport::WhenModal save(
+        [&](QWidget* d) {
+            DeliveryScreens::type(d, "DBEdit1", QStringLiteral("Filial Recife"));
+            DeliveryScreens::type(d, "DBEdit5", QStringLiteral("2611606"));
+            DeliveryScreens::type(d, "DBEdit4", QStringLiteral("50030040"));
+            DeliveryScreens::click(d, "B_Grava");
+        },
+        QStringLiteral("F_Local_Entrega_Detalhe"));
+    DeliveryScreens::click(list, "B_Novo");
+    EXPECT_TRUE(save.ran());
+    EXPECT_FALSE(DeliveryScreens::visibleTopLevel(QStringLiteral("F_Local_Entrega_Detalhe")));
     loader.unload();
 }
 
