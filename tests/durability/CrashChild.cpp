@@ -1,22 +1,28 @@
-// The crash test's helper: opens the host database as the host does and saves delivery locations
-// in a loop through the module's own save path (a detail screen on the detail-screen base over
-// a list screen, Grava), reporting each save after Grava returned. Its parent kills it.
+// The crash test's helper: opens the host database as the host does, loads the module's library,
+// opens its delivery-locations list and saves new locations in a loop through the real detail
+// screen ("Novo" there saves and starts the next row), each one the default (the question about
+// the previous default answered Yes, so every save writes two rows in one transaction), reporting
+// each save after it returned. Its parent kills it.
 //   durability_crash_child <database> <entre|durante|checkpoint> <pages per message>
 // <database> is an SQLite file or a PostgreSQL URL (password from libpq's environment).
 #include "tests/durability/CrashProtocol.h"
-#include "tests/durability/LocationScreens.h"
 
-#include "data/TDataModule_Library.h"
 #include "hostapp/HostDatabase.h"
-#include "platform/db/Database.h"
-#include "platform/ui/Application.h"
+#include "hostapp/ModuleLoader.h"
+#include "platform/db/Query.h"
+#include "platform/ui/MessageResponder.h"
+#include "platform/ui/Messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QSqlQuery>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 using namespace norva::durabilitytest;
+using norva::platform::ui::MessageResult;
 
 namespace {
 
@@ -33,6 +39,40 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
+[[noreturn]] void fail(const QString& why) {
+    std::fprintf(stderr, "falha: %s\n", why.toUtf8().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Yes to the default question; any other box is a failed save, which ends the helper (the
+// parent sees it end by itself).
+class AnswersYes : public norva::platform::ui::MessageResponder {
+public:
+    MessageResult message(const norva::platform::ui::MessageRequest& r) override {
+        if (!r.text.contains(QStringLiteral("é o Default.")))
+            fail(r.text);
+        return MessageResult::Yes;
+    }
+    std::optional<QString> input(const norva::platform::ui::InputRequest&) override {
+        return std::nullopt;
+    }
+};
+
+QWidget* visible(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void click(QWidget* parent, const char* button) {
+    auto* b = parent->findChild<QAbstractButton*>(QLatin1String(button));
+    if (!b)
+        fail(QStringLiteral("sem o botão %1").arg(QLatin1String(button)));
+    b->click();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +85,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString moment = QString::fromLocal8Bit(argv[2]);
     const int pages = QString::fromLocal8Bit(argv[3]).toInt();
-    norva::platform::ui::Application::init();
     try {
         HostDatabase host(QString::fromLocal8Bit(argv[1]));
         host.prepare(QString());
@@ -54,43 +93,49 @@ int main(int argc, char** argv) {
             // Every commit moves the log into the database file: kills land inside checkpoints.
             QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_autocheckpoint=1"));
         }
-        norva::data::TDataModule_Library dm;
-        dm.Database1->adoptHandle(host.handle());
-        auto* lista = norva::platform::ui::createForm<TF_ListaLocais>();
-        lista->show();
-        TF_DetalheLocal* detalhe = lista->F_DetalheLocal;
-        // A second statement in every save's transaction: a save is whole only with both.
-        detalhe->OnCommit = [lista](bool) {
-            norva::platform::db::Query q;
-            q.setDatabaseName(QStringLiteral("Data_Base"));
-            q.setSqlText(QStringLiteral("INSERT INTO GRAVACAO_TESTE (SEQUENCIAL) VALUES (:1)"));
-            q.param(0).setValue(
-                lista->MainTable->fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).value());
-            q.execSql();
-        };
+        ModuleLoader loader(QStringLiteral(NORVA_MODULE_PATH));
+        loader.load();
+        host.writeSessionRows(1, 1);
+        loader.dbSync(host.handle());
+        loader.openScreen(false);
+        QWidget* list = visible(QStringLiteral("F_Local_Entrega"));
+        if (!list)
+            fail(QStringLiteral("a lista não abriu"));
+        auto* row = list->findChild<norva::platform::db::Query*>(QStringLiteral("Q_Local_Entrega"));
+        AnswersYes answers;
+        norva::platform::ui::Messages::setResponder(&answers);
         say(QStringLiteral("%1 %2 %3")
                 .arg(QLatin1String(crash::kReady), pragma(db, "synchronous"),
                      pragma(db, "journal_mode")));
-        for (;;) {
-            detalhe->MainTable = lista->MainTable;
-            detalhe->Novo();
-            norva::platform::db::Query& row = *lista->MainTable;
-            const qint64 key = qint64(
-                row.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).value().toDouble());
-            row.fieldByName(QStringLiteral("DESCRICAO_LOCAL")).setValue(crash::descricao(key));
-            row.fieldByName(QStringLiteral("ENDERECO")).setValue(crash::endereco(key));
-            row.fieldByName(QStringLiteral("BAIRRO")).setValue(crash::bairro(key));
-            row.fieldByName(QStringLiteral("MENSAGEM")).setValue(crash::mensagem(key, pages));
-            detalhe->Grava();
-            say(QStringLiteral("%1 %2").arg(QLatin1String(crash::kSaved)).arg(key));
-            if (moment == QLatin1String("entre")) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            } else if (moment == QLatin1String("checkpoint")) {
-                QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // Inside the detail screen's modal loop, once it shows: save row after row until killed.
+        QTimer::singleShot(0, [&] {
+            QWidget* detail = visible(QStringLiteral("F_Local_Entrega_Detalhe"));
+            if (!detail)
+                fail(QStringLiteral("a tela de detalhes não abriu"));
+            const auto field = [row](const char* name) -> norva::platform::db::Field& {
+                return row->fieldByName(QLatin1String(name));
+            };
+            for (;;) {
+                const qint64 key = qint64(field("SEQUENCIAL_LOCAL_ENTREGA").asFloat());
+                field("DESCRICAO_LOCAL").setValue(crash::descricao(key));
+                field("ENDERECO").setValue(crash::endereco(key));
+                field("BAIRRO").setValue(crash::bairro(key));
+                field("MENSAGEM").setValue(crash::mensagem(key, pages));
+                field("LOCAL_DEFAULT").setValue(1);
+                click(detail, "B_Novo"); // saves, then starts the next row
+                if (qint64(field("SEQUENCIAL_LOCAL_ENTREGA").asFloat()) == key)
+                    fail(QStringLiteral("o local %1 não foi gravado").arg(key));
+                say(QStringLiteral("%1 %2").arg(QLatin1String(crash::kSaved)).arg(key));
+                if (moment == QLatin1String("entre")) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                } else if (moment == QLatin1String("checkpoint")) {
+                    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                }
             }
-        }
+        });
+        click(list, "B_Novo");
+        fail(QStringLiteral("a tela de detalhes fechou"));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "falha: %s\n", e.what());
-        return 1;
+        fail(QString::fromUtf8(e.what()));
     }
 }

@@ -1,8 +1,10 @@
 // A save the user saw succeed survives the crash of the program that made it.
 //
-// A helper process saves delivery locations in a loop through the module's save path and reports
-// each save once Grava returned; this test kills it with SIGKILL at random moments and then
-// checks the database as the next start of the host finds it. What this proves is atomicity and
+// A helper process loads the module's library and saves delivery locations in a loop through its
+// real screens, each one the new default (so each save also takes the default from the previous
+// location, in the same transaction), and reports each save once it returned; this test kills it
+// with SIGKILL at random moments and then checks the database as the next start of the host
+// finds it. What this proves is atomicity and
 // integrity across process crashes: a killed process loses nothing that reached the operating
 // system's page cache, even with synchronous=OFF, so a SIGKILL cannot show whether a commit
 // reached the disk. Durability across a power cut or an operating-system crash rests on
@@ -23,6 +25,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <random>
@@ -42,14 +45,11 @@ struct Moment {
     int maxDelayMs;   // a kill lands between 0 and this long after the helper is ready
 };
 
-// Creates the host database as the host's first start does (with its demo locations), with the
-// table that the helper's commit hook writes in the same transaction as the location. Returns
+// Creates the host database as the host's first start does (with its demo locations). Returns
 // the highest key of the demo locations.
 qint64 createDatabase(const QString& location) {
     HostDatabase db(location);
     db.prepare(QString());
-    QSqlQuery(db.connection())
-        .exec(QStringLiteral("CREATE TABLE GRAVACAO_TESTE (SEQUENCIAL NUMERIC(10) PRIMARY KEY)"));
     platform::db::Query q;
     q.setDatabaseName(db.alias());
     q.setSqlText(
@@ -106,8 +106,9 @@ QList<qint64> runAndKill(const QString& location, const Moment& m, std::chrono::
 }
 
 // The database as the next start of the host finds it: opens cleanly, passes the integrity
-// check, holds every reported save, and every location it holds is whole and came with the
-// other statement of its transaction.
+// check, holds every reported save, every location it holds is whole, and exactly one location is
+// the default: the last one saved (a save cut between its two statements would leave none, or
+// the previous one).
 void checkAfterCrash(const QString& location, const Moment& m, qint64 seeded,
                      const QSet<qint64>& reported) {
     HostDatabase db(location);
@@ -118,29 +119,30 @@ void checkAfterCrash(const QString& location, const Moment& m, qint64 seeded,
         EXPECT_EQ(check.value(0).toString(), QStringLiteral("ok"));
     }
     QSet<qint64> stored;
+    QList<qint64> defaults;
     platform::db::Query q;
     q.setDatabaseName(db.alias());
-    q.setSqlText(
-        QStringLiteral(
-            "SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, ENDERECO, BAIRRO, MENSAGEM, "
-            "LOCAL_DEFAULT FROM NORVA_MAT.LOCAL_ENTREGA WHERE SEQUENCIAL_LOCAL_ENTREGA > %1")
-            .arg(seeded));
+    q.setSqlText(QStringLiteral("SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, ENDERECO, "
+                                "BAIRRO, MENSAGEM, LOCAL_DEFAULT FROM NORVA_MAT.LOCAL_ENTREGA"));
     q.open();
+    qint64 last = 0;
     for (; !q.eof(); q.next()) {
         const qint64 key = qint64(q.fieldValue(0).toDouble());
+        if (q.fieldValue(5).toInt() == 1)
+            defaults << key;
+        if (key <= seeded)
+            continue;
         stored << key;
+        last = std::max(last, key);
         SCOPED_TRACE(key);
         EXPECT_EQ(q.fieldValue(1).toString(), crash::descricao(key));
         EXPECT_EQ(q.fieldValue(2).toString(), crash::endereco(key));
         EXPECT_EQ(q.fieldValue(3).toString(), crash::bairro(key));
         EXPECT_EQ(q.fieldValue(4).toString(), crash::mensagem(key, m.pages));
-        EXPECT_EQ(q.fieldValue(5).toInt(), 0);
     }
-    QSet<qint64> withHook;
-    ASSERT_TRUE(check.exec(QStringLiteral("SELECT SEQUENCIAL FROM GRAVACAO_TESTE")));
-    while (check.next())
-        withHook << check.value(0).toLongLong();
-    EXPECT_EQ(stored, withHook) << "a save was committed in part";
+    ASSERT_EQ(defaults.size(), 1) << "a save was committed in part";
+    if (last > 0)
+        EXPECT_EQ(defaults.constFirst(), last) << "the last save is not the default";
     for (qint64 key : reported)
         EXPECT_TRUE(stored.contains(key)) << "reported save " << key << " is gone";
 }
