@@ -11,6 +11,7 @@
 #include "platform/db/SqlError.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempDir.h"
@@ -264,6 +265,51 @@ TEST_P(ExportTest, StoppedOrFailedExportLeavesNoFileAndKeepsTheOldOne) {
         EXPECT_EQ(kept.readAll(), QByteArray("conteúdo anterior"));
         EXPECT_EQ(folderContents(out.path()), QStringList{QFileInfo(path).fileName()});
         QFile::remove(path);
+    }
+}
+
+// A target that may not be written is refused before anything is written; a disk that fills up
+// half way fails the export. Either way the old file stays as it was, nothing is left beside it,
+// and the message says why.
+TEST_P(ExportTest, ReadOnlyTargetOrFullDiskKeepsTheOldFileAndSaysWhy) {
+    struct Case {
+        const char* what;
+        bool readOnly;
+        long long limit; // largest file this process may write; 0 for none
+        QString error;
+    };
+    const Case cases[] = {
+        {"read-only file", true, 0, QStringLiteral("é somente leitura e não foi substituído")},
+        {"full disk", false, 8192, QStringLiteral("Não foi possível gravar o arquivo")},
+    };
+    for (ExportFormat format : {ExportFormat::Csv, ExportFormat::Xlsx}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << exportFormatSuffix(format).toStdString() << ", "
+                                            << c.what);
+            const QString path = out.file(QStringLiteral("antigo.") + exportFormatSuffix(format));
+            {
+                QFile old(path);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("conteúdo anterior");
+            }
+            if (c.readOnly)
+                QFile::setPermissions(path, QFile::ReadOwner);
+            norva::testsupport::ScriptedMessages messages;
+            messages.expectContaining(MessageType::Error, c.error);
+            {
+                std::unique_ptr<norva::testsupport::FileSizeLimit> limit;
+                if (c.limit)
+                    limit = std::make_unique<norva::testsupport::FileSizeLimit>(c.limit);
+                EXPECT_FALSE(ExportCommand::run(&grid, list(), QStringLiteral("Locais"),
+                                                ExportTarget{path, format}));
+            }
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("conteúdo anterior"));
+            EXPECT_EQ(folderContents(out.path()), QStringList{QFileInfo(path).fileName()});
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(path);
+        }
     }
 }
 
