@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,39 @@ TEST(ModuleLibrary, ErrorsReachTheHostAsThePublicType) {
         EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("desconhecido")), -1)
             << e.what();
     }
+    loader.unload();
+}
+
+// A load that fails (here the module's database alias is already taken in the host process)
+// does not end the host: every entry point then reports why, LibExit and the unload go through,
+// and a later load, once the cause is gone, works.
+TEST(ModuleLibrary, AFailedLoadIsReportedByTheEntryPointsInsteadOfEndingTheHost) {
+    HostFixture host;
+    {
+        norva::platform::db::Database taken;
+        taken.setAliasName(QStringLiteral("Data_Base"));
+        ModuleLoader loader(kModule);
+        loader.load();
+        for (const auto& call : std::vector<std::function<void()>>{
+                 [&] { loader.dbSync(host.db->handle()); }, [&] { loader.openScreen(false); }}) {
+            try {
+                call();
+                ADD_FAILURE() << "an entry point of a module that failed to load ran";
+            } catch (const norva::ModuleError& e) {
+                const QString text = QString::fromUtf8(e.what());
+                EXPECT_TRUE(text.startsWith(
+                    QStringLiteral("O módulo de locais de entrega não pôde ser carregado: ")))
+                    << e.what();
+                EXPECT_TRUE(text.contains(QStringLiteral("\"Data_Base\" já está em uso")))
+                    << e.what();
+            }
+        }
+        loader.unload();
+    }
+    ModuleLoader loader(kModule);
+    loader.load();
+    host.db->writeSessionRows(1, 1);
+    EXPECT_NO_THROW(loader.dbSync(host.db->handle()));
     loader.unload();
 }
 

@@ -1,6 +1,7 @@
 #include "tests/host/HostFixture.h"
 
 #include "data/TDataModule_Library.h"
+#include "delivery/TF_Local_Entrega.h"
 #include "errors/TF_Erro.h"
 #include "host/LocalEntregaModule.h"
 #include "host/ModuleGlobals.h"
@@ -73,6 +74,32 @@ TEST(ModuleUnload, UnitsAreFinalizedWithTheModule) {
     EXPECT_EQ(norva::validation::MapaConvenio, nullptr);
     EXPECT_FALSE(services_IsRegistered());
     EXPECT_FALSE(DataModule_Library);
+}
+
+// A list whose detail screen could not be created (the failure was reported then) says so
+// again on every button that needs it, instead of acting on a screen that is not there.
+TEST(ModuleScreens, AListWithoutItsDetailScreenSaysSoOnNewChangeAndDelete) {
+    class SemDetalhe : public norva::delivery::TF_Local_Entrega {
+    public:
+        void FormCreate(QObject*) override {
+            throw std::runtime_error("Falha ao criar a tela de detalhes.");
+        }
+    };
+    ModuleLifecycle module;
+    const QString unavailable = QStringLiteral(
+        "A tela de detalhes do local de entrega não pôde ser criada. Feche a lista e abra-a "
+        "novamente; se o problema continuar, chame o suporte.");
+    norva::testsupport::ScriptedMessages messages;
+    messages.expect(norva::platform::ui::MessageType::Error,
+                    QStringLiteral("Falha ao criar a tela de detalhes."));
+    for (int i = 0; i < 3; ++i)
+        messages.expect(norva::platform::ui::MessageType::Error, unavailable);
+    auto* list = norva::platform::ui::createForm<SemDetalhe>();
+    list->B_Novo->click();
+    list->B_Altera->click();
+    list->B_Exclui->click();
+    EXPECT_EQ(messages.pending(), 0);
+    norva::platform::ui::destroyForm(list);
 }
 
 TEST_P(ModuleLifecycleTest, DbSyncConsumesSessionRowsAndSetsLanguage) {
