@@ -89,6 +89,10 @@ Do you want to save the report to a PDF file?</translation>
 <context>
     <name>norva::delivery::TF_Local_Entrega</name>
     <message>
+        <source>A tela de detalhes do local de entrega não pôde ser criada. Feche a lista e abra-a novamente; se o problema continuar, chame o suporte.</source>
+        <translation>The delivery location detail screen could not be created. Close the list and open it again; if the problem persists, call support.</translation>
+    </message>
+    <message>
         <source>Locais de Entrega</source>
         <translation>Delivery Locations</translation>
     </message>

@@ -89,6 +89,10 @@ Deseja salvar o relatório em um arquivo PDF?</source>
 <context>
     <name>norva::delivery::TF_Local_Entrega</name>
     <message>
+        <source>A tela de detalhes do local de entrega não pôde ser criada. Feche a lista e abra-a novamente; se o problema continuar, chame o suporte.</source>
+        <translation>No fue posible crear la pantalla de detalles del local de entrega. Cierre la lista y ábrala de nuevo; si el problema continúa, llame al soporte.</translation>
+    </message>
+    <message>
         <source>Locais de Entrega</source>
         <translation>Lugares de Entrega</translation>
     </message>

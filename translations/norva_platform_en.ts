@@ -55,4 +55,38 @@
         <translation>Save the report to a PDF file (Ctrl+S)</translation>
     </message>
 </context>
+<context>
+    <name>FileError</name>
+    <message>
+        <source>Não foi possível criar o arquivo &quot;%1&quot; na pasta &quot;%2&quot;. Verifique se a pasta existe e se você tem permissão para gravar nela.
+
+Detalhe: %3</source>
+        <translation>Could not create the file &quot;%1&quot; in the folder &quot;%2&quot;. Check that the folder exists and that you may write in it.
+
+Detail: %3</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo &quot;%1&quot;. Verifique se há espaço livre no disco. O arquivo que já existia com esse nome, se havia um, continua como estava.
+
+Detalhe: %2</source>
+        <translation>Could not write the file &quot;%1&quot;. Check that there is free space on the disk. The file that already had this name, if there was one, is as it was.
+
+Detail: %2</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; é somente leitura e não foi substituído. Escolha outro nome ou libere o arquivo para gravação.</source>
+        <translation>The file &quot;%1&quot; is read-only and was not replaced. Choose another name or allow writing to the file.</translation>
+    </message>
+</context>
+<context>
+    <name>PdfFileSaver</name>
+    <message>
+        <source>Arquivos PDF (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; já existe. Deseja substituí-lo?</source>
+        <translation>The file &quot;%1&quot; already exists. Do you want to replace it?</translation>
+    </message>
+</context>
 </TS>
