@@ -30,11 +30,11 @@ QString askForName(QWidget* parent, const QString& caption, const QString& sugge
 }
 
 bool confirmReplace(const QString& path) {
-    return ui::Messages::confirm(QCoreApplication::translate(
-                                     "PdfFileSaver",
-                                     "O arquivo \"%1\" já existe. Deseja substituí-lo?")
-                                     .arg(QFileInfo(path).fileName()),
-                                 ui::MessageButtons::YesNo) == ui::MessageResult::Yes;
+    return ui::Messages::confirm(
+               QCoreApplication::translate("PdfFileSaver",
+                                           "O arquivo \"%1\" já existe. Deseja substituí-lo?")
+                   .arg(QFileInfo(path).fileName()),
+               ui::MessageButtons::YesNo) == ui::MessageResult::Yes;
 }
 
 } // namespace

@@ -8,12 +8,11 @@ namespace norva::platform::ui {
 
 FileError FileError::cannotCreate(const QString& path, const QString& detail) {
     const QFileInfo info(path);
-    return FileError(QCoreApplication::translate(
-                         "FileError",
-                         "Não foi possível criar o arquivo \"%1\" na pasta \"%2\". Verifique se a "
+    return FileError(
+        QCoreApplication::translate(
+            "FileError", "Não foi possível criar o arquivo \"%1\" na pasta \"%2\". Verifique se a "
                          "pasta existe e se você tem permissão para gravar nela.\n\nDetalhe: %3")
-                         .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()),
-                              detail));
+            .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), detail));
 }
 
 FileError FileError::cannotWrite(const QString& path, const QString& detail) {

@@ -77,10 +77,14 @@ NORVA_ON_EVERY_ENGINE(HostileValues);
 
 TEST_P(HostileValues, EachEditStoresWhatItShowsOrRefusesInPortugueseChangingNothing) {
     const Edit edits[] = {
-        {"DBEdit1", "DESCRICAO_LOCAL", false}, {"DBEdit2", "ENDERECO", false},
-        {"DBEdit3", "BAIRRO", false},          {"DBEdit4", "CEP", false},
-        {"DBEdit5", "CODIGO_CIDADE", true},    {"DBEdit6", "CGC", false},
-        {"DBEdit7", "INSCRICAO_ESTADUAL", false}, {"DBMemo1", "MENSAGEM", false},
+        {"DBEdit1", "DESCRICAO_LOCAL", false},
+        {"DBEdit2", "ENDERECO", false},
+        {"DBEdit3", "BAIRRO", false},
+        {"DBEdit4", "CEP", false},
+        {"DBEdit5", "CODIGO_CIDADE", true},
+        {"DBEdit6", "CGC", false},
+        {"DBEdit7", "INSCRICAO_ESTADUAL", false},
+        {"DBMemo1", "MENSAGEM", false},
     };
     const Value values[] = {
         {"huge", QStringLiteral("99999999999999999999999999"), false, true},
@@ -95,10 +99,9 @@ TEST_P(HostileValues, EachEditStoresWhatItShowsOrRefusesInPortugueseChangingNoth
     for (const Edit& e : edits) {
         for (const Value& v : values) {
             SCOPED_TRACE(testing::Message() << e.name << " <- " << v.what);
-            const QString sql =
-                QStringLiteral("SELECT %1 FROM NORVA_MAT.LOCAL_ENTREGA WHERE "
-                               "SEQUENCIAL_LOCAL_ENTREGA = %2")
-                    .arg(QLatin1String(e.column), key);
+            const QString sql = QStringLiteral("SELECT %1 FROM NORVA_MAT.LOCAL_ENTREGA WHERE "
+                                               "SEQUENCIAL_LOCAL_ENTREGA = %2")
+                                    .arg(QLatin1String(e.column), key);
             const QVariant before = scalar(sql);
             messages.shown.clear();
             QString dialog, shown;

@@ -284,8 +284,8 @@ TEST_P(ExportTest, ReadOnlyTargetOrFullDiskKeepsTheOldFileAndSaysWhy) {
     };
     for (ExportFormat format : {ExportFormat::Csv, ExportFormat::Xlsx}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << exportFormatSuffix(format).toStdString() << ", "
-                                            << c.what);
+            SCOPED_TRACE(testing::Message()
+                         << exportFormatSuffix(format).toStdString() << ", " << c.what);
             const QString path = out.file(QStringLiteral("antigo.") + exportFormatSuffix(format));
             {
                 QFile old(path);

@@ -121,9 +121,10 @@ TEST_F(ReportPreviewTest, PdfIsSavedWholeOverTheNamedFileOrNotAtAll) {
         if (c.readOnly)
             QFile::setPermissions(target, QFile::ReadOwner);
         norva::testsupport::ScriptedMessages messages;
-        messages.expect(MessageType::Confirmation,
-                        QStringLiteral("O arquivo \"relatorio.pdf\" já existe. Deseja substituí-lo?"),
-                        c.replace);
+        messages.expect(
+            MessageType::Confirmation,
+            QStringLiteral("O arquivo \"relatorio.pdf\" já existe. Deseja substituí-lo?"),
+            c.replace);
         if (!c.error.isEmpty())
             messages.expectContaining(MessageType::Error, c.error);
         Result result;
