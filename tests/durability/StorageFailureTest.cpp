@@ -19,6 +19,9 @@ using norva::testsupport::FileSizeLimit;
 
 class StorageFailureOnSqliteFile : public DeliveryScreens {
 public:
+    // For the cases' steps, which run outside the test's own member functions.
+    HostFixture& database() { return *host; }
+
     // "description|address" of a location, read on a connection of its own ("" when the file is
     // gone).
     QString stored(const QString& key) const {
@@ -62,7 +65,7 @@ TEST_P(StorageFailureOnSqliteFile, ASaveOnFailingStorageShowsAPortugueseMessageA
         {"full disk",
          [](StorageFailureOnSqliteFile& t) {
              // An empty log, so that the save's first write crosses the limit.
-             t.host->execNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+             t.database().execNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
              t.limit = std::make_unique<FileSizeLimit>(1024);
          },
          // A write past the limit fails with EFBIG, which SQLite reports as an I/O error; a
@@ -71,16 +74,16 @@ TEST_P(StorageFailureOnSqliteFile, ASaveOnFailingStorageShowsAPortugueseMessageA
          [](StorageFailureOnSqliteFile& t) { t.limit.reset(); }},
         {"read-only database",
          [](StorageFailureOnSqliteFile& t) {
-             ASSERT_TRUE(t.host->execNative(QStringLiteral("PRAGMA query_only = 1")));
+             ASSERT_TRUE(t.database().execNative(QStringLiteral("PRAGMA query_only = 1")));
          },
          {QStringLiteral("não aceita gravações")},
          [](StorageFailureOnSqliteFile& t) {
-             ASSERT_TRUE(t.host->execNative(QStringLiteral("PRAGMA query_only = 0")));
+             ASSERT_TRUE(t.database().execNative(QStringLiteral("PRAGMA query_only = 0")));
          }},
         {"file removed under the open screen",
          [](StorageFailureOnSqliteFile& t) {
              for (const char* suffix : {"", "-wal", "-shm"})
-                 QFile::remove(t.host->db->location() + QLatin1String(suffix));
+                 QFile::remove(t.database().db->location() + QLatin1String(suffix));
          },
          {QStringLiteral("movido ou removido")},
          {}},
