@@ -1,6 +1,7 @@
 #include "data/DatabaseRoutines.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/SqlBusy.h"
 #include "platform/db/SqlError.h"
 
 #include <QRegularExpression>
@@ -48,7 +49,7 @@ double GetProximoSequencial(const QString& sequenceName) {
     } catch (const SqlError& e) {
         // Another workstation holding the database is no missing sequence: saying so would
         // send the user looking for a fault that is not there.
-        if (e.isBusy())
+        if (platform::db::isBusy(e))
             throw;
         throw SqlError(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
     } catch (const std::exception&) {

@@ -111,7 +111,6 @@ void TF_Local_Entrega::buildQueries() {
     Q_Local_Entrega->setAfterOpen([this](Query& q) { Q_Local_EntregaAfterOpen(q); });
     Q_Local_Entrega->setAfterInsert([this](Query& q) { Q_Local_EntregaAfterInsert(q); });
     Q_Local_Entrega->setBeforePost([this](Query& q) { Q_Local_EntregaBeforePost(q); });
-    Q_Local_Entrega->setBeforeApplyUpdates([this](Query& q) { tiraDefaultAnterior(q); });
 
     UpdateSQL1 = new platform::db::UpdateSql(this);
     UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
@@ -119,6 +118,7 @@ void TF_Local_Entrega::buildQueries() {
     UpdateSQL1->setModifySql(modifySql());
     UpdateSQL1->setDeleteSql(deleteSql());
     Q_Local_Entrega->setUpdateObject(UpdateSQL1);
+    UpdateSQL1->setBeforeApply([this] { tiraDefaultAnterior(*Q_Local_Entrega); });
 
     Q_Update = new Query(this);
     Q_Update->setObjectName(QStringLiteral("Q_Update"));

@@ -46,6 +46,8 @@ void CachedUpdates::apply() {
         return;
     UpdateSql& update = requireUpdateObject();
     ApplyGuard guard(m_q.database().connection());
+    if (update.beforeApply())
+        update.beforeApply()();
     for (const RecordCache::Entry& e : m_cache.entries()) {
         const Row values = e.row >= 0 ? m_q.m_buffer.row(e.row) : e.original;
         const Row original = e.kind == UpdateKind::Insert ? Row(m_q.fieldCount()) : e.original;

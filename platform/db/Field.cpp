@@ -97,11 +97,11 @@ QVariant Field::coerce(const QVariant& v) const {
     // A number wider than its column: refused here with a message, instead of an overflow in
     // the engine (PostgreSQL) or a value no other program reads back (SQLite).
     const auto fitting = [this, &v](auto n) -> QVariant {
-        if (m_integerDigits > 0 && std::fabs(double(n)) >= std::pow(10.0, m_integerDigits))
+        if (m_size > 0 && std::fabs(double(n)) >= std::pow(10.0, m_size))
             throw SqlError(QStringLiteral("O valor %1 é grande demais para o campo %2: cabem no "
                                           "máximo %3 dígitos antes da vírgula.")
                                .arg(v.toString(), m_name)
-                               .arg(m_integerDigits));
+                               .arg(m_size));
         return n;
     };
     switch (m_class) {

@@ -52,12 +52,10 @@ public:
     // For a large-object field: its contents were assigned since the row was read.
     bool modified() const;
 
-    // The declared size of a text column in characters; 0 when unknown or not text.
+    // The declared size of a text column in characters, or of a number column in digits before
+    // the decimal point; 0 when unknown.
     int size() const { return m_size; }
     void setSize(int size) { m_size = size; }
-    // The digits a number column holds before the decimal point; 0 when unknown or not a number.
-    int integerDigits() const { return m_integerDigits; }
-    void setIntegerDigits(int digits) { m_integerDigits = digits; }
 
     // Edit mask in the screens' syntax ("00000\\-000;1;_"); empty for none.
     QString editMask() const { return m_mask.source(); }
@@ -80,7 +78,6 @@ private:
     QString m_name;
     FieldClass m_class;
     int m_size = 0;
-    int m_integerDigits = 0;
     EditMask m_mask;
 };
 

@@ -27,42 +27,32 @@ FieldClass fieldClassFromDeclaredType(const QString& declaredType) {
 }
 
 int fieldSizeFromDeclaredType(const QString& declaredType) {
-    if (fieldClassFromDeclaredType(declaredType) != FieldClass::String)
-        return 0;
-    const qsizetype open = declaredType.indexOf(QLatin1Char('('));
-    if (open < 0)
-        return 0;
-    qsizetype i = open + 1;
-    while (i < declaredType.size() && declaredType.at(i).isSpace())
-        ++i;
-    qsizetype end = i;
-    while (end < declaredType.size() && declaredType.at(end).isDigit())
-        ++end;
-    bool ok = false;
-    const int size = declaredType.mid(i, end - i).toInt(&ok);
-    return ok && size > 0 ? size : 0;
-}
-
-int fieldIntegerDigitsFromDeclaredType(const QString& declaredType) {
     const FieldClass c = fieldClassFromDeclaredType(declaredType);
-    if (c != FieldClass::Integer && c != FieldClass::Float)
+    if (c != FieldClass::String && c != FieldClass::Integer && c != FieldClass::Float)
         return 0;
     const qsizetype open = declaredType.indexOf(QLatin1Char('('));
     const qsizetype close = declaredType.indexOf(QLatin1Char(')'), open);
     if (open < 0 || close < 0)
         return 0;
+    // "60", "9 CHAR", "10,2": the leading number, and for a number type its scale.
     const QStringList parts = declaredType.mid(open + 1, close - open - 1).split(QLatin1Char(','));
+    const QString first = parts.at(0).trimmed();
+    qsizetype end = 0;
+    while (end < first.size() && first.at(end).isDigit())
+        ++end;
     bool ok = false;
-    const int precision = parts.at(0).trimmed().toInt(&ok);
-    if (!ok || precision <= 0)
+    const int size = first.left(end).toInt(&ok);
+    if (!ok || size <= 0)
         return 0;
+    if (c == FieldClass::String)
+        return size;
     int scale = 0;
     if (parts.size() > 1) {
         scale = parts.at(1).trimmed().toInt(&ok);
         if (!ok)
             return 0;
     }
-    return std::max(0, precision - scale);
+    return std::max(0, size - scale);
 }
 
 FieldClass fieldClassOfMetaType(int metaTypeId) {

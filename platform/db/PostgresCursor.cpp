@@ -1,6 +1,7 @@
 #include "platform/db/PostgresCursor.h"
 
 #include "platform/db/AsciiText.h"
+#include "platform/db/SqlBusy.h"
 #include "platform/db/SqlError.h"
 
 #include <QDateTime>
@@ -68,7 +69,7 @@ SqlError errorOf(PGconn* conn, const PGresult* res) {
     }
     // A lock the session would not wait for (NOWAIT, lock_timeout).
     if (state && qstrcmp(state, "55P03") == 0)
-        return SqlError::busy(QString::fromLatin1(state));
+        return busyError(QString::fromLatin1(state));
     QString text = primary ? QString::fromUtf8(primary) : lostConnectionMessage(conn);
     if (const char* detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr)
         text += QStringLiteral(" (") + QString::fromUtf8(detail) + QLatin1Char(')');
@@ -354,7 +355,6 @@ void PostgresCursor::describe(PGresult* res) {
     m_names.reserve(n);
     m_classes.resize(n);
     m_sizes.resize(n);
-    m_digits.resize(n);
     m_types.resize(n);
     for (int c = 0; c < n; ++c) {
         // The server folds unquoted names to lower case, Oracle to upper case: the module's
@@ -368,10 +368,9 @@ void PostgresCursor::describe(PGresult* res) {
         m_types[c] = type;
         m_classes[c] = classOf(type, modifier);
         m_sizes[c] = (type == kVarchar || type == kBpchar) && modifier >= 4 ? modifier - 4 : 0;
-        // numeric(p, s) sends ((p << 16) | s) + 4.
-        m_digits[c] = type == kNumeric && modifier >= 4
-                          ? std::max(0, ((modifier - 4) >> 16) - ((modifier - 4) & 0xffff))
-                          : 0;
+        // numeric(p, s) sends ((p << 16) | s) + 4; its size is the digits before the point.
+        if (type == kNumeric && modifier >= 4)
+            m_sizes[c] = std::max(0, ((modifier - 4) >> 16) - ((modifier - 4) & 0xffff));
     }
 }
 

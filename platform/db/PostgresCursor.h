@@ -34,7 +34,6 @@ public:
     QString columnName(int column) const override { return m_names.value(column); }
     FieldClass columnClass(int column) const override { return m_classes.value(column); }
     int columnSize(int column) const override { return m_sizes.value(column); }
-    int columnIntegerDigits(int column) const override { return m_digits.value(column); }
     bool fetch(QVector<QVariant>& row) override;
 
     // Reads the rest of the result into memory and frees the connection.
@@ -65,7 +64,6 @@ private:
     QStringList m_names;
     QVector<FieldClass> m_classes;
     QVector<int> m_sizes;
-    QVector<int> m_digits;
     QVector<unsigned> m_types;
     // Rows read ahead by yield(), in blocks of about kBlockSize bytes; a row never spans two
     // blocks. Per value: its length as a 32-bit integer (-1 for null), then its bytes.

@@ -203,7 +203,6 @@ void Query::open() {
                 cls = any ? guessClass(firstRow.at(col)) : FieldClass::String;
             m_fields.push_back(std::make_unique<Field>(this, col, cursor->columnName(col), cls));
             m_fields.back()->setSize(cursor->columnSize(col));
-            m_fields.back()->setIntegerDigits(cursor->columnIntegerDigits(col));
         }
         if (any)
             m_buffer.reset(std::move(cursor), firstRow);
@@ -563,8 +562,6 @@ bool Query::fieldModified(int index) const {
 void Query::applyUpdates() {
     requireActive();
     checkBrowseMode();
-    if (m_beforeApplyUpdates)
-        m_beforeApplyUpdates(*this);
     m_updates.apply();
 }
 

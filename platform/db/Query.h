@@ -165,9 +165,6 @@ public:
     void setBeforePost(Handler h) { m_beforePost = std::move(h); }
     void setAfterPost(Handler h) { m_afterPost = std::move(h); }
     void setBeforeDelete(Handler h) { m_beforeDelete = std::move(h); }
-    // Runs at the start of applyUpdates(), inside the caller's transaction: the place for writes
-    // that a post decided on but that must commit or roll back with the cached changes.
-    void setBeforeApplyUpdates(Handler h) { m_beforeApplyUpdates = std::move(h); }
     Handler afterInsertHandler() const { return m_afterInsert; }
     Handler beforePostHandler() const { return m_beforePost; }
 
@@ -250,7 +247,6 @@ private:
     CachedUpdates m_updates;
     std::vector<std::weak_ptr<int>> m_bookmarks;
     Handler m_afterOpenHandler, m_afterInsert, m_beforePost, m_afterPost, m_beforeDelete;
-    Handler m_beforeApplyUpdates;
     std::vector<std::pair<int, std::function<void()>>> m_updateHooks;
     int m_nextHookId = 1;
     int m_disableCount = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/db/AsciiText.h"
 #include "platform/db/PackedRow.h"
+#include "platform/db/SqlBusy.h"
 #include "platform/db/SqlError.h"
 
 #include <QDateTime>
@@ -95,13 +96,11 @@ SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant
     m_columns = sqlite3_column_count(m_stmt);
     m_classes.resize(m_columns);
     m_sizes.resize(m_columns);
-    m_digits.resize(m_columns);
     for (int c = 0; c < m_columns; ++c) {
         const char* decl = sqlite3_column_decltype(m_stmt, c);
         const QString declared = decl ? QString::fromUtf8(decl) : QString();
         m_classes[c] = decl ? fieldClassFromDeclaredType(declared) : FieldClass::Unknown;
         m_sizes[c] = decl ? fieldSizeFromDeclaredType(declared) : 0;
-        m_digits[c] = decl ? fieldIntegerDigitsFromDeclaredType(declared) : 0;
     }
 }
 
@@ -113,7 +112,7 @@ void SqliteCursor::fail(int rc) const {
     const int code = sqlite3_extended_errcode(m_db);
     // The write lock stayed with another connection for the whole busy timeout.
     if ((code & 0xff) == SQLITE_BUSY)
-        throw SqlError::busy(QString::number(code));
+        throw busyError(QString::number(code));
     QString msg = engineMessage(m_db);
     if (msg.isEmpty())
         msg = QString::fromUtf8(sqlite3_errstr(rc));
@@ -130,10 +129,6 @@ FieldClass SqliteCursor::columnClass(int column) const {
 
 int SqliteCursor::columnSize(int column) const {
     return m_sizes.value(column, 0);
-}
-
-int SqliteCursor::columnIntegerDigits(int column) const {
-    return m_digits.value(column, 0);
 }
 
 QVariant SqliteCursor::columnValue(sqlite3_stmt* stmt, int column, FieldClass cls) {

@@ -24,7 +24,6 @@ public:
     QString columnName(int column) const override;
     FieldClass columnClass(int column) const override;
     int columnSize(int column) const override;
-    int columnIntegerDigits(int column) const override;
     bool fetch(QVector<QVariant>& row) override;
     bool fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch) override;
 
@@ -46,7 +45,6 @@ private:
     int m_columns = 0;
     QVector<FieldClass> m_classes;
     QVector<int> m_sizes;
-    QVector<int> m_digits;
     bool m_done = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 namespace norva::platform::db {
 
@@ -42,10 +43,17 @@ public:
     static void bindParams(Query& statement, Query& dataSet, const QVector<QVariant>& values,
                            const QVector<QVariant>& original, const QString& what);
 
+    // Runs when the dataset's cached changes are applied, before the first statement and inside
+    // the same transaction: the place for writes that a post decided on but that must commit or
+    // roll back with the changes.
+    void setBeforeApply(std::function<void()> handler) { m_beforeApply = std::move(handler); }
+    const std::function<void()>& beforeApply() const { return m_beforeApply; }
+
 private:
     Query& statement(UpdateKind kind);
 
     Query* m_statements[3];
+    std::function<void()> m_beforeApply;
 };
 
 } // namespace norva::platform::db

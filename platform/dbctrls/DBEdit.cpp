@@ -26,7 +26,9 @@ void DBEdit::showField(const db::Field* f) {
     } else if (!mask.isEmpty()) {
         setText(f->mask().editText(f->asString()));
     } else {
-        setMaxLength(f->size() > 0 ? f->size() : 32767);
+        // A number's size is its digits before the point: its sign and decimals still fit.
+        const bool text = f->fieldClass() == db::FieldClass::String;
+        setMaxLength(text && f->size() > 0 ? f->size() : 32767);
         setText(f->asString());
     }
     setCursorPosition(0);

@@ -159,7 +159,8 @@ int DBGrid::defaultWidth(int column) const {
     const QString title = c.title.isEmpty() ? c.fieldName : c.title;
     const QFontMetrics fm = fontMetrics();
     int chars = 10;
-    if (const db::Field* f = columnField(column); f && f->size() > 0)
+    if (const db::Field* f = columnField(column);
+        f && f->fieldClass() == db::FieldClass::String && f->size() > 0)
         chars = qMin(f->size(), 40);
     const int width = qMax(fm.horizontalAdvance(title), fm.averageCharWidth() * chars) + 12;
     return c.checkBox ? qMax(24, fm.horizontalAdvance(title) + 12) : width;
