@@ -19,9 +19,8 @@ public:
     // The declared class of the column; Unknown for an expression, which the caller then guesses
     // from the values it reads.
     virtual FieldClass columnClass(int column) const = 0;
-    // The declared size of a text column in characters ("VARCHAR2(60)" gives 60), or of a number
-    // column in digits before the decimal point ("NUMBER(10,2)" gives 8); 0 when the engine does
-    // not tell.
+    // The declared size of a text column in characters ("VARCHAR2(60)" gives 60); 0 when the
+    // engine does not tell.
     virtual int columnSize(int column) const {
         (void)column;
         return 0;

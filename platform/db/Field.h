@@ -52,8 +52,7 @@ public:
     // For a large-object field: its contents were assigned since the row was read.
     bool modified() const;
 
-    // The declared size of a text column in characters, or of a number column in digits before
-    // the decimal point; 0 when unknown.
+    // The declared size of a text column in characters; 0 when unknown or not text.
     int size() const { return m_size; }
     void setSize(int size) { m_size = size; }
 

@@ -10,9 +10,8 @@ enum class FieldClass { Unknown, String, Integer, Float, DateTime, Memo, Blob };
 // Guesses the class from a column's declared type ("VARCHAR2(60)", "NUMBER(10,2)", "DATE"...).
 FieldClass fieldClassFromDeclaredType(const QString& declaredType);
 
-// The size in characters of a declared text type ("VARCHAR2(60)", "CHAR(9 CHAR)"), or the digits
-// before the decimal point of a number type with a precision ("NUMBER(7)" gives 7,
-// "NUMBER(10,2)" 8); 0 for any other type or when no size is declared.
+// The size in characters of a declared text type ("VARCHAR2(60)", "CHAR(9 CHAR)"); 0 for any
+// other type or when no size is declared.
 int fieldSizeFromDeclaredType(const QString& declaredType);
 
 // The class of a value of the given Qt type; Unknown for a type that maps to none.

@@ -69,9 +69,8 @@ public:
     std::function<void()> beforePrint;
 
     // Writes the report to a PDF file and returns its number of pages. A report with nothing to
-    // print writes no file and returns 0. The file is written whole or not at all: on failure
-    // the target stays as it was and the error is thrown (ui::FileError for the file, the data's
-    // own errors for the rows).
+    // print writes no file and returns 0. On failure the partial file is removed and the error
+    // thrown (std::runtime_error for the file, the data's own errors for the rows).
     int exportToPdf(const QString& path);
 
 private:
