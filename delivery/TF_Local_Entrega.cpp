@@ -257,17 +257,19 @@ void TF_Local_Entrega::confirmaDefault(Query& DataSet) {
     outro.open();
     if (outro.isEmpty())
         return;
+    const QString descricao = outro.fieldByName(QStringLiteral("DESCRICAO_LOCAL")).asString();
+    const double anterior = outro.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat();
+    // Closed before asking: an open statement keeps a read snapshot of the database for as long
+    // as the question stays on the screen.
+    outro.close();
     const QString pergunta =
-        tr("Local %1, é o Default.")
-            .arg(outro.fieldByName(QStringLiteral("DESCRICAO_LOCAL")).asString()) +
-        QChar(13) + tr("Deseja alterar ?");
+        tr("Local %1, é o Default.").arg(descricao) + QChar(13) + tr("Deseja alterar ?");
     if (Messages::confirm(pergunta, MessageButtons::YesNo) == MessageResult::No) {
         DataSet.fieldByName(QStringLiteral("LOCAL_DEFAULT")).setAsInteger(0);
         return;
     }
-    m_trocaDefault =
-        TrocaDefault{DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat(),
-                     outro.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat()};
+    m_trocaDefault = TrocaDefault{
+        DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat(), anterior};
 }
 
 void TF_Local_Entrega::tiraDefaultAnterior(Query& DataSet) {

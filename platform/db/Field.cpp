@@ -94,6 +94,10 @@ QVariant Field::coerce(const QVariant& v) const {
     const int type = v.metaType().id();
     const bool text = type == QMetaType::QString || type == QMetaType::QChar;
     const QString trimmed = text ? v.toString().trimmed() : QString();
+    if (text && !storableText(v.toString()))
+        throw SqlError(QStringLiteral("O valor informado para o campo %1 contém um caractere que "
+                                      "não pode ser gravado (caractere nulo ou inválido).")
+                           .arg(m_name));
     // A number wider than its column: refused here with a message, instead of an overflow in
     // the engine (PostgreSQL) or a value no other program reads back (SQLite).
     const auto fitting = [this, &v](auto n) -> QVariant {
@@ -111,7 +115,7 @@ QVariant Field::coerce(const QVariant& v) const {
             type == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : textOf(v);
         if (s.isEmpty())
             return {};
-        if (!storableText(s))
+        if (!storableText(s)) // bytes read as text
             throw SqlError(QStringLiteral("O valor informado para o campo %1 contém um caractere "
                                           "que não pode ser gravado (caractere nulo ou "
                                           "inválido).")

@@ -38,6 +38,7 @@ struct Edit {
     const char* name;
     const char* column;
     bool number;
+    bool masked; // takes only what its mask lets through, so nothing of it is ever refused
 };
 
 struct Value {
@@ -99,6 +100,7 @@ TEST_P(HostileValues, EachEditStoresWhatItShowsOrRefusesInPortugueseChangingNoth
     for (const Edit& e : edits) {
         for (const Value& v : values) {
             SCOPED_TRACE(testing::Message() << e.name << " <- " << v.what);
+            watchdog.restart();
             const QString sql = QStringLiteral("SELECT %1 FROM NORVA_MAT.LOCAL_ENTREGA WHERE "
                                                "SEQUENCIAL_LOCAL_ENTREGA = %2")
                                     .arg(QLatin1String(e.column), key);
@@ -110,6 +112,9 @@ TEST_P(HostileValues, EachEditStoresWhatItShowsOrRefusesInPortugueseChangingNoth
                 QWidget* edit = child<QWidget>(d, e.name);
                 paste(edit, v.text);
                 shown = shownText(edit);
+                if (e.masked && !child<QLineEdit>(d, e.name)->hasAcceptableInput() &&
+                    shown.size() <= 1)
+                    shown.clear(); // an empty masked edit reads its literals alone
                 dialog = errorDialogText([&] { click(d, "B_Grava"); });
                 stayedOpen = d->isVisible();
                 if (stayedOpen)
@@ -123,7 +128,7 @@ TEST_P(HostileValues, EachEditStoresWhatItShowsOrRefusesInPortugueseChangingNoth
                 // The field's text form: a number is shown as the field reads it back.
                 EXPECT_EQ(after, e.number ? query->fieldByName(QLatin1String(e.column)).asString()
                                           : shown);
-                EXPECT_FALSE(e.number ? v.refusedInNumber : v.refusedInText)
+                EXPECT_FALSE(!e.masked && (e.number ? v.refusedInNumber : v.refusedInText))
                     << "stored: " << after.left(80).toStdString();
             } else {
                 EXPECT_TRUE(stayedOpen);

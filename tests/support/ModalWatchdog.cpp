@@ -17,6 +17,10 @@ ModalWatchdog::ModalWatchdog(int timeoutMs)
 
 ModalWatchdog::~ModalWatchdog() = default;
 
+void ModalWatchdog::restart() {
+    m_timer->start();
+}
+
 void ModalWatchdog::bite() {
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();

@@ -18,6 +18,8 @@ public:
     ModalWatchdog& operator=(const ModalWatchdog&) = delete;
 
     bool fired() const { return m_fired; }
+    // Gives a long test's next step the whole timeout again.
+    void restart();
 
 private:
     void bite();
