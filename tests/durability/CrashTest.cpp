@@ -141,8 +141,9 @@ void checkAfterCrash(const QString& location, const Moment& m, qint64 seeded,
         EXPECT_EQ(q.fieldValue(4).toString(), crash::mensagem(key, m.pages));
     }
     ASSERT_EQ(defaults.size(), 1) << "a save was committed in part";
-    if (last > 0)
+    if (last > 0) {
         EXPECT_EQ(defaults.constFirst(), last) << "the last save is not the default";
+    }
     for (qint64 key : reported)
         EXPECT_TRUE(stored.contains(key)) << "reported save " << key << " is gone";
 }

@@ -124,8 +124,9 @@ TEST_P(StorageFailureOnSqliteFile, ASaveOnFailingStorageShowsAPortugueseMessageA
             }
             EXPECT_FALSE(d->isVisible());
         });
-        if (c.mend)
+        if (c.mend) {
             EXPECT_EQ(stored(key), QStringLiteral("Deposito Central|Rua Nova, 7"));
+        }
     }
 }
 
