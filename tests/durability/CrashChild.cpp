@@ -104,9 +104,6 @@ int main(int argc, char** argv) {
         auto* row = list->findChild<norva::platform::db::Query*>(QStringLiteral("Q_Local_Entrega"));
         AnswersYes answers;
         norva::platform::ui::Messages::setResponder(&answers);
-        say(QStringLiteral("%1 %2 %3")
-                .arg(QLatin1String(crash::kReady), pragma(db, "synchronous"),
-                     pragma(db, "journal_mode")));
         // Inside the detail screen's modal loop, once it shows: save row after row until killed.
         QTimer::singleShot(0, [&] {
             QWidget* detail = visible(QStringLiteral("F_Local_Entrega_Detalhe"));
@@ -115,6 +112,10 @@ int main(int argc, char** argv) {
             const auto field = [row](const char* name) -> norva::platform::db::Field& {
                 return row->fieldByName(QLatin1String(name));
             };
+            // Ready once the screen is up with its first new row: kills land in the saves.
+            say(QStringLiteral("%1 %2 %3")
+                    .arg(QLatin1String(crash::kReady), pragma(db, "synchronous"),
+                         pragma(db, "journal_mode")));
             for (;;) {
                 const qint64 key = qint64(field("SEQUENCIAL_LOCAL_ENTREGA").asFloat());
                 field("DESCRICAO_LOCAL").setValue(crash::descricao(key));
