@@ -280,7 +280,7 @@ TEST_P(ExportTest, ReadOnlyTargetOrFullDiskKeepsTheOldFileAndSaysWhy) {
     };
     const Case cases[] = {
         {"read-only file", true, 0, QStringLiteral("é somente leitura e não foi substituído")},
-        {"full disk", false, 8192, QStringLiteral("Não foi possível gravar o arquivo")},
+        {"full disk", false, 1024, QStringLiteral("Não foi possível gravar o arquivo")},
     };
     for (ExportFormat format : {ExportFormat::Csv, ExportFormat::Xlsx}) {
         for (const Case& c : cases) {
