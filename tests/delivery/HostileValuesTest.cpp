@@ -78,14 +78,14 @@ NORVA_ON_EVERY_ENGINE(HostileValues);
 
 TEST_P(HostileValues, EachEditStoresWhatItShowsOrRefusesInPortugueseChangingNothing) {
     const Edit edits[] = {
-        {"DBEdit1", "DESCRICAO_LOCAL", false},
-        {"DBEdit2", "ENDERECO", false},
-        {"DBEdit3", "BAIRRO", false},
-        {"DBEdit4", "CEP", false},
-        {"DBEdit5", "CODIGO_CIDADE", true},
-        {"DBEdit6", "CGC", false},
-        {"DBEdit7", "INSCRICAO_ESTADUAL", false},
-        {"DBMemo1", "MENSAGEM", false},
+        {"DBEdit1", "DESCRICAO_LOCAL", false, false},
+        {"DBEdit2", "ENDERECO", false, false},
+        {"DBEdit3", "BAIRRO", false, false},
+        {"DBEdit4", "CEP", false, true},
+        {"DBEdit5", "CODIGO_CIDADE", true, false},
+        {"DBEdit6", "CGC", false, false},
+        {"DBEdit7", "INSCRICAO_ESTADUAL", false, false},
+        {"DBMemo1", "MENSAGEM", false, false},
     };
     const Value values[] = {
         {"huge", QStringLiteral("99999999999999999999999999"), false, true},
