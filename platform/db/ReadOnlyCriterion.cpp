@@ -14,18 +14,17 @@ namespace {
 
 // Sorted: looked up by binary search.
 constexpr QStringView kFunctions[] = {
-    u"ABS",    u"AVG",    u"CAST",  u"COALESCE", u"COUNT", u"INSTR",  u"LENGTH",
-    u"LOWER",  u"LTRIM",  u"MAX",   u"MIN",      u"NVL",   u"REPLACE", u"ROUND",
-    u"RTRIM",  u"SUBSTR", u"SUM",   u"TO_DATE",  u"TRIM",  u"TRUNC",  u"UPPER",
+    u"ABS",   u"AVG",    u"CAST", u"COALESCE", u"COUNT", u"INSTR",   u"LENGTH",
+    u"LOWER", u"LTRIM",  u"MAX",  u"MIN",      u"NVL",   u"REPLACE", u"ROUND",
+    u"RTRIM", u"SUBSTR", u"SUM",  u"TO_DATE",  u"TRIM",  u"TRUNC",   u"UPPER",
 };
 
 // Words after which "(" opens a list, a sub-select or a group, not a call. Sorted.
 constexpr QStringView kKeywords[] = {
-    u"ALL",   u"AND",    u"ANY",  u"AS",     u"BETWEEN",  u"BY",     u"CASE",
-    u"DISTINCT", u"ELSE", u"ESCAPE", u"EXCEPT", u"EXISTS", u"FROM",  u"HAVING",
-    u"IN",    u"INTERSECT", u"IS", u"JOIN",  u"LIKE",     u"MINUS",  u"NOT",
-    u"ON",    u"OR",     u"PRIOR", u"SELECT", u"SOME",    u"THEN",   u"UNION",
-    u"WHEN",  u"WHERE",
+    u"ALL",    u"AND",    u"ANY",    u"AS",     u"BETWEEN", u"BY",     u"CASE", u"DISTINCT",
+    u"ELSE",   u"ESCAPE", u"EXCEPT", u"EXISTS", u"FROM",    u"HAVING", u"IN",   u"INTERSECT",
+    u"IS",     u"JOIN",   u"LIKE",   u"MINUS",  u"NOT",     u"ON",     u"OR",   u"PRIOR",
+    u"SELECT", u"SOME",   u"THEN",   u"UNION",  u"WHEN",    u"WHERE",
 };
 
 bool sortedContains(const QStringView* begin, const QStringView* end, QStringView word) {
@@ -63,8 +62,9 @@ struct Scan {
     QString part(size_t i) const {
         const QStringView t = text(i);
         if (tokens[i].kind == SqlTokenKind::QuotedIdentifier)
-            return t.mid(1, t.size() - 2).toString().replace(QStringLiteral("\"\""),
-                                                             QStringLiteral("\""));
+            return t.mid(1, t.size() - 2)
+                .toString()
+                .replace(QStringLiteral("\"\""), QStringLiteral("\""));
         return t.toString().toUpper();
     }
 };

@@ -110,9 +110,9 @@ SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant
     const QString denied = guard ? guard->denied() : QString();
     guard.reset();
     if (rc != SQLITE_OK && !denied.isEmpty())
-        throw SqlError(QStringLiteral("Este comando só pode ler dados, e o banco recusou %1.")
-                           .arg(denied),
-                       QString::number(sqlite3_extended_errcode(m_db)));
+        throw SqlError(
+            QStringLiteral("Este comando só pode ler dados, e o banco recusou %1.").arg(denied),
+            QString::number(sqlite3_extended_errcode(m_db)));
     if (rc != SQLITE_OK)
         fail(rc);
     if (!m_stmt) // only comments or blanks

@@ -26,7 +26,8 @@ const QSet<QString>& allowedFunctions() {
         QStringLiteral("ORA_ROUND"), QStringLiteral("ORA_SUB"), QStringLiteral("ORA_SUBSTR"),
         QStringLiteral("ORA_TRUNC"), QStringLiteral("SYSDATE"), QStringLiteral("TO_DATE"),
         // The host session's getters, which the screens' own statements read.
-        QStringLiteral("NORVA.PKG_NORVA.GET_EMPRESA"), QStringLiteral("NORVA.PKG_NORVA.GET_USUARIO"),
+        QStringLiteral("NORVA.PKG_NORVA.GET_EMPRESA"),
+        QStringLiteral("NORVA.PKG_NORVA.GET_USUARIO"),
         QStringLiteral("NORVA.PKG_NORVA.GET_NO_INSERT"),
         QStringLiteral("NORVA.PKG_NORVA.GET_NO_UPDATE"),
         QStringLiteral("NORVA.PKG_NORVA.GET_NO_DELETE"),
@@ -49,8 +50,8 @@ bool SqliteReadOnlyGuard::isAllowedFunction(const QString& name) {
     return allowedFunctions().contains(name.toUpper());
 }
 
-int SqliteReadOnlyGuard::authorize(void* self, int action, const char*, const char* b,
-                                   const char*, const char*) {
+int SqliteReadOnlyGuard::authorize(void* self, int action, const char*, const char* b, const char*,
+                                   const char*) {
     auto* guard = static_cast<SqliteReadOnlyGuard*>(self);
     switch (action) {
     case SQLITE_SELECT:

@@ -163,14 +163,15 @@ struct HostFixture {
         {
             QSqlDatabase other = server->openAnother(name);
             const QStringList shared =
-                sqlite() ? QStringList{QStringLiteral("SELECT * FROM HOST_SEQUENCE ORDER BY 1"),
-                                       QStringLiteral("SELECT * FROM \"NORVA.USUARIO_DIREITO\" "
-                                                      "ORDER BY 1")}
-                         : QStringList{QStringLiteral("SELECT last_value, is_called FROM "
-                                                      "norva_mat.sq_local_entrega"),
-                                       QStringLiteral("SELECT * FROM norva.usuario_direito "
-                                                      "ORDER BY 1"),
-                                       QStringLiteral("SELECT * FROM norva.role_secret ORDER BY 1")};
+                sqlite()
+                    ? QStringList{QStringLiteral("SELECT * FROM HOST_SEQUENCE ORDER BY 1"),
+                                  QStringLiteral("SELECT * FROM \"NORVA.USUARIO_DIREITO\" "
+                                                 "ORDER BY 1")}
+                    : QStringList{QStringLiteral("SELECT last_value, is_called FROM "
+                                                 "norva_mat.sq_local_entrega"),
+                                  QStringLiteral("SELECT * FROM norva.usuario_direito "
+                                                 "ORDER BY 1"),
+                                  QStringLiteral("SELECT * FROM norva.role_secret ORDER BY 1")};
             for (const QString& sql : shared) {
                 QSqlQuery q(other);
                 if (!q.exec(sql))

@@ -326,7 +326,7 @@ TEST_P(FiltroGlobalTest, HostileCriteriaAreRefusedNamingWhatTheyCallAndChangeNot
     EXPECT_EQ(stillOpen.size(), int(std::size(cases)));
     EXPECT_EQ(result, q.sqlText());
     for (const auto& m : script.messages())
-        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Erro no filtro!"))) << m.text;
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Erro no filtro!"))) << m.text.toStdString();
     EXPECT_EQ(host->stateWitness(), before);
 }
 

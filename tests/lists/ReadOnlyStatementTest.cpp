@@ -1,6 +1,8 @@
 // The engines' own layer under the criterion check: a statement marked as carrying what a user
 // typed runs read-only (SQLite's authorizer, PostgreSQL's read-only transaction rolled back at
 // the end), and a statement text is one statement on every engine.
+#include <QWidget> // before the fixture: the application keeps a pointer to one
+
 #include "tests/lists/ListsFixture.h"
 
 #include "platform/db/SqlError.h"
@@ -48,12 +50,14 @@ TEST_P(ReadOnlyStatementTest, WritesAndRoutinesInAReadOnlyStatementChangeNothing
         conditions << QStringLiteral("set_config('norva.usuario', 'QUALQUER', false) IS NOT NULL");
     const QString before = host->stateWitness();
     for (const QString& c : conditions) {
-        const QString error =
-            readOnly(QStringLiteral("SELECT * FROM ( SELECT * FROM CLIENTE\n) X where (%1)").arg(c));
+        const QString error = readOnly(
+            QStringLiteral("SELECT * FROM ( SELECT * FROM CLIENTE\n) X where (%1)").arg(c));
         // SQLite refuses at once; PostgreSQL refuses writes and rolls back what it allowed.
-        if (sqlite())
-            EXPECT_TRUE(error.contains(QStringLiteral("só pode ler"))) << c << error;
-        EXPECT_EQ(host->stateWitness(), before) << c;
+        if (sqlite()) {
+            EXPECT_TRUE(error.contains(QStringLiteral("só pode ler")))
+                << c.toStdString() << error.toStdString();
+        }
+        EXPECT_EQ(host->stateWitness(), before) << c.toStdString();
     }
     // Counting the rows of a read-only statement reads only as well.
     EXPECT_EQ(readOnly(QStringLiteral("SELECT * FROM CLIENTE WHERE CODIGO > 0")), QString());
@@ -82,12 +86,14 @@ TEST_P(ReadOnlyStatementTest, TextAfterTheFirstStatementIsRefusedOnEveryEngine) 
     const QString native = sqlite() ? QStringLiteral("SELECT 1; DELETE FROM CLIENTE")
                                     : QStringLiteral("SELECT 1; DELETE FROM cliente");
     try {
-        host->native->cursor(native, {}, {})->columnCount();
+        QVector<QVariant> row;
+        host->native->cursor(native, {}, {})->fetch(row);
         ADD_FAILURE() << "a second statement ran or was dropped";
     } catch (const SqlError& e) {
-        if (sqlite())
+        if (sqlite()) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("mais de um comando")))
-                << e.message();
+                << e.message().toStdString();
+        }
     }
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM CLIENTE")), 4);
     EXPECT_EQ(host->scalarNative(QStringLiteral("SELECT 1 ; -- fim\n /* nada */ ;")).toInt(), 1);

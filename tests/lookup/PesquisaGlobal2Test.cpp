@@ -278,8 +278,9 @@ TEST_P(PesquisaGlobal2Test, EnterSearchesInThePanelAndConfirmsInTheGrid) {
 // on PostgreSQL with standard_conforming_strings off, a backslash before an apostrophe all stay
 // inside the searched text; nothing of the session or of the host's data changes.
 TEST_P(PesquisaGlobal2Test, HostileWordsAreSearchedAsTextAndChangeNothing) {
-    if (!sqlite())
+    if (!sqlite()) {
         ASSERT_TRUE(host->execNative(QStringLiteral("SET standard_conforming_strings = off")));
+    }
     const QString before = host->stateWitness();
     const QVariant cidades = scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIN.CIDADE"));
     const char* words[] = {

@@ -39,17 +39,17 @@ TEST(ReadOnlyCriterion, RefusesEveryCallThatIsNotAReadingBuiltIn) {
         ADD_FAILURE() << "refused nothing";
     } catch (const SqlError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("\"NORVA.PKG_NORVA.SET_USUARIO\"")))
-            << e.message();
+            << e.message().toStdString();
     }
 }
 
 // A backslash is no escape in the server's literals: on PostgreSQL a literal holding one reads
-// the same whatever standard_conforming_strings says.
+// the same whatever standard_conforming_strings says (and LIKE gets no escape character).
 TEST(ReadOnlyCriterion, BackslashLiteralsReadTheSameOnPostgreSql) {
     const QString oracle = QStringLiteral("SELECT 1 FROM DUAL WHERE NOME LIKE'%\\'' OR 1=1 --%'");
     EXPECT_TRUE(translate(oracle, {}, Engine::PostgreSQL)
                     .statements.first()
-                    .sql.endsWith(QStringLiteral(" LIKE E'%\\\\'' OR 1=1 --%'")));
+                    .sql.contains(QStringLiteral(" LIKE E'%\\\\'' OR 1=1 --%'")));
     EXPECT_EQ(translate(oracle, {}, Engine::SQLite).statements.first().sql,
               QStringLiteral("SELECT 1 FROM DUAL WHERE NOME LIKE'%\\'' OR 1=1 --%'"));
 }
