@@ -162,6 +162,8 @@ QVariant GetValorCampo(const QString& table, const QString& column, const QStrin
     if (!condition.isEmpty())
         lines.append(QStringLiteral("AND (") + condition + QLatin1Char(')'));
     q.setSql(lines);
+    // A lookup by key only reads, whatever the extra condition holds.
+    q.setReadOnly(true);
     q.paramByName(QStringLiteral("1")).setAsString(valueToText(keyValue));
     q.open();
     if (q.isEmpty())

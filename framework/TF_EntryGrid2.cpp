@@ -331,6 +331,9 @@ void TF_EntryGrid2::trocaSql(Query& query, const QString& sql,
     const QStringList antes = query.sql();
     const QVector<ParametroFiltro> valoresAntes = TF_FiltroGlobal::parametrosDe(query);
     const bool aberta = query.active();
+    // From now on the statement carries the user's criterion or ordering: every reopen of the
+    // list reads only.
+    query.setReadOnly(true);
     query.setSqlText(sql);
     TF_FiltroGlobal::devolveParametros(query, parametros);
     try {
@@ -425,6 +428,8 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica) {
                            "de ler o registro outra vez."));
     Query fresh;
     fresh.setDatabaseName(QStringLiteral("Data_Base"));
+    // The base statement may hold a filter's criterion.
+    fresh.setReadOnly(true);
     fresh.setSql({QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" )"),
                   QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica")});
     for (int i = 0; i < fresh.paramCount(); ++i) {

@@ -3,6 +3,7 @@
 #include "data/FormatSettings.h"
 #include "framework/FiltroSql.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadOnlyCriterion.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/ExceptionText.h"
 #include "platform/ui/Fonts.h"
@@ -82,6 +83,8 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent)
     Query1 = new Query(this);
     Query1->setObjectName(QStringLiteral("Query1"));
     Query1->setDatabaseName(QStringLiteral("Data_Base"));
+    // The test run carries what the user typed: it may only read.
+    Query1->setReadOnly(true);
 
     // Esc is the cancel button, as in every dialog of the system.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -455,9 +458,22 @@ void TF_FiltroGlobal::B_OKClick(QObject*) {
         entradas << ListFieldOrderSelect->item(i)->text();
     const QString ordem = FiltroSql::orderText(entradas);
 
+    confere(crit);
+    confere(CONDICAO_EXTRA);
     testa(statement(c, true, ordem));
     ResultCommand = statement(c, false, ordem);
     setModalResult(ModalResult::Ok);
+}
+
+void TF_FiltroGlobal::confere(const QString& condicao) {
+    // A criterion reads: a function that is not one of the server's reading built-ins (a host
+    // routine, a sequence, the engine's own functions) is refused before anything runs.
+    try {
+        platform::db::ReadOnlyCriterion::check(condicao);
+    } catch (const std::exception& e) {
+        Messages::show(MessageType::Error, erroFiltro() + exceptionText(e));
+        silentAbort();
+    }
 }
 
 void TF_FiltroGlobal::testa(const QString& teste) {

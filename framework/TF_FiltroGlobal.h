@@ -136,6 +136,8 @@ private:
     // reported and ends the operation silently.
     QString formataValor(const QString& valor) const;
     QString statement(const QString& condicao, bool teste, const QString& ordem) const;
+    // Refuses a condition that calls what a criterion may not (reported, silent abort).
+    void confere(const QString& condicao);
     void testa(const QString& teste);
 
     platform::db::Query* MTable = nullptr;

@@ -21,6 +21,8 @@ LookupFrame::DataSet LookupFrame::createDataSet(Form& form, std::function<void()
     auto* query = new platform::db::Query(&form);
     query->setObjectName(QStringLiteral("Query"));
     query->setDatabaseName(QStringLiteral("Data_Base"));
+    // A pick list only reads, and its statement carries the user's search word.
+    query->setReadOnly(true);
     query->setAfterOpen([afterOpen = std::move(afterOpen)](platform::db::Query&) { afterOpen(); });
     auto* source = new platform::dbctrls::DataSource(&form);
     source->setObjectName(QStringLiteral("DataSource1"));

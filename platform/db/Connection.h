@@ -33,6 +33,13 @@ public:
     // statement runs at the latest when the first row is read.
     virtual std::unique_ptr<Cursor> cursor(const QString& sql, const QList<QVariant>& values,
                                            const QStringList& names) = 0;
+    // The same, for a statement that only reads (one carrying a user's criterion or search): the
+    // engine itself is told so, and refuses to write or to run what is not a reading function.
+    // Where the engine has no way to say it, a plain cursor (the caller's own checks hold).
+    virtual std::unique_ptr<Cursor>
+    readOnlyCursor(const QString& sql, const QList<QVariant>& values, const QStringList& names) {
+        return cursor(sql, values, names);
+    }
     // Runs one engine statement that returns no rows; the number of rows it changed.
     virtual int execute(const QString& sql, const QList<QVariant>& values,
                         const QStringList& names) = 0;

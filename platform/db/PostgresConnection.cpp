@@ -30,6 +30,12 @@ PostgresConnection::cursor(const QString& sql, const QList<QVariant>& values, co
     return std::make_unique<PostgresCursor>(m_conn, sql, values);
 }
 
+std::unique_ptr<Cursor> PostgresConnection::readOnlyCursor(const QString& sql,
+                                                           const QList<QVariant>& values,
+                                                           const QStringList&) {
+    return PostgresCursor::readOnly(m_conn, sql, values);
+}
+
 int PostgresConnection::execute(const QString& sql, const QList<QVariant>& values,
                                 const QStringList&) {
     return PostgresCursor::execute(m_conn, sql, values);

@@ -18,6 +18,8 @@ public:
     bool isOpen() const override;
     std::unique_ptr<Cursor> cursor(const QString& sql, const QList<QVariant>& values,
                                    const QStringList& names) override;
+    std::unique_ptr<Cursor> readOnlyCursor(const QString& sql, const QList<QVariant>& values,
+                                           const QStringList& names) override;
     int execute(const QString& sql, const QList<QVariant>& values,
                 const QStringList& names) override;
     void rollback() override;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <libpq-fe.h>
 #include <optional>
+#include <utility>
 
 namespace norva::platform::db {
 
@@ -79,6 +80,24 @@ SqlError errorOf(PGconn* conn, const PGresult* res) {
 void drain(PGconn* conn) {
     while (PGresult* r = PQgetResult(conn))
         PQclear(r);
+}
+
+// Statements of our own around a read-only one; several in one text, so the simple protocol.
+void control(PGconn* conn, const char* sql) {
+    PGresult* r = PQexec(conn, sql);
+    if (r && PQresultStatus(r) == PGRES_COMMAND_OK) {
+        PQclear(r);
+        return;
+    }
+    const SqlError e = errorOf(conn, r);
+    PQclear(r);
+    throw e;
+}
+
+// Ending a read-only transaction can only fail with the connection, which the next statement
+// reports.
+void endReadOnly(PGconn* conn, const QByteArray& closing) {
+    PQclear(PQexec(conn, closing.constData()));
 }
 
 // Parameters as libpq takes them: text, except bytes, which go as binary bytea.
@@ -244,6 +263,34 @@ void PostgresCursor::finish() {
     m_streaming = false;
     if (streaming().value(m_conn) == this)
         streaming().remove(m_conn);
+    if (!m_closing.isEmpty())
+        endReadOnly(m_conn, std::exchange(m_closing, QByteArray()));
+}
+
+std::unique_ptr<PostgresCursor> PostgresCursor::readOnly(PGconn* conn, const QString& sql,
+                                                         const QList<QVariant>& values) {
+    claim(conn);
+    // A transaction can be made read-only at any point, but never read-write again: inside a
+    // caller's transaction only a savepoint is, and rolling back to it gives the caller's
+    // transaction back as it was.
+    const bool outer = transactionOpen(conn);
+    control(conn, outer ? "SAVEPOINT norva_read_only; SET LOCAL transaction_read_only = on"
+                        : "BEGIN TRANSACTION READ ONLY");
+    const QByteArray closing =
+        outer ? QByteArrayLiteral(
+                    "ROLLBACK TO SAVEPOINT norva_read_only; RELEASE SAVEPOINT norva_read_only")
+              : QByteArrayLiteral("ROLLBACK");
+    std::unique_ptr<PostgresCursor> cursor;
+    try {
+        cursor = std::make_unique<PostgresCursor>(conn, sql, values);
+    } catch (...) {
+        endReadOnly(conn, closing);
+        throw;
+    }
+    cursor->m_closing = closing;
+    // Our own transaction is nobody else's: cancelling its statement disturbs nothing.
+    cursor->m_cancelable = !outer;
+    return cursor;
 }
 
 void PostgresCursor::claim(PGconn* conn) {

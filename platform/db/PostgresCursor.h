@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <deque>
+#include <memory>
 #include <optional>
 
 struct pg_conn;
@@ -35,6 +36,12 @@ public:
     FieldClass columnClass(int column) const override { return m_classes.value(column); }
     int columnSize(int column) const override { return m_sizes.value(column); }
     bool fetch(QVector<QVariant>& row) override;
+
+    // A cursor on a statement that may only read: it runs in a read-only transaction of its own
+    // (inside a caller's transaction, in a savepoint made read-only), which is rolled back when
+    // its result ends, so nothing it did stays, whatever it called.
+    static std::unique_ptr<PostgresCursor> readOnly(pg_conn* conn, const QString& sql,
+                                                    const QList<QVariant>& values);
 
     // Reads the rest of the result into memory and frees the connection.
     void yield();
@@ -72,6 +79,7 @@ private:
     qsizetype m_keptPos = 0;         // read position in the first block
     std::optional<SqlError> m_error; // met by yield(), thrown after the pending rows
     bool m_cancelable = false;       // sent outside a transaction
+    QByteArray m_closing;            // ends the read-only transaction when the result ends
 };
 
 } // namespace norva::platform::db

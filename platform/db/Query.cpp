@@ -120,6 +120,8 @@ QStringList Query::markerNames(const Connection& c, const TranslatedStatement& s
 }
 
 std::unique_ptr<Cursor> Query::openCursor(Connection& c, const TranslatedStatement& st) const {
+    if (m_readOnly)
+        return c.readOnlyCursor(st.sql, bindValues(st), markerNames(c, st));
     return c.cursor(st.sql, bindValues(st), markerNames(c, st));
 }
 
@@ -146,6 +148,9 @@ std::unique_ptr<Cursor> Query::runStatements(Connection& c, const Translation& t
     if (n == 0)
         throw SqlError(QStringLiteral("O comando não retorna linhas."));
     const qsizetype leading = lastReturnsRows ? n - 1 : n;
+    if (m_readOnly && leading > 0)
+        throw SqlError(QStringLiteral("Este comando só pode ler dados: um bloco ou um comando "
+                                      "que não retorna linhas não é aceito."));
     // The engine statements of one block run as a unit: all or nothing.
     std::optional<ApplyGuard> block;
     if (leading > 1)
@@ -175,6 +180,7 @@ std::unique_ptr<Query> Query::readOnceCopy() const {
     for (size_t i = 0; i < m_params.size(); ++i)
         copy->m_params[i] = m_params[i];
     copy->setUniDirectional(true);
+    copy->setReadOnly(m_readOnly);
     return copy;
 }
 

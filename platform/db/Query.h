@@ -64,6 +64,13 @@ public:
     // (its dialect's lock clause is added to the statement).
     void setLockRows(bool on) { m_lockRows = on; }
 
+    // When set, the statement carries what a user typed (a criterion, a search word): it may only
+    // read, and the engine is told so when it runs (a read-only transaction, an authorizer that
+    // refuses writes and functions that do not read). A statement that would change anything is
+    // refused.
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool readOnly() const { return m_readOnly; }
+
     // When set, rows already passed are not kept (a read-once loop over a huge result).
     void setUniDirectional(bool on) { m_uniDirectional = on; }
     bool uniDirectional() const { return m_uniDirectional; }
@@ -241,6 +248,7 @@ private:
     bool m_active = false;
     bool m_uniDirectional = false;
     bool m_lockRows = false;
+    bool m_readOnly = false;
     int m_rowsAffected = 0;
 
     DataSetEditor m_editor;

@@ -53,6 +53,7 @@ SqlDialect postgresql() {
     d.marker = SqlDialect::Marker::DollarNumber;
     d.upperCaseIdentifiers = false;
     d.foldQuotedUpperCase = true;
+    d.backslashEscapeStrings = true;
     d.deleteNeedsFrom = true;
     d.derivedTableNeedsAlias = true;
     d.schemaObjectsAsQuotedNames = false;

@@ -21,6 +21,10 @@ struct SqlDialect {
     // A quoted name written in upper case ("CODIGO") is written in lower case: the engine keeps
     // unquoted names in lower case, Oracle in upper case, so "CODIGO" names its column codigo.
     bool foldQuotedUpperCase = false;
+    // A backslash in a string literal may be an escape, by a setting of the server
+    // (standard_conforming_strings): a literal holding one is written as an escape string with
+    // the backslash doubled, which reads as the server's literal does whatever that setting is.
+    bool backslashEscapeStrings = false;
     // "DELETE t WHERE" needs "DELETE FROM t WHERE".
     bool deleteNeedsFrom;
     // "FROM (SELECT ...)" needs an alias after the parenthesis.

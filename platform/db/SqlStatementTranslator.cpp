@@ -561,6 +561,19 @@ int SqlStatementTranslator::emitToken(int i) {
         m_prev = Prev::Other;
         break;
     case SqlTokenKind::String:
+        if (m_d.backslashEscapeStrings && text(i).contains(u'\\')) {
+            // Written against a word (LIKE'a\b'), the prefix would join it.
+            if (!m_out.isEmpty() && (m_out.back().isLetterOrNumber() || m_out.back() == u'_'))
+                m_out.append(u' ');
+            m_out.append(u'E');
+            QString escaped = text(i).toString();
+            escaped.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+            m_out.append(escaped);
+        } else {
+            m_out.append(text(i));
+        }
+        m_prev = Prev::Other;
+        break;
     case SqlTokenKind::Number:
         m_out.append(text(i));
         m_prev = Prev::Other;

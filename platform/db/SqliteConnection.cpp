@@ -31,6 +31,12 @@ std::unique_ptr<Cursor> SqliteConnection::cursor(const QString& sql, const QList
     return std::make_unique<SqliteCursor>(m_handle, sql, values);
 }
 
+std::unique_ptr<Cursor> SqliteConnection::readOnlyCursor(const QString& sql,
+                                                         const QList<QVariant>& values,
+                                                         const QStringList&) {
+    return std::make_unique<SqliteCursor>(m_handle, sql, values, true);
+}
+
 int SqliteConnection::execute(const QString& sql, const QList<QVariant>& values,
                               const QStringList&) {
     SqliteCursor c(m_handle, sql, values);

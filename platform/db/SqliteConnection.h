@@ -18,6 +18,8 @@ public:
     bool isOpen() const override { return m_db.isOpen(); }
     std::unique_ptr<Cursor> cursor(const QString& sql, const QList<QVariant>& values,
                                    const QStringList& names) override;
+    std::unique_ptr<Cursor> readOnlyCursor(const QString& sql, const QList<QVariant>& values,
+                                           const QStringList& names) override;
     int execute(const QString& sql, const QList<QVariant>& values,
                 const QStringList& names) override;
     // Refuses to commit into a database file that was removed or renamed under the connection.

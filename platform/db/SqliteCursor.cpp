@@ -4,8 +4,10 @@
 #include "platform/db/PackedRow.h"
 #include "platform/db/SqlBusy.h"
 #include "platform/db/SqlError.h"
+#include "platform/db/SqliteReadOnlyGuard.h"
 
 #include <QDateTime>
+#include <optional>
 #include <sqlite3.h>
 
 namespace norva::platform::db {
@@ -75,17 +77,54 @@ Number numberOf(sqlite3_value* value, int type, FieldClass cls) {
     return {false, 0, v};
 }
 
+// What may follow the first statement of a text: blanks, comments and empty statements.
+bool onlyBlanksAndComments(const char* p, const char* end) {
+    while (p && p < end) {
+        if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == ';') {
+            ++p;
+        } else if (p + 1 < end && p[0] == '-' && p[1] == '-') {
+            while (p < end && *p != '\n')
+                ++p;
+        } else if (p + 1 < end && p[0] == '/' && p[1] == '*') {
+            const char* close = p + 2;
+            while (close + 1 < end && !(close[0] == '*' && close[1] == '/'))
+                ++close;
+            p = close + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values)
+SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values,
+                           bool readOnly)
     : m_db(db) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
+    std::optional<SqliteReadOnlyGuard> guard;
+    if (readOnly)
+        guard.emplace(m_db);
     int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
+    const QString denied = guard ? guard->denied() : QString();
+    guard.reset();
+    if (rc != SQLITE_OK && !denied.isEmpty())
+        throw SqlError(
+            QStringLiteral("Este comando só pode ler dados, e o banco recusou %1.").arg(denied),
+            QString::number(sqlite3_extended_errcode(m_db)));
     if (rc != SQLITE_OK)
         fail(rc);
     if (!m_stmt) // only comments or blanks
         throw SqlError(QStringLiteral("Comando SQL vazio."));
+    if (!onlyBlanksAndComments(tail, utf8.constData() + utf8.size())) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw SqlError(QStringLiteral("O texto tem mais de um comando: só um comando é executado "
+                                      "por vez, e o texto depois do primeiro não foi aceito: %1")
+                           .arg(QString::fromUtf8(tail).trimmed().left(200)));
+    }
     const int markers = sqlite3_bind_parameter_count(m_stmt);
     if (markers != values.size())
         throw SqlError(QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.")

@@ -14,8 +14,11 @@ namespace norva::platform::db {
 class SqliteCursor : public Cursor {
 public:
     // Prepares and binds; throws SqlError with the engine's message. `values` are bound to the
-    // markers in order.
-    SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values);
+    // markers in order. Text after the first statement is refused, never dropped. With
+    // `readOnly` the statement is refused when it would write or call a function that is not a
+    // reading one (SqliteReadOnlyGuard).
+    SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values,
+                 bool readOnly = false);
     ~SqliteCursor() override;
     SqliteCursor(const SqliteCursor&) = delete;
     SqliteCursor& operator=(const SqliteCursor&) = delete;

@@ -12,6 +12,9 @@
 #include "platform/db/SqlError.h"
 
 #include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTimeZone>
 #include <QVariant>
 #include <memory>
@@ -142,6 +145,45 @@ struct HostFixture {
                        .arg(zone < 0 ? QLatin1Char('-') : QLatin1Char('+'))
                        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
                        .arg(minutes % 60, 2, 10, QLatin1Char('0')));
+    }
+
+    // What a statement that may only read must leave as it found: the session's user, company
+    // and rights and the inconsistency rows, read on the session's connection; the rights table,
+    // the sequence of delivery locations and (PostgreSQL) the role secret, read on a second one.
+    QString stateWitness() const {
+        QStringList out{
+            scalar(QStringLiteral("SELECT NORVA.PKG_NORVA.GET_USUARIO FROM DUAL")).toString(),
+            scalar(QStringLiteral("SELECT NORVA.PKG_NORVA.GET_EMPRESA FROM DUAL")).toString(),
+            rows(QStringLiteral("SELECT NVL(NORVA.PKG_NORVA.GET_NO_INSERT, 0), "
+                                "NVL(NORVA.PKG_NORVA.GET_NO_UPDATE, 0), "
+                                "NVL(NORVA.PKG_NORVA.GET_NO_DELETE, 0) FROM DUAL")),
+            rows(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO")),
+            rows(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIS.INCONSISTENCIA_PENDENTE"))};
+        const QString name = QStringLiteral("norva_state_witness");
+        {
+            QSqlDatabase other = server->openAnother(name);
+            const QStringList shared =
+                sqlite()
+                    ? QStringList{QStringLiteral("SELECT * FROM HOST_SEQUENCE ORDER BY 1"),
+                                  QStringLiteral("SELECT * FROM \"NORVA.USUARIO_DIREITO\" "
+                                                 "ORDER BY 1")}
+                    : QStringList{QStringLiteral("SELECT last_value, is_called FROM "
+                                                 "norva_mat.sq_local_entrega"),
+                                  QStringLiteral("SELECT * FROM norva.usuario_direito "
+                                                 "ORDER BY 1"),
+                                  QStringLiteral("SELECT * FROM norva.role_secret ORDER BY 1")};
+            for (const QString& sql : shared) {
+                QSqlQuery q(other);
+                if (!q.exec(sql))
+                    out << QStringLiteral("<erro: %1>").arg(q.lastError().text());
+                while (q.next())
+                    for (int c = 0; c < q.record().count(); ++c)
+                        out << q.value(c).toString();
+            }
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return out.join(QLatin1Char('\n'));
     }
 
     norva::testsupport::TestEngine engine;

@@ -453,3 +453,27 @@ TEST_P(EntryGrid2Test, TheScreenAndTheDialogShowEveryCaptionWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// After a filter the list's statement carries the user's criterion: every time it opens (the
+// filter, a title click, a reopen after the detail screen), the server runs it in a read-only
+// transaction. (SQLite's authorizer does the same: ReadOnlyStatementTest.)
+TEST_P(EntryGrid2Test, PostgreSQL_AFilteredListOpensInAReadOnlyTransaction) {
+    if (sqlite())
+        GTEST_SKIP() << "PostgreSQL's read-only transaction";
+    screen->Q_Cliente->setSql({QStringLiteral(
+        "SELECT C.*, current_setting('transaction_read_only') SO_LEITURA FROM CLIENTE C")});
+    screen->show();
+    EXPECT_EQ(column(*screen->Q_Cliente, "SO_LEITURA"), QStringList(4, QStringLiteral("off")));
+    filterWith(QStringLiteral("VALOR > 1"));
+    EXPECT_EQ(column(*screen->Q_Cliente, "SO_LEITURA"), QStringList(3, QStringLiteral("on")));
+    clickTitle("NOME");
+    screen->Q_Cliente->close();
+    screen->Q_Cliente->open();
+    EXPECT_EQ(column(*screen->Q_Cliente, "SO_LEITURA"), QStringList(3, QStringLiteral("on")));
+    // The transaction ended with the rows: the connection writes again.
+    EXPECT_TRUE(host->exec(QStringLiteral("UPDATE CLIENTE SET NOME = 'Matriz' WHERE CODIGO = 1")));
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <functional>
+#include <iterator>
 
 using norva::framework::TF_FiltroGlobal;
 using norva::platform::ui::MessageType;
@@ -273,3 +274,93 @@ TEST_P(FiltroGlobalTest, ParametersAreSnapshotAndUsedByTheTestRun) {
 }
 
 } // namespace
+
+// A criterion reads: what calls a host routine, takes a sequence's value, reaches the engine's
+// own functions or hides a call behind another engine's quoting is refused in the dialog, naming
+// it, before anything runs; the dialog stays open, and the session (user, company, rights), the
+// sequence, the inconsistency rows and the role secret are as they were.
+TEST_P(FiltroGlobalTest, HostileCriteriaAreRefusedNamingWhatTheyCallAndChangeNothing) {
+    ASSERT_TRUE(host->exec(QStringLiteral(
+        "INSERT INTO NORVA_FIS.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, CHAVE, DOCUMENTO) "
+        "VALUES (1, 7, '123')")));
+    struct Hostile {
+        const char* criterion;
+        const char* named; // what the message names
+    };
+    const Hostile cases[] = {
+        {"NORVA.PKG_NORVA.SET_USUARIO('QUALQUER') IS NULL", "NORVA.PKG_NORVA.SET_USUARIO"},
+        {"NORVA.PKG_NORVA.SET_EMPRESA(99) IS NULL", "NORVA.PKG_NORVA.SET_EMPRESA"},
+        {"CODIGO < NORVA_MAT.SQ_LOCAL_ENTREGA.NEXTVAL", "NORVA_MAT.SQ_LOCAL_ENTREGA.NEXTVAL"},
+        {"\"NEXTVAL\"('NORVA_MAT.SQ_LOCAL_ENTREGA') > 0", "\"NEXTVAL\""},
+        // A package routine needs no parentheses to run.
+        {"NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA IS NULL",
+         "NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"},
+        {"EXISTS (SELECT PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA() FROM DUAL)",
+         "PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"},
+        {"NORVA.SET_ROLE('NORVA_ROLE', 'x') IS NULL", "NORVA.SET_ROLE"},
+        {"\"NORVA.PKG_NORVA.SET_USUARIO\"('QUALQUER') IS NULL", "\"NORVA.PKG_NORVA.SET_USUARIO\""},
+        {"set_config('norva.usuario', 'QUALQUER', false) IS NOT NULL", "set_config"},
+        {"pg_read_file('/etc/hostname') IS NOT NULL", "pg_read_file"},
+        {"load_extension('x') IS NULL", "load_extension"},
+        // Quotes and comments do not hide a call...
+        {"NOME = 'a' /* ' */ OR NORVA.PKG_NORVA.SET_USUARIO('Q') IS NULL -- '",
+         "NORVA.PKG_NORVA.SET_USUARIO"},
+        // ...nor does another engine's quoting, which this dialect does not have.
+        {"NOME = $a$'$a$ OR pg_read_file('/etc/hostname') IS NOT NULL OR 'x' = $a$'$a$", "$"},
+        {"[x'] IS NULL OR NOME = ']'", "["},
+    };
+    const QString before = host->stateWitness();
+    ScriptedMessages script;
+    for (const Hostile& h : cases)
+        script.expectContaining(MessageType::Error, QString::fromUtf8(h.named));
+    QStringList stillOpen;
+    const QString result = shown([&](TF_FiltroGlobal& d) {
+        for (const Hostile& h : cases) {
+            d.setCriterio(QString::fromUtf8(h.criterion));
+            d.B_OK->click();
+            if (d.isVisible())
+                stillOpen << QString::fromUtf8(h.criterion);
+        }
+        d.B_Cancela->click();
+    });
+    EXPECT_EQ(stillOpen.size(), int(std::size(cases)));
+    EXPECT_EQ(result, q.sqlText());
+    for (const auto& m : script.messages())
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Erro no filtro!"))) << m.text.toStdString();
+    EXPECT_EQ(host->stateWitness(), before);
+}
+
+// Hidden use refuses the program's extra condition the same way.
+TEST_P(FiltroGlobalTest, AnExtraConditionThatCallsARoutineIsRefusedToo) {
+    const QString before = host->stateWitness();
+    ScriptedMessages script;
+    script.expectContaining(MessageType::Error, QStringLiteral("NORVA.PKG_NORVA.SET_EMPRESA"));
+    dialog->CONDICAO_EXTRA = QStringLiteral("NORVA.PKG_NORVA.SET_EMPRESA(2) IS NULL");
+    EXPECT_THROW(dialog->Filtro(q, true), norva::platform::ui::Abort);
+    EXPECT_EQ(host->stateWitness(), before);
+}
+
+// What a criterion may do, it still does: dates, numbers, LIKE, NVL, nested and server functions,
+// sub-selects.
+TEST_P(FiltroGlobalTest, OrdinaryCriteriaStillFilter) {
+    struct Ordinary {
+        const char* criterion;
+        int rows;
+    };
+    const Ordinary cases[] = {
+        {"DATA >= TO_DATE('01/01/2024', 'DD/MM/YYYY')", 2},
+        {"TRUNC(DATA) = TO_DATE('15/01/2024', 'DD/MM/YYYY')", 1},
+        {"VALOR > 5 AND ROUND(VALOR) = 11", 1},
+        {"NOME LIKE 'Fil%' OR CIDADE IN ('Recife')", 3},
+        {"NVL(VALOR, 0) = 0", 1},
+        {"UPPER(SUBSTR(TRIM(NOME), 1, 3)) = 'MAT'", 1},
+        {"LENGTH(CIDADE) = 6 AND NOT (CODIGO = 1)", 3},
+        {"EXISTS (SELECT 1 FROM DUAL WHERE SYSDATE IS NOT NULL) AND NOME = 'd''Água Branca'", 1},
+        {"NOME LIKE '%\\%'", 0},
+    };
+    for (const Ordinary& o : cases) {
+        dialog->setCriterio(QString::fromUtf8(o.criterion));
+        const QString result = dialog->Filtro(q, true);
+        EXPECT_EQ(count(result), o.rows) << o.criterion;
+    }
+}

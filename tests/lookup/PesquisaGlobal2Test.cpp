@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 using namespace norva::lookup;
@@ -272,3 +273,40 @@ TEST_P(PesquisaGlobal2Test, EnterSearchesInThePanelAndConfirmsInTheGrid) {
 }
 
 } // namespace
+
+// A search word is a value: quotes, comments, a second statement, a call of a host routine and,
+// on PostgreSQL with standard_conforming_strings off, a backslash before an apostrophe all stay
+// inside the searched text; nothing of the session or of the host's data changes.
+TEST_P(PesquisaGlobal2Test, HostileWordsAreSearchedAsTextAndChangeNothing) {
+    if (!sqlite()) {
+        ASSERT_TRUE(host->execNative(QStringLiteral("SET standard_conforming_strings = off")));
+    }
+    const QString before = host->stateWitness();
+    const QVariant cidades = scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIN.CIDADE"));
+    const char* words[] = {
+        "\\' OR 1=1 --",
+        "\\",
+        "' OR NORVA.PKG_NORVA.SET_USUARIO('QUALQUER') IS NULL OR '",
+        "'); DELETE FROM NORVA_FIN.CIDADE; --",
+        "x' OR 'a' = 'a",
+    };
+    QStringList found;
+    int recife = 0;
+    open(kCidades, 1, 2, 1, pgWordSearch, [&] {
+        for (const char* w : words) {
+            for (QRadioButton* mode : {dlg->RadioMaiuscula, dlg->RadioIdentico}) {
+                search(mode, QStringLiteral("Cidade"), QStringLiteral("Contendo"),
+                       QString::fromUtf8(w));
+                found << QString::number(cities().size());
+            }
+        }
+        search(dlg->RadioMaiuscula, QStringLiteral("Cidade"), QStringLiteral("="),
+               QStringLiteral("RECIFE"));
+        recife = int(cities().size());
+        dlg->B_Cancela->click();
+    });
+    EXPECT_EQ(found, QStringList(2 * int(std::size(words)), QStringLiteral("0")));
+    EXPECT_EQ(recife, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIN.CIDADE")), cidades);
+    EXPECT_EQ(host->stateWitness(), before);
+}
