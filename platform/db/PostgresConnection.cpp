@@ -6,6 +6,7 @@
 
 #include <QSqlDriver>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace norva::platform::db {
 
@@ -43,6 +44,39 @@ void PostgresConnection::rollback() {
 
 bool PostgresConnection::inTransaction() const {
     return PostgresCursor::transactionOpen(m_conn);
+}
+
+bool PostgresConnection::lost() {
+    // Closed by its owner is not lost: its memory is gone with it.
+    if (!m_db.isOpen())
+        return false;
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+        return true;
+    // A statement running or a result streaming: the socket is the statement's, and a server
+    // that went away says so to it.
+    if (PQisBusy(m_conn) || PQtransactionStatus(m_conn) == PQTRANS_ACTIVE)
+        return false;
+    // An idle connection has nothing to read unless the server spoke by itself: a notice, or its
+    // last words before closing (shutdown, administrator command, crash) and then the end of
+    // the stream, which libpq notices only on reading it. A few rounds read both.
+    for (int round = 0; round < 4; ++round) {
+        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        if (socket.fd < 0)
+            return true;
+        if (::poll(&socket, 1, 0) <= 0)
+            return false;
+        if (!PQconsumeInput(m_conn) || PQstatus(m_conn) == CONNECTION_BAD)
+            return true;
+    }
+    return false;
+}
+
+void PostgresConnection::abandon() {
+    if (!m_db.isOpen())
+        return;
+    // The cursor streaming on this connection reads what is left (on a lost connection: the
+    // error) and stops using it; the connection's memory goes when Qt's driver re-opens it.
+    PostgresCursor::claim(m_conn);
 }
 
 } // namespace norva::platform::db
