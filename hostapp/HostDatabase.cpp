@@ -62,9 +62,8 @@ HostDatabase::HostDatabase(const QString& location)
     m_host->setAliasName(alias());
     try {
         m_host->adoptHandle(handle());
-        norva::platform::db::HostHandle::publishReconnect(handle(),
-                                                          {[this] { reopen(); },
-                                                           [this] { restoreSession(); }});
+        norva::platform::db::HostHandle::publishReconnect(
+            handle(), {[this] { reopen(); }, [this] { restoreSession(); }});
     } catch (...) {
         m_host.reset();
         m_db.close();

@@ -214,9 +214,8 @@ bool Database::transactionPending() const {
     if (!m_adoptedHandle)
         return m_transaction;
     const QList<Database*> all = adopters().values(m_adoptedHandle);
-    return std::any_of(all.cbegin(), all.cend(), [](const Database* d) {
-        return d->m_transaction;
-    });
+    return std::any_of(all.cbegin(), all.cend(),
+                       [](const Database* d) { return d->m_transaction; });
 }
 
 void Database::reconnect() {
@@ -295,7 +294,20 @@ void Database::startTransaction() {
 void Database::commit() {
     m_transaction = false;
     ensureConnected();
-    m_conn->commit();
+    try {
+        m_conn->commit();
+    } catch (const SqlError& e) {
+        if (!m_conn->lost())
+            throw;
+        // The server may have committed before it went: saying that nothing was saved could
+        // make the user save it twice.
+        throw SqlError(QStringLiteral("A conexão com o servidor de banco de dados caiu durante a "
+                                      "confirmação da gravação: não há como saber se ela foi "
+                                      "concluída. Confira o registro antes de gravá-lo de novo. "
+                                      "(%1)")
+                           .arg(e.message()),
+                       e.code());
+    }
 }
 
 void Database::rollback() {
