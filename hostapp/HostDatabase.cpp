@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>

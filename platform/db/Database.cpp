@@ -195,18 +195,18 @@ void Database::ensureConnected() const {
 }
 
 Connection& Database::connection() {
-    if (m_adoptedHandle) {
-        // A reconnect that found the server unreachable left no connection: try again.
-        if (!m_conn)
+    if (!m_conn) {
+        // An adopted or own connection that a reconnect found unreachable is tried again.
+        if (m_adoptedHandle)
             reconnect();
-    } else if (!m_conn && m_db.isValid()) {
-        reopenOwn();
-    } else if (!connected()) {
-        open();
+        else if (m_db.isValid())
+            reopenOwn();
+        else
+            open();
     }
-    ensureConnected();
     if (!transactionPending() && m_conn->lost())
         reconnect();
+    ensureConnected();
     return *m_conn;
 }
 
@@ -293,6 +293,11 @@ void Database::startTransaction() {
 
 void Database::commit() {
     m_transaction = false;
+    if (m_conn && m_conn->lost())
+        throw SqlError(QStringLiteral("A conexão com o servidor de banco de dados foi perdida "
+                                      "antes da confirmação da gravação; nada foi gravado. Tente "
+                                      "novamente."),
+                       QStringLiteral("08006"));
     ensureConnected();
     try {
         m_conn->commit();

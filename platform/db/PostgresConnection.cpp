@@ -10,14 +10,24 @@
 
 namespace norva::platform::db {
 
-PostgresConnection::PostgresConnection(const QSqlDatabase& db)
-    : Connection(SqlDialect::forEngine(Engine::PostgreSQL))
-    , m_db(db) {
+namespace {
+
+// The libpq connection Qt's driver holds now: none once its owner closed it.
+PGconn* driverHandle(const QSqlDatabase& db) {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
     // Qt names the type after the typedef or after the struct, by version.
     if (h.isValid() &&
         (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0))
-        m_conn = *static_cast<PGconn* const*>(h.constData());
+        return *static_cast<PGconn* const*>(h.constData());
+    return nullptr;
+}
+
+} // namespace
+
+PostgresConnection::PostgresConnection(const QSqlDatabase& db)
+    : Connection(SqlDialect::forEngine(Engine::PostgreSQL))
+    , m_db(db)
+    , m_conn(driverHandle(db)) {
     if (!m_conn)
         throw SqlError(QStringLiteral("A conexão PostgreSQL não oferece seu handle nativo."));
 }
@@ -47,8 +57,9 @@ bool PostgresConnection::inTransaction() const {
 }
 
 bool PostgresConnection::lost() {
-    // Closed by its owner is not lost: its memory is gone with it.
-    if (!m_db.isOpen())
+    // Closed by its owner is not lost (and its memory is gone with it). Qt's driver says a
+    // connection that libpq found broken is not open either: the handle tells them apart.
+    if (driverHandle(m_db) != m_conn)
         return false;
     if (PQstatus(m_conn) == CONNECTION_BAD)
         return true;
@@ -72,7 +83,7 @@ bool PostgresConnection::lost() {
 }
 
 void PostgresConnection::abandon() {
-    if (!m_db.isOpen())
+    if (driverHandle(m_db) != m_conn)
         return;
     // The cursor streaming on this connection reads what is left (on a lost connection: the
     // error) and stops using it; the connection's memory goes when Qt's driver re-opens it.

@@ -152,8 +152,9 @@ TEST(Failover, PostgreSQL_EveryReportedSaveSurvivesThePrimaryKilledAndTheStandby
             << "the helper did not go on saving after the failover; its last failures: "
             << helper.failures.mid(helper.failures.size() - 3).join(QLatin1Char('|')).toStdString();
         checkPrimary(connection, helper.saved);
-        if (round < rounds)
+        if (round < rounds) {
             ASSERT_TRUE(servers.ok(QStringLiteral("rejoin"))) << servers.error().toStdString();
+        }
     }
 }
 

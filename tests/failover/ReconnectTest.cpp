@@ -126,9 +126,8 @@ TEST_F(SessionEnded, PostgreSQL_TransactionLostWithTheSessionIsNotCarriedOnOutsi
     EXPECT_EQ(rowsOf(*host, QStringLiteral("GRAVADO")), 2);
 }
 
-TEST_F(SessionEnded, PostgreSQL_SessionEndedJustBeforeATransactionStartsItOnANewOne) {
+TEST_F(SessionEnded, PostgreSQL_TransactionStartedAfterTheLossRunsWholeOnANewSession) {
     endSession(*host);
-    // No look at the connection in between: the transaction's first statement meets the loss.
     module.startTransaction();
     insert(7);
     module.commit();
