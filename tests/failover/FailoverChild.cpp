@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
         HostDatabase db(QString::fromLocal8Bit(argv[1]));
+        db.prepare(QString());
         // Long enough for the standby to become the primary.
         db.setReconnectPatience(30000);
         ModuleLoader loader(QStringLiteral(NORVA_MODULE_PATH));

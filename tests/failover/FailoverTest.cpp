@@ -3,11 +3,10 @@
 // test kills the primary with SIGKILL at random moments and promotes the standby; after each
 // round every save the helper reported is on the new primary, whole, and the helper goes on
 // saving without being restarted (its connection string names both servers and asks libpq for
-// the one that takes writes).
+// the one that takes writes). The helper creates the host schema on the new cluster.
 #include "tests/failover/ScriptedServers.h"
 #include "tests/support/EngineDatabase.h"
 
-#include "hostapp/HostDatabase.h"
 #include "platform/db/ConnectionFactory.h"
 
 #include <QElapsedTimer>
@@ -15,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
 #include <signal.h>
@@ -42,6 +42,7 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(FAILOVER_CHILD), {words.join(QLatin1Char(' '))});
+        m_process.waitForStarted(30000);
     }
     ~Helper() {
         if (m_process.state() != QProcess::NotRunning) {
@@ -123,10 +124,6 @@ TEST(Failover, PostgreSQL_EveryReportedSaveSurvivesThePrimaryKilledAndTheStandby
             FAIL() << servers.error().toStdString();
         GTEST_SKIP() << servers.error().toStdString();
     }
-    {
-        HostDatabase db(connection);
-        db.prepare(QString());
-    }
     Helper helper(connection);
     ASSERT_TRUE(helper.readUntil([&] { return helper.ready; }, 120000))
         << "the helper did not start";
@@ -152,6 +149,8 @@ TEST(Failover, PostgreSQL_EveryReportedSaveSurvivesThePrimaryKilledAndTheStandby
             << "the helper did not go on saving after the failover; its last failures: "
             << helper.failures.mid(helper.failures.size() - 3).join(QLatin1Char('|')).toStdString();
         checkPrimary(connection, helper.saved);
+        std::printf("round %d: %lld saves reported, %lld failed attempts\n", round,
+                    qlonglong(helper.saved.size()), qlonglong(helper.failures.size()));
         if (round < rounds) {
             ASSERT_TRUE(servers.ok(QStringLiteral("rejoin"))) << servers.error().toStdString();
         }
