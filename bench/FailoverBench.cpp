@@ -127,6 +127,7 @@ public:
             PQfinish(m_conn);
             m_conn = PQconnectdb(m_connection.constData());
             if (PQstatus(m_conn) != CONNECTION_OK) {
+                lastError = QString::fromUtf8(PQerrorMessage(m_conn));
                 QThread::msleep(20);
                 return false;
             }
@@ -141,11 +142,15 @@ public:
             "VALUES ($1, $2, 'Rua 1', '01310-100', 3550308, 0)",
             2, nullptr, values, nullptr, nullptr, 0);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok)
+            lastError = QString::fromUtf8(PQresultErrorMessage(r));
         PQclear(r);
         if (!ok)
             QThread::msleep(20);
         return ok;
     }
+
+    QString lastError;
 
 private:
     QByteArray m_connection;
@@ -183,8 +188,13 @@ int main(int argc, char** argv) {
         std::vector<double> module, libpq;
         for (int run = 1; run <= runs; ++run) {
             int n = run * 100;
-            if (!bare.insert(n++))
-                fail(QStringLiteral("o cliente libpq não grava"));
+            // Its connection may be to the server killed in the module's round: connected
+            // again before the kill, as the module is.
+            QElapsedTimer warm;
+            warm.start();
+            while (!bare.insert(n++))
+                if (warm.elapsed() > 30000)
+                    fail(QStringLiteral("o cliente libpq não grava: ") + bare.lastError);
             libpq.push_back(failoverThen(dir, [&] { return bare.insert(n++); }));
 
             bool saved = false;

@@ -16,7 +16,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -98,7 +97,6 @@ void HostDatabase::reopen() {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QElapsedTimer waited;
     waited.start();
-    int pause = 100;
     m_db.close();
     while (!m_db.open()) {
         if (waited.elapsed() >= m_reconnectPatienceMs) {
@@ -110,8 +108,8 @@ void HostDatabase::reopen() {
                     .arg(shownLocation(), m_db.lastError().text().simplified()),
                 QStringLiteral("08001"));
         }
-        QThread::msleep(pause);
-        pause = std::min(pause * 2, 1000);
+        // A standby takes a second or two to take over: tried often at first, then less.
+        QThread::msleep(waited.elapsed() < 5000 ? 100 : 500);
     }
     if (gui)
         QGuiApplication::restoreOverrideCursor();
