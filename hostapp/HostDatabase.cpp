@@ -3,14 +3,19 @@
 #include "hostapp/DemoSeeder.h"
 #include "hostapp/schema/HostSchema.h"
 
+#include "platform/db/ConnectionFactory.h"
 #include "platform/db/HostHandle.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
+#include <QThread>
 #include <stdexcept>
 
 namespace {
@@ -25,18 +30,10 @@ HostDatabase::HostDatabase(const QString& location)
     : m_location(location) {
     norva::hostapp::HostSchema::installSqliteFunctions();
     const QString name = norva::platform::db::HostHandle::connectionName(handle());
-    if (location.startsWith(QLatin1String("postgres://")) ||
-        location.startsWith(QLatin1String("postgresql://"))) {
-        const QUrl url(location);
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        m_db.setHostName(url.host());
-        if (url.port() > 0)
-            m_db.setPort(url.port());
-        m_db.setDatabaseName(url.path().mid(1));
-        m_db.setUserName(url.userName());
-        // Credentials in the URL win; otherwise libpq takes them from PGUSER, PGPASSWORD or
-        // ~/.pgpass, as every PostgreSQL client does.
-        m_db.setPassword(url.password());
+    if (norva::platform::db::ConnectionFactory::isPostgres(location)) {
+        // Credentials in the location win; otherwise libpq takes them from PGUSER, PGPASSWORD
+        // or ~/.pgpass, as every PostgreSQL client does.
+        m_db = norva::platform::db::ConnectionFactory::addDatabase(location, name);
     } else {
         const QFileInfo info(location);
         if (info.exists() && !info.isFile())
@@ -65,6 +62,8 @@ HostDatabase::HostDatabase(const QString& location)
     m_host->setAliasName(alias());
     try {
         m_host->adoptHandle(handle());
+        norva::platform::db::HostHandle::publishReconnect(
+            handle(), {[this] { reopen(); }, [this] { restoreSession(); }});
     } catch (...) {
         m_host.reset();
         m_db.close();
@@ -75,6 +74,7 @@ HostDatabase::HostDatabase(const QString& location)
 }
 
 HostDatabase::~HostDatabase() {
+    norva::platform::db::HostHandle::withdrawReconnect(handle());
     const QString name = m_db.connectionName();
     m_host.reset();
     if (m_db.isValid())
@@ -85,13 +85,41 @@ HostDatabase::~HostDatabase() {
 }
 
 QString HostDatabase::shownLocation() const {
-    // A password in the URL never reaches a message or a table.
-    QUrl url(m_location);
-    if (url.scheme().startsWith(QLatin1String("postgres"))) {
-        url.setPassword(QString());
-        return url.toString();
+    // A password in the location never reaches a message or a table.
+    return norva::platform::db::ConnectionFactory::shown(m_location);
+}
+
+void HostDatabase::reopen() {
+    // The user waits on the screen he acted on: a short wait with the hourglass, then the
+    // message of the error dialog if the server does not come back.
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QElapsedTimer waited;
+    waited.start();
+    m_db.close();
+    while (!m_db.open()) {
+        if (waited.elapsed() >= m_reconnectPatienceMs) {
+            if (gui)
+                QGuiApplication::restoreOverrideCursor();
+            throw norva::platform::db::SqlError(
+                QStringLiteral("O servidor de banco de dados não responde; nada foi gravado. "
+                               "Tente novamente em instantes. (%1: %2)")
+                    .arg(shownLocation(), m_db.lastError().text().simplified()),
+                QStringLiteral("08001"));
+        }
+        // A standby takes a second or two to take over: tried often at first, then less.
+        QThread::msleep(waited.elapsed() < 5000 ? 100 : 500);
     }
-    return m_location;
+    if (gui)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void HostDatabase::restoreSession() {
+    if (!m_sessionUser.isEmpty())
+        setSessionUser(m_sessionUser);
+    if (m_sessionCompany != 0)
+        setCompany(m_sessionCompany);
 }
 
 void HostDatabase::exec(const QString& sql, const QVariantList& params) {
@@ -170,9 +198,11 @@ void HostDatabase::setUserRights(const QString& user, bool noInsert, bool noUpda
 }
 
 void HostDatabase::setSessionUser(const QString& user) {
+    m_sessionUser = user;
     exec(QStringLiteral("BEGIN NORVA.PKG_NORVA.SET_USUARIO(:usuario); END;"), {user});
 }
 
 void HostDatabase::setCompany(int company) {
+    m_sessionCompany = company;
     exec(QStringLiteral("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"), {double(company)});
 }

@@ -7,10 +7,14 @@
 #include <memory>
 
 // The ERP's own database connection: opened by the host, with the host schema created on first
-// use (and a demo company seeded), published under a handle that the module adopts.
+// use (and a demo company seeded), published under a handle that the module adopts. When the
+// server drops the connection, the next statement of the host or of the module opens it again
+// under the same handle (with libpq's several servers, on whichever is the primary now) and
+// puts back the session's user and company.
 class HostDatabase {
 public:
-    // `location` is an SQLite file (created when missing) or "postgres://host:port/database".
+    // `location` is an SQLite file (created when missing), "postgres://host:port/database" or
+    // libpq's "host=a,b port=1,2 dbname=... target_session_attrs=read-write".
     explicit HostDatabase(const QString& location);
     ~HostDatabase();
     HostDatabase(const HostDatabase&) = delete;
@@ -34,6 +38,10 @@ public:
     void setSessionUser(const QString& user);
     void setCompany(int company);
 
+    // How long a lost connection is tried again before the user is told the server is
+    // unreachable (a standby takes a few seconds to become the primary).
+    void setReconnectPatience(int milliseconds) { m_reconnectPatienceMs = milliseconds; }
+
     // Runs an Oracle-dialect statement through the host's own database component.
     void exec(const QString& sql, const QVariantList& params = {});
 
@@ -41,8 +49,15 @@ private:
     // The location as it may be shown or stored: without a password.
     QString shownLocation() const;
     void replaceSessionRows(int language, int company);
+    // The host's side of a reconnect (see HostHandle): open the connection again, and put back
+    // what the lost session carried.
+    void reopen();
+    void restoreSession();
 
     QString m_location;
     QSqlDatabase m_db;
     std::unique_ptr<norva::platform::db::Database> m_host;
+    int m_reconnectPatienceMs = 15000;
+    QString m_sessionUser;
+    int m_sessionCompany = 0;
 };

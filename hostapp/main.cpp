@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
                               QStringLiteral("/norva-demo.db");
     QCommandLineOption database(
         QStringLiteral("database"),
-        QStringLiteral("Banco do ERP: arquivo SQLite ou postgres://host:porta/banco."),
+        QStringLiteral("Banco do ERP: arquivo SQLite, postgres://host:porta/banco ou a cadeia "
+                       "de conexão da libpq (\"host=a,b ... target_session_attrs=read-write\")."),
         QStringLiteral("local"), defaultDb);
     QCommandLineOption language(QStringLiteral("language"),
                                 QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."),

@@ -4,11 +4,13 @@
 #   scripts/pg_cluster.sh start DIR   creates and starts it; prints its address on the last line,
 #                                     postgres://postgres:<password>@127.0.0.1:<port>/postgres
 #   scripts/pg_cluster.sh stop DIR    stops it and removes DIR
+#   scripts/pg_cluster.sh halt DIR    stops the server (fast: sessions are ended) and keeps DIR
+#   scripts/pg_cluster.sh resume DIR  starts the halted server again on the same port
 # The password is random per cluster and lives only in DIR (readable by its owner) and in the
 # printed address. As root (CI), the server runs as the `postgres` user, which it must.
 set -euo pipefail
-action=${1:?usage: pg_cluster.sh start|stop DIR}
-dir=${2:?usage: pg_cluster.sh start|stop DIR}
+action=${1:?usage: pg_cluster.sh start|stop|halt|resume DIR}
+dir=${2:?usage: pg_cluster.sh start|stop|halt|resume DIR}
 bin=${NORVA_PG_BIN:-/usr/lib/postgresql/15/bin}
 
 as_owner() {
@@ -17,6 +19,14 @@ as_owner() {
     else
         "$@"
     fi
+}
+
+start_server() {
+    local port=$1
+    # Durability is not needed for a throwaway cluster; speed is.
+    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+        -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+        start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
 }
 
 case "$action" in
@@ -39,10 +49,7 @@ start)
     rm -f "$dir/pwfile"
     # A free loopback port: ask the kernel for one, then hand it to the server.
     port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-    # Durability is not needed for a throwaway cluster; speed is.
-    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
-        start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+    start_server "$port"
     echo "$port" > "$dir/port"
     echo "postgres://postgres:$password@127.0.0.1:$port/postgres"
     ;;
@@ -52,8 +59,14 @@ stop)
     fi
     rm -rf "$dir"
     ;;
+halt)
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    ;;
+resume)
+    start_server "$(cat "$dir/port")"
+    ;;
 *)
-    echo "usage: pg_cluster.sh start|stop DIR" >&2
+    echo "usage: pg_cluster.sh start|stop|halt|resume DIR" >&2
     exit 2
     ;;
 esac

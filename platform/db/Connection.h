@@ -57,6 +57,14 @@ public:
     // Checks, right after a connection of our own opened, that it reaches a real database.
     virtual void verify() {}
 
+    // The server went away under the connection (restart, crash, network, a terminated
+    // session): it still looks open on our side but no statement can run on it. Costs no round
+    // trip: it reads only what the server already sent.
+    virtual bool lost() { return false; }
+    // Before the connection is opened again: whatever still reads from this one lets go of it
+    // (a result still streaming keeps the rows it has and reports the loss when read further).
+    virtual void abandon() {}
+
 protected:
     explicit Connection(const SqlDialect& dialect)
         : m_dialect(dialect) {}

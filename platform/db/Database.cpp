@@ -7,8 +7,9 @@
 #include "platform/db/SqlError.h"
 
 #include <QHash>
+#include <QMultiHash>
 #include <QSqlError>
-#include <QUrl>
+#include <algorithm>
 
 namespace norva::platform::db {
 
@@ -19,18 +20,15 @@ QHash<QString, Database*>& aliases() {
     return map;
 }
 
-QString aliasKey(const QString& alias) {
-    return alias.trimmed().toCaseFolded();
+// The components that adopted each host handle: a reconnect moves all of them to the new
+// connection.
+QMultiHash<quintptr, Database*>& adopters() {
+    static QMultiHash<quintptr, Database*> map;
+    return map;
 }
 
-// A server name as it may appear in a message: a URL loses its password.
-QString shown(const QString& server) {
-    QUrl url(server);
-    if (!url.password().isEmpty()) {
-        url.setPassword(QString());
-        return url.toString();
-    }
-    return server;
+QString aliasKey(const QString& alias) {
+    return alias.trimmed().toCaseFolded();
 }
 
 } // namespace
@@ -130,7 +128,7 @@ void Database::open() {
         QSqlDatabase::removeDatabase(m_ownConnectionName);
         m_ownConnectionName.clear();
         throw SqlError(QStringLiteral("Não foi possível conectar ao banco de dados \"%1\": %2")
-                           .arg(shown(server), msg));
+                           .arg(ConnectionFactory::shown(server), msg));
     }
     try {
         bind(db);
@@ -138,7 +136,7 @@ void Database::open() {
     } catch (const SqlError& e) {
         close();
         throw SqlError(QStringLiteral("Não foi possível conectar ao banco de dados \"%1\": %2")
-                           .arg(shown(server), e.message()),
+                           .arg(ConnectionFactory::shown(server), e.message()),
                        e.code());
     }
     if (m_afterConnect)
@@ -168,6 +166,7 @@ void Database::adoptHandle(quintptr handle) {
     const QSqlDatabase db = HostHandle::resolve(handle);
     bind(db);
     m_adoptedHandle = handle;
+    adopters().insert(handle, this);
 }
 
 void Database::releaseHandle() {
@@ -176,7 +175,9 @@ void Database::releaseHandle() {
     closeDataSets();
     // Only our copy goes; the host's connection stays open.
     unbind();
+    adopters().remove(m_adoptedHandle, this);
     m_adoptedHandle = 0;
+    m_transaction = false;
 }
 
 void Database::closeDataSets() {
@@ -194,10 +195,82 @@ void Database::ensureConnected() const {
 }
 
 Connection& Database::connection() {
-    if (!connected() && !m_adoptedHandle)
-        open();
+    if (!m_conn) {
+        // An adopted or own connection that a reconnect found unreachable is tried again.
+        if (m_adoptedHandle)
+            reconnect();
+        else if (m_db.isValid())
+            reopenOwn();
+        else
+            open();
+    }
+    if (!transactionPending() && m_conn->lost())
+        reconnect();
     ensureConnected();
     return *m_conn;
+}
+
+bool Database::transactionPending() const {
+    if (!m_adoptedHandle)
+        return m_transaction;
+    const QList<Database*> all = adopters().values(m_adoptedHandle);
+    return std::any_of(all.cbegin(), all.cend(),
+                       [](const Database* d) { return d->m_transaction; });
+}
+
+void Database::reconnect() {
+    if (!m_adoptedHandle) {
+        reopenOwn();
+        return;
+    }
+    const HostHandle::Reconnect* published = HostHandle::reconnect(m_adoptedHandle);
+    if (!published || !published->reopen)
+        throw SqlError(QStringLiteral("A conexão com o servidor de banco de dados foi perdida e "
+                                      "o sistema não a reabre sozinho. Entre no sistema "
+                                      "novamente."),
+                       QStringLiteral("08006"));
+    const HostHandle::Reconnect how = *published;
+    const QList<Database*> all = adopters().values(m_adoptedHandle);
+    for (Database* d : all)
+        d->letGo();
+    // When the host cannot reopen, every adopter stays without a connection and tries again on
+    // its next statement; its datasets keep what they show.
+    how.reopen();
+    for (Database* d : all)
+        d->retake();
+    if (how.restore)
+        how.restore();
+}
+
+void Database::letGo() {
+    if (m_conn) {
+        m_conn->abandon();
+        unbind();
+    }
+    m_transaction = false;
+}
+
+void Database::retake() {
+    if (!m_conn)
+        bind(HostHandle::resolve(m_adoptedHandle));
+}
+
+void Database::reopenOwn() {
+    QSqlDatabase db = m_db;
+    letGo();
+    db.close();
+    if (!db.open()) {
+        // Kept, closed, for the next attempt; the datasets keep what they show.
+        m_db = db;
+        throw SqlError(QStringLiteral("O servidor de banco de dados não responde; tente "
+                                      "novamente em instantes. (%1)")
+                           .arg(db.lastError().text()),
+                       QStringLiteral("08001"));
+    }
+    bind(db);
+    m_conn->verify();
+    if (m_afterConnect)
+        m_afterConnect(*this);
 }
 
 void Database::startTransaction() {
@@ -205,15 +278,45 @@ void Database::startTransaction() {
     if (c.inTransaction())
         throw SqlError(
             QStringLiteral("Já existe uma transação ativa na conexão \"%1\".").arg(m_alias));
-    c.begin();
+    try {
+        c.begin();
+    } catch (const SqlError&) {
+        // The server went away after the last look at the connection: nothing has started, so
+        // the work starts afresh on a new connection.
+        if (transactionPending() || !m_conn->lost())
+            throw;
+        reconnect();
+        m_conn->begin();
+    }
+    m_transaction = true;
 }
 
 void Database::commit() {
+    m_transaction = false;
+    if (m_conn && m_conn->lost())
+        throw SqlError(QStringLiteral("A conexão com o servidor de banco de dados foi perdida "
+                                      "antes da confirmação da gravação; nada foi gravado. Tente "
+                                      "novamente."),
+                       QStringLiteral("08006"));
     ensureConnected();
-    m_conn->commit();
+    try {
+        m_conn->commit();
+    } catch (const SqlError& e) {
+        if (!m_conn->lost())
+            throw;
+        // The server may have committed before it went: saying that nothing was saved could
+        // make the user save it twice.
+        throw SqlError(QStringLiteral("A conexão com o servidor de banco de dados caiu durante a "
+                                      "confirmação da gravação: não há como saber se ela foi "
+                                      "concluída. Confira o registro antes de gravá-lo de novo. "
+                                      "(%1)")
+                           .arg(e.message()),
+                       e.code());
+    }
 }
 
 void Database::rollback() {
+    m_transaction = false;
     // A connection that was lost has nothing left to roll back: the server did it.
     if (!m_conn || !m_conn->isOpen())
         return;
@@ -221,10 +324,11 @@ void Database::rollback() {
 }
 
 bool Database::inTransaction() const {
-    // A connection the host closed has taken its transaction with it (and its handle is gone).
-    if (!connected())
-        return false;
-    return m_conn && m_conn->inTransaction();
+    // A connection the host closed (or the server dropped) has taken its transaction with it.
+    const bool open = connected() && m_conn && m_conn->inTransaction();
+    if (!open)
+        m_transaction = false;
+    return open;
 }
 
 } // namespace norva::platform::db

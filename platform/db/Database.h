@@ -66,7 +66,10 @@ public:
     }
 
     // For the query layer: the engine's connection, opening an own connection first when there
-    // is none yet. Throws SqlError when there is no usable connection.
+    // is none yet. A connection that the server dropped since its last statement is opened
+    // again first (for an adopted one, by the host: see HostHandle), unless a transaction
+    // started on it is still pending: that one is lost, and the statement fails. Throws
+    // SqlError when there is no usable connection.
     Connection& connection();
     // Throws SqlError when there is no usable connection.
     void ensureConnected() const;
@@ -77,6 +80,16 @@ private:
     void bind(const QSqlDatabase& db);
     void unbind();
     QString connectionValue(const QString& param) const;
+    // A transaction started through this component, or through another adopter of the same
+    // host handle, has been neither committed nor rolled back.
+    bool transactionPending() const;
+    // Opens the lost connection again: an own one here, an adopted one through the host, for
+    // every adopter of its handle. The datasets stay open with the rows they read.
+    void reconnect();
+    void reopenOwn();
+    // Around the host's re-opening: stop using the old connection; take the new one.
+    void letGo();
+    void retake();
 
     QString m_alias;
     QString m_driverName;
@@ -86,6 +99,9 @@ private:
     QString m_ownConnectionName;
     quintptr m_adoptedHandle = 0;
     std::unique_ptr<Connection> m_conn;
+    // startTransaction() ran and neither commit() nor rollback() since; cleared as well when the
+    // engine says no transaction is open any more (the lost connection took it).
+    mutable bool m_transaction = false;
     QSet<Query*> m_datasets;
     std::function<void(Database&)> m_afterConnect;
     std::function<QString(const QString&)> m_settings;

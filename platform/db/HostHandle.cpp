@@ -2,7 +2,19 @@
 
 #include "platform/db/SqlError.h"
 
+#include <QHash>
+
 namespace norva::platform::db {
+
+namespace {
+
+// Handles live on the user-interface thread, as every connection of the host does.
+QHash<quintptr, HostHandle::Reconnect>& reconnects() {
+    static QHash<quintptr, HostHandle::Reconnect> table;
+    return table;
+}
+
+} // namespace
 
 QString HostHandle::connectionName(quintptr handle) {
     return QStringLiteral("norva.host.%1").arg(handle, 0, 16);
@@ -20,6 +32,19 @@ QSqlDatabase HostHandle::resolve(quintptr handle) {
         throw SqlError(QStringLiteral("A conexão do banco de dados do handle 0x%1 está fechada.")
                            .arg(handle, 0, 16));
     return db;
+}
+
+void HostHandle::publishReconnect(quintptr handle, Reconnect how) {
+    reconnects().insert(handle, std::move(how));
+}
+
+void HostHandle::withdrawReconnect(quintptr handle) {
+    reconnects().remove(handle);
+}
+
+const HostHandle::Reconnect* HostHandle::reconnect(quintptr handle) {
+    const auto it = reconnects().constFind(handle);
+    return it == reconnects().constEnd() ? nullptr : &it.value();
 }
 
 } // namespace norva::platform::db

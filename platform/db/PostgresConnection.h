@@ -24,6 +24,8 @@ public:
                 const QStringList& names) override;
     void rollback() override;
     bool inTransaction() const override;
+    bool lost() override;
+    void abandon() override;
 
 private:
     QSqlDatabase m_db;

@@ -46,7 +46,7 @@ QHash<PGconn*, PostgresCursor*>& streaming() {
 
 QString lostConnectionMessage(PGconn* conn) {
     QString text = QStringLiteral("A conexão com o servidor de banco de dados foi perdida; "
-                                  "nada do que estava em andamento foi gravado. Conecte-se "
+                                  "nada do que estava em andamento foi gravado. Tente "
                                   "novamente.");
     const QString server = QString::fromUtf8(PQerrorMessage(conn)).simplified();
     if (!server.isEmpty())
