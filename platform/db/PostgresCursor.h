@@ -35,6 +35,7 @@ public:
     FieldClass columnClass(int column) const override { return m_classes.value(column); }
     int columnSize(int column) const override { return m_sizes.value(column); }
     bool fetch(QVector<QVariant>& row) override;
+    bool fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch) override;
 
     // Reads the rest of the result into memory and frees the connection.
     void yield();
@@ -52,10 +53,12 @@ private:
     pg_result* receive();
     void describe(pg_result* res);
     template <typename Source> void readRow(const Source& source, QVector<QVariant>& row) const;
+    template <typename Source>
+    void packRow(const Source& source, PackedRow::Bytes& out, QVector<QVariant>& scratch) const;
+    // Hands the next row (read ahead, or from the server) to `read`; false at the end.
+    template <typename Read> bool readNext(Read&& read);
     // Appends one row to the rows read ahead.
     void keep(pg_result* res);
-    // Reads the oldest row read ahead; false when none is left.
-    bool takeKept(QVector<QVariant>& row);
     void finish();
 
     pg_conn* m_conn;
