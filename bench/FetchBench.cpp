@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     const char* sql = "SELECT ID, NOME, VALOR FROM T";
 
     double sink = 0;
-    const double bare = medianSeconds(5, [&] {
+    const auto bare = [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(handleOf(database), sql, -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -59,8 +60,8 @@ int main(int argc, char** argv) {
             sink += sqlite3_column_double(st, 2);
         }
         sqlite3_finalize(st);
-    });
-    const double ours = medianSeconds(5, [&] {
+    };
+    const auto ours = [&] {
         norva::platform::db::Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
         q.setUniDirectional(true);
@@ -74,8 +75,24 @@ int main(int argc, char** argv) {
             sink += double(nome.value().toString().size());
             sink += valor.value().toDouble();
         }
-    });
-    std::printf("ratio fetch_vs_engine %.2f\n", ours / bare);
+    };
+    // Side by side, alternating which goes first: each pair shares the machine's load.
+    bare();
+    ours();
+    std::vector<double> ratios;
+    for (int i = 0; i < 9; ++i) {
+        double b = 0;
+        double o = 0;
+        if (i % 2) {
+            o = medianSeconds(1, ours);
+            b = medianSeconds(1, bare);
+        } else {
+            b = medianSeconds(1, bare);
+            o = medianSeconds(1, ours);
+        }
+        ratios.push_back(o / b);
+    }
+    std::printf("ratio fetch_vs_engine %.2f\n", median(ratios));
     std::fflush(stdout);
     return sink == 0 ? 1 : 0;
 }

@@ -4,18 +4,16 @@
 // statement to its last row; and the memory a buffered row takes once all are read, against the
 // bytes a row takes in the database file.
 #include "bench/BenchTimer.h"
+#include "bench/GridHarness.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/HostHandle.h"
 #include "platform/db/Query.h"
-#include "platform/dbctrls/DBGrid.h"
-#include "platform/dbctrls/DataSource.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -23,7 +21,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -80,65 +77,18 @@ struct Session {
 constexpr int kBigRows = 1000000;
 const char* const kBigSql = "SELECT * FROM BIG ORDER BY ID";
 
-struct OpenGrid {
-    explicit OpenGrid(const char* table) {
-        q.setDatabaseName(QStringLiteral("Data_Base"));
-        q.setSql({QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)),
-                  QStringLiteral("ORDER BY ID")});
-        source.setDataSet(&q);
-        grid.setDataSource(&source);
-        grid.resize(800, 600);
-        grid.show();
-        q.open();
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        grid.viewport()->repaint();
-    }
-    // Ctrl+End to the last row painted.
-    void pressCtrlEnd() {
-        grid.setFocus();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-        QApplication::sendEvent(&grid, &press);
-        QApplication::processEvents();
-        grid.viewport()->repaint();
-    }
-    db::Query q;
-    dbctrls::DataSource source;
-    dbctrls::DBGrid grid;
-};
-
 // Opens the table in a grid and paints its first screen; milliseconds.
 double showFirstScreen(const char* table) {
     QElapsedTimer t;
     t.start();
-    OpenGrid g(table);
+    OpenGrid g({QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)),
+                QStringLiteral("ORDER BY ID")});
     return double(t.nsecsElapsed()) / 1e6;
-}
-
-// Seconds of wall clock and of this thread's processor time. Everything measured here runs on
-// this one thread; its processor time is what the work costs even when the machine is shared.
-struct Cost {
-    double wall = 0;
-    double cpu = 0;
-};
-
-double threadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-template <typename F> Cost measure(F&& f) {
-    QElapsedTimer t;
-    t.start();
-    const double cpu0 = threadCpuSeconds();
-    f();
-    return {double(t.nsecsElapsed()) / 1e9, threadCpuSeconds() - cpu0};
 }
 
 // Ctrl+End on the million rows.
 Cost ctrlEnd() {
-    OpenGrid g("BIG");
+    OpenGrid g({QStringLiteral("SELECT * FROM BIG"), QStringLiteral("ORDER BY ID")});
     const Cost cost = measure([&] { g.pressCtrlEnd(); });
     if (g.q.recNo() != kBigRows - 1 || g.grid.currentIndex().row() != kBigRows - 1)
         std::fprintf(stderr, "Ctrl+End landed on row %d\n", g.q.recNo());
@@ -182,7 +132,7 @@ qint64 statusKb(const char* key) {
 
 // Bytes of memory a row takes once Ctrl+End has read all of them into the grid.
 double bytesPerBufferedRow() {
-    OpenGrid g("BIG");
+    OpenGrid g({QStringLiteral("SELECT * FROM BIG"), QStringLiteral("ORDER BY ID")});
     const qint64 before = statusKb("VmRSS:");
     g.pressCtrlEnd();
     const qint64 after = statusKb("VmRSS:");

@@ -1,21 +1,19 @@
-// Reading every row of a 1,000,000-row result through the query layer on PostgreSQL, against
-// the bare libpq client in single-row mode on the same statement. Needs a server: the address
-// in NORVA_TEST_PG (scripts/bench.sh starts a throwaway one). Also the memory that the rows of a
+// Reading every row of a 1,000,000-row table through the query layer on PostgreSQL, against the
+// bare libpq client in single-row mode on the same statement. Needs a server: the address in
+// NORVA_TEST_PG (scripts/bench.sh starts a throwaway one). Also the memory that the rows of a
 // result still streaming take once another statement needs the connection (a million-row lookup
 // counted while it shows its first rows), per row set aside.
 #include "bench/BenchTimer.h"
+#include "bench/PgBenchHost.h"
 
-#include "platform/db/ConnectionFactory.h"
 #include "platform/db/Database.h"
-#include "platform/db/HostHandle.h"
 #include "platform/db/Query.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <cstdio>
-#include <libpq-fe.h>
+#include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,32 +29,28 @@ double residentBytes() {
     return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
-} // namespace
+// The statement reads a table, so that both sides hand the server the very same text (the query
+// layer passes it on unchanged) and the ratio is the client's cost alone.
+const char* const kSql = "SELECT ID, NOME, VALOR FROM BENCH_FETCH";
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QString server = qEnvironmentVariable("NORVA_TEST_PG");
-    if (server.isEmpty()) {
-        std::fprintf(stderr, "bench_pg_fetch: NORVA_TEST_PG is not set; skipped\n");
+int run() {
+    const std::unique_ptr<PgBenchHost> pg = PgBenchHost::open("bench_pg_fetch");
+    if (!pg)
         return 0;
-    }
-    const quintptr handle = 0x9e5;
-    QSqlDatabase db = norva::platform::db::ConnectionFactory::addDatabase(
-        server, norva::platform::db::HostHandle::connectionName(handle));
-    if (!db.open()) {
-        std::fprintf(stderr, "bench_pg_fetch: cannot connect\n");
-        return 1;
-    }
-    PGconn* conn = *static_cast<PGconn* const*>(db.driver()->handle().constData());
+    pg->run({QStringLiteral("DROP TABLE IF EXISTS BENCH_FETCH"),
+             QStringLiteral("CREATE TABLE BENCH_FETCH (ID INTEGER, NOME VARCHAR(60), "
+                            "VALOR NUMERIC(12,2))"),
+             QStringLiteral("INSERT INTO BENCH_FETCH SELECT X, 'Local de entrega ' || X, X * 1.5 "
+                            "FROM GENERATE_SERIES(1, 1000000) X"),
+             QStringLiteral("VACUUM ANALYZE BENCH_FETCH")});
+    PGconn* conn = pg->conn();
     norva::platform::db::Database database;
     database.setAliasName(QStringLiteral("Data_Base"));
-    database.adoptHandle(handle);
-    const char* sql = "SELECT X ID, 'Local de entrega ' || X NOME, CAST(X * 1.5 AS NUMERIC(12,2)) "
-                      "VALOR FROM GENERATE_SERIES(1, 1000000) X";
+    database.adoptHandle(pg->host->handle());
 
     double sink = 0;
-    const double bare = medianSeconds(5, [&] {
-        PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    const auto bare = [&] {
+        PQsendQueryParams(conn, kSql, 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQsetSingleRowMode(conn);
         while (PGresult* r = PQgetResult(conn)) {
             if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
@@ -66,12 +60,12 @@ int main(int argc, char** argv) {
             }
             PQclear(r);
         }
-    });
-    const double ours = medianSeconds(5, [&] {
+    };
+    const auto ours = [&] {
         norva::platform::db::Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
         q.setUniDirectional(true);
-        q.setSql({QString::fromLatin1(sql)});
+        q.setSql({QString::fromLatin1(kSql)});
         q.open();
         norva::platform::db::Field& id = q.field(0);
         norva::platform::db::Field& nome = q.field(1);
@@ -81,14 +75,30 @@ int main(int argc, char** argv) {
             sink += double(nome.value().toString().size());
             sink += valor.value().toDouble();
         }
-    });
-    std::printf("ratio fetch_vs_libpq %.2f\n", ours / bare);
+    };
+    // Side by side, alternating which goes first: each pair shares the machine's load.
+    bare();
+    ours();
+    std::vector<double> ratios;
+    for (int i = 0; i < 7; ++i) {
+        double b = 0;
+        double o = 0;
+        if (i % 2) {
+            o = medianSeconds(1, ours);
+            b = medianSeconds(1, bare);
+        } else {
+            b = medianSeconds(1, bare);
+            o = medianSeconds(1, ours);
+        }
+        ratios.push_back(o / b);
+    }
+    std::printf("ratio fetch_vs_libpq %.2f\n", median(ratios));
     std::fflush(stdout);
 
     {
         norva::platform::db::Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
-        q.setSql({QString::fromLatin1(sql)});
+        q.setSql({QString::fromLatin1(kSql)});
         q.open(); // the first row read, the rest streaming
         const double before = residentBytes();
         norva::platform::db::Query other;
@@ -102,5 +112,18 @@ int main(int argc, char** argv) {
         sink += rows;
     }
     std::fflush(stdout);
+    pg->run({QStringLiteral("DROP TABLE BENCH_FETCH")});
     return sink == 0 ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_pg_fetch: %s\n", e.what());
+        return 1;
+    }
 }

@@ -6,8 +6,11 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
@@ -186,6 +189,59 @@ QDateTime parseTimestamp(const char* p, int n) {
         time = QTime(int(parseInteger(p + 11, 2)), int(parseInteger(p + 14, 2)),
                      int(parseInteger(p + 17, 2)));
     return QDateTime(date, time);
+}
+
+// A number as the server writes it ("-12.50", "1e+20", "NaN"), read to the end of its own
+// text: the rows set aside keep their values end to end without terminators, and the C
+// library's reading would follow the locale of the process (a decimal comma in Brazil).
+double parseReal(const char* p, int n) {
+    double v = 0;
+    const char* end = p + n;
+    if (n > 0 && *p == '+')
+        ++p;
+    const auto [at, ec] = std::from_chars(p, end, v);
+    if (ec == std::errc::result_out_of_range) {
+        const bool negative = n > 0 && *p == '-';
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    (void)at;
+    return v;
+}
+
+// The types read as text: everything the server has no other form for here.
+bool isText(Oid type) {
+    switch (type) {
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+    case kBytea:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Dates, bytes and text that is not plain ASCII: values that need a buffer of their own anyway.
+Q_NEVER_INLINE QVariant otherValue(Oid type, const char* p, int len) {
+    switch (type) {
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+        return QVariant(parseTimestamp(p, len));
+    case kBytea: {
+        // Either output format (Qt's driver switches the session to the escape format). The
+        // escape needs its terminator: rows set aside keep none, so the value is copied first.
+        const QByteArray text(p, len);
+        size_t n = 0;
+        unsigned char* bytes =
+            PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.constData()), &n);
+        QVariant v(QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(n)));
+        PQfreemem(bytes);
+        return v;
+    }
+    default:
+        return QVariant(QString::fromUtf8(p, len));
+    }
 }
 
 FieldClass classOf(Oid type, int modifier) {
@@ -368,32 +424,6 @@ void PostgresCursor::keep(PGresult* res) {
     }
 }
 
-bool PostgresCursor::takeKept(QVector<QVariant>& row) {
-    if (m_kept.empty())
-        return false;
-    const QByteArray& block = m_kept.front();
-    KeptRow source;
-    const char* p = block.constData() + m_keptPos;
-    const int n = int(m_types.size());
-    source.values.resize(n);
-    source.lengths.resize(n);
-    for (int c = 0; c < n; ++c) {
-        qint32 length;
-        std::memcpy(&length, p, sizeof length);
-        p += sizeof length;
-        source.lengths[c] = length;
-        source.values[c] = length < 0 ? nullptr : p;
-        p += std::max(length, 0);
-    }
-    readRow(source, row);
-    m_keptPos = p - block.constData();
-    if (m_keptPos >= block.size()) {
-        m_kept.pop_front();
-        m_keptPos = 0;
-    }
-    return true;
-}
-
 void PostgresCursor::describe(PGresult* res) {
     if (m_described)
         return;
@@ -449,34 +479,85 @@ void PostgresCursor::readRow(const Source& source, QVector<QVariant>& row) const
         case kFloat4:
         case kFloat8:
         case kNumeric:
-            slot.setValue(std::strtod(p, nullptr));
+            slot.setValue(parseReal(p, len));
             break;
-        case kDate:
-        case kTimestamp:
-        case kTimestampTz:
-            slot = QVariant(parseTimestamp(p, len));
-            break;
-        case kBytea: {
-            // Either output format (Qt's driver switches the session to the escape format).
-            size_t n = 0;
-            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &n);
-            slot = QVariant(QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(n)));
-            PQfreemem(bytes);
-            break;
-        }
         default:
-            if (slot.typeId() == QMetaType::QString &&
+            if (isText(m_types[c]) && slot.typeId() == QMetaType::QString &&
                 copyAscii(*static_cast<QString*>(slot.data()), p, len))
                 break;
-            slot = QVariant(QString::fromUtf8(p, len));
+            slot = otherValue(m_types[c], p, len);
             break;
         }
     }
 }
 
-bool PostgresCursor::fetch(QVector<QVariant>& row) {
-    if (takeKept(row))
+template <typename Source>
+void PostgresCursor::packRow(const Source& source, PackedRow::Bytes& out,
+                             QVector<QVariant>& scratch) const {
+    // The values go from the server's text straight into the packed row, as readRow() reads
+    // them; dates and bytes take its own path through a variant, so both give the same values.
+    const int n = int(m_types.size());
+    PackedRow::Writer w(out, n);
+    for (int c = 0; c < n; ++c) {
+        if (source.isNull(c)) {
+            w.null();
+            continue;
+        }
+        const char* p = source.value(c);
+        const int len = source.length(c);
+        switch (m_types[c]) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+            w.integer(parseInteger(p, len));
+            break;
+        case kBool:
+            w.integer(p[0] == 't' ? 1 : 0);
+            break;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            w.real(parseReal(p, len));
+            break;
+        default:
+            if (isText(m_types[c])) {
+                w.utf8(p, len);
+            } else {
+                if (scratch.isEmpty())
+                    scratch.resize(1);
+                scratch[0] = otherValue(m_types[c], p, len);
+                w.variant(scratch[0]);
+            }
+            break;
+        }
+    }
+}
+
+template <typename Read> bool PostgresCursor::readNext(Read&& read) {
+    if (!m_kept.empty()) {
+        const QByteArray& block = m_kept.front();
+        KeptRow source;
+        const char* p = block.constData() + m_keptPos;
+        const int n = int(m_types.size());
+        source.values.resize(n);
+        source.lengths.resize(n);
+        for (int c = 0; c < n; ++c) {
+            qint32 length;
+            std::memcpy(&length, p, sizeof length);
+            p += sizeof length;
+            source.lengths[c] = length;
+            source.values[c] = length < 0 ? nullptr : p;
+            p += std::max(length, 0);
+        }
+        read(source);
+        m_keptPos = p - block.constData();
+        if (m_keptPos >= block.size()) {
+            m_kept.pop_front();
+            m_keptPos = 0;
+        }
         return true;
+    }
     if (m_error) {
         const SqlError e = *m_error;
         m_error.reset();
@@ -485,10 +566,18 @@ bool PostgresCursor::fetch(QVector<QVariant>& row) {
     PGresult* res = receive();
     if (!res)
         return false;
+    const auto clear = qScopeGuard([res] { PQclear(res); });
     describe(res);
-    readRow(ResultRow{res}, row);
-    PQclear(res);
+    read(ResultRow{res});
     return true;
+}
+
+bool PostgresCursor::fetch(QVector<QVariant>& row) {
+    return readNext([&](const auto& source) { readRow(source, row); });
+}
+
+bool PostgresCursor::fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch) {
+    return readNext([&](const auto& source) { packRow(source, out, scratch); });
 }
 
 int PostgresCursor::execute(PGconn* conn, const QString& sql, const QList<QVariant>& values) {

@@ -271,6 +271,10 @@ void DBGrid::updateGeometries() {
         m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), footerHeight);
         m_footer->raise();
     }
+    // The first read of a query fills what the grid shows, no more.
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    m_model->setRowsShown(
+        isVisible() && rowHeight > 0 ? (viewport()->height() + rowHeight - 1) / rowHeight : 0);
 }
 
 void DBGrid::scrollContentsBy(int dx, int dy) {

@@ -275,7 +275,9 @@ bool DataSetTableModel::canFetchMore(const QModelIndex& parent) const {
 void DataSetTableModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent))
         return;
-    ControlGuard::run(this, [this] { dataSet()->fetchMore(kFetchBatch); });
+    // The view asks again while the last row held is in view; the row past its last line ends that.
+    const int count = m_rows <= m_rowsShown ? m_rowsShown + 1 - m_rows : kFetchBatch;
+    ControlGuard::run(this, [this, count] { dataSet()->fetchMore(count); });
     syncFetched();
 }
 

@@ -11,9 +11,10 @@
 namespace norva::platform::dbctrls {
 
 // The rows a dataset has read so far, as a table of the grid's columns. More rows are read as the
-// view asks for them (canFetchMore/fetchMore), a batch at a time, so a million-row result costs
-// what its first screen costs. Changes of the dataset (edits, inserts, deletes, reopen) are
-// passed on as the model's own signals.
+// view asks for them (canFetchMore/fetchMore), so a million-row result costs what its first screen
+// costs: while the rows held do not fill the view, a read brings just enough to fill it (and the
+// one row past it by which the view tells that there is more); beyond, a batch at a time. Changes
+// of the dataset (edits, inserts, deletes, reopen) are passed on as the model's own signals.
 class DataSetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -31,6 +32,10 @@ public:
     db::Field* columnField(int column) const;
     // A cell as it is shown.
     QString cellText(int row, int column) const;
+
+    // How many rows the view shows; 0 when it shows none or does not say.
+    void setRowsShown(int rows) { m_rowsShown = rows; }
+    int rowsShown() const { return m_rowsShown; }
 
     void setReadOnly(bool on);
     bool readOnly() const { return m_readOnly; }
@@ -61,6 +66,7 @@ private:
     QVector<DBGridColumn> m_columns;
     QVector<int> m_fieldIndex; // per column, the field's index in the dataset (-1: none)
     int m_rows = 0;
+    int m_rowsShown = 0;
     bool m_readOnly = false;
     bool m_pendingInsert = false;
     bool m_pendingRemove = false;

@@ -221,18 +221,23 @@ void InvokableRegistry::unregisterUnits(std::span<const char* const> units) {
         return std::find(units.begin(), units.end(), unit) != units.end();
     };
     m_locks.exclusive([&] {
-        index();
+        // Calls nothing has looked up yet are only pending: they simply go, unindexed.
+        std::erase_if(m_pending, [&](const Call& c) { return owned(c.intf->unit); });
+        const auto before = m_interfaces.size();
         std::erase_if(m_interfaces, [&](const auto& r) { return owned(r->entry.info->unit); });
-        // The identifiers and interfaces answer as if the units had never registered.
-        m_byInfo.clear();
-        m_byGuid.clear();
-        for (const auto& r : m_interfaces) {
-            const InterfaceInfo* intf = r->entry.info;
-            m_byInfo.insert(intf, r.get());
-            if (!m_byGuid.contains(intf->guid))
-                m_byGuid.insert(intf->guid, intf);
+        if (m_interfaces.size() != before) {
+            // The identifiers and interfaces answer as if the units had never registered.
+            m_byInfo.clear();
+            m_byGuid.clear();
+            for (const auto& r : m_interfaces) {
+                const InterfaceInfo* intf = r->entry.info;
+                m_byInfo.insert(intf, r.get());
+                if (!m_byGuid.contains(intf->guid))
+                    m_byGuid.insert(intf->guid, intf);
+            }
         }
         m_counts.eraseIf(owned);
+        return !m_pending.empty();
     });
 }
 
@@ -245,6 +250,7 @@ void InvokableRegistry::clear() {
         m_counts.clear();
         m_interfaces.clear();
         m_interfaces.shrink_to_fit();
+        return false;
     });
 }
 

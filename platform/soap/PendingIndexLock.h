@@ -35,12 +35,12 @@ public:
         }
         return std::shared_lock(m_indexLock);
     }
-    // Runs `reset` holding both locks exclusively; nothing is pending afterwards.
+    // Runs `reset` holding both locks exclusively; it tells whether it left anything pending.
     template <typename F> void exclusive(F&& reset) {
         std::unique_lock lock(m_indexLock);
         std::lock_guard appendLock(m_appendLock);
-        m_hasPending.store(false, std::memory_order_relaxed);
-        reset();
+        const bool pending = reset();
+        m_hasPending.store(pending, std::memory_order_relaxed);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/soap/RemotableClassRegistry.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <mutex>
 
@@ -164,29 +165,44 @@ void RemotableClassRegistry::unregisterUnits(std::span<const char* const> units)
         return std::find(units.begin(), units.end(), type->unit) != units.end();
     };
     m_locks.exclusive([&] {
-        index();
-        // What stays is indexed again from scratch, in its registration order: a wire name that
-        // a dropped entry held goes to the next registration of it.
-        std::vector<TypeEntry> types;
-        types.reserve(m_entries.size());
-        for (TypeEntry& e : m_entries) {
-            if (!owned(e.type))
-                types.push_back(std::move(e));
+        // What nothing has looked up yet is only pending: it simply goes, with no index built
+        // for it (a module that unloads without a lookup costs no more than its own entries).
+        std::erase_if(m_pendingTypes, [&](const TypeEntry& e) { return owned(e.type); });
+        std::erase_if(m_pendingMemberOptions, [&](const MemberOption& o) { return owned(o.type); });
+        // The last namespace may be the text of a library about to unload.
+        m_lastNameSpace = QString();
+        const bool indexedOwned = std::any_of(m_entries.begin(), m_entries.end(),
+                                              [&](const TypeEntry& e) { return owned(e.type); }) ||
+                                  std::any_of(m_memberOptions.keyBegin(), m_memberOptions.keyEnd(),
+                                              [&](const MemberKey& k) { return owned(k.type); });
+        if (indexedOwned) {
+            // What stays goes back ahead of the pending registrations, in registration order,
+            // and the next lookup indexes it again from scratch: a wire name that a dropped entry
+            // held goes to the next registration of it.
+            std::vector<TypeEntry> types;
+            types.reserve(m_entries.size() + m_pendingTypes.size());
+            for (TypeEntry& e : m_entries) {
+                if (!owned(e.type))
+                    types.push_back(std::move(e));
+            }
+            std::move(m_pendingTypes.begin(), m_pendingTypes.end(), std::back_inserter(types));
+            std::vector<MemberOption> options;
+            for (auto it = m_memberOptions.begin(); it != m_memberOptions.end(); ++it) {
+                if (!owned(it.key().type))
+                    options.push_back(MemberOption{it.key().type, it.key().member, it.value()});
+            }
+            std::move(m_pendingMemberOptions.begin(), m_pendingMemberOptions.end(),
+                      std::back_inserter(options));
+            m_entries.clear();
+            m_nextOfType.clear();
+            m_byWireName.clear();
+            m_byType.clear();
+            m_memberOptions.clear();
+            m_counts.clear();
+            m_pendingTypes = std::move(types);
+            m_pendingMemberOptions = std::move(options);
         }
-        std::vector<MemberOption> options;
-        for (auto it = m_memberOptions.begin(); it != m_memberOptions.end(); ++it) {
-            if (!owned(it.key().type))
-                options.push_back(MemberOption{it.key().type, it.key().member, it.value()});
-        }
-        m_entries.clear();
-        m_nextOfType.clear();
-        m_byWireName.clear();
-        m_byType.clear();
-        m_memberOptions.clear();
-        m_counts.clear();
-        m_pendingTypes = std::move(types);
-        m_pendingMemberOptions = std::move(options);
-        index();
+        return !m_pendingTypes.empty() || !m_pendingMemberOptions.empty();
     });
 }
 
@@ -202,6 +218,7 @@ void RemotableClassRegistry::clear() {
         m_memberOptions = {};
         m_counts.clear();
         m_lastNameSpace = QString();
+        return false;
     });
 }
 

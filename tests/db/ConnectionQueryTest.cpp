@@ -294,6 +294,27 @@ TEST_F(PostgresDbTest, AFailureInTheRowsSetAsideArrivesAfterThem) {
     EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 3000);
 }
 
+// Rows set aside keep their values end to end, with no terminator between them: a number or a
+// byte string is read to its own end, never into the length of the value after it (a length of
+// 53 reads as the digit 5, 92 as a backslash).
+TEST_F(PostgresDbTest, ValuesSetAsideEndWhereTheyEnd) {
+    db.adoptHandle(host->handle());
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT ID, VALOR, RPAD('a', 53, 'a') A, FOTO, RPAD('b', 92, 'b') B "
+                             "FROM T ORDER BY ID DESC")});
+    q.open(); // row 2 read; row 1 still streaming
+    Query other;
+    other.setDatabaseName(QStringLiteral("Data_Base"));
+    other.setSql({QStringLiteral("SELECT 1 X")});
+    other.open(); // row 1 set aside
+    q.next();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+    EXPECT_DOUBLE_EQ(q.field(1).asFloat(), 10.5);
+    EXPECT_EQ(q.field(3).value().toByteArray(), QByteArray::fromHex("00ff10"));
+    EXPECT_EQ(q.field(4).asString().size(), 92);
+}
+
 // SQLite keeps any type in any column, so a column's type can change from one row to the next;
 // a read-once query writes each row over the last one and must still give exactly what a fresh
 // row would, without touching values the caller kept from earlier rows.

@@ -98,11 +98,16 @@ TEST_P(DataGrid, ReadsMoreRowsOnlyAsTheUserScrolls) {
     q.open();
     grid.show();
     // A loaded machine may need more than one turn of the event loop to lay the grid out.
-    (void)QTest::qWaitFor([&] { return q.fetchedRowCount() > 10; }, 5000);
+    (void)QTest::qWaitFor([&] { return q.fetchedRowCount() > 1; }, 5000);
     QTest::qWait(50);
+    // What the grid shows, and the one row past it by which the view tells there is more.
     const int firstScreen = q.fetchedRowCount();
-    EXPECT_GT(firstScreen, 10);
-    EXPECT_LE(firstScreen, 1 + 2 * DataSetTableModel::kFetchBatch);
+    const int rowHeight = grid.verticalHeader()->defaultSectionSize();
+    const int shown = (grid.viewport()->height() + rowHeight - 1) / rowHeight;
+    EXPECT_GT(shown, 3);
+    EXPECT_EQ(firstScreen, shown + 1);
+    EXPECT_FALSE(grid.viewport()->rect().intersects(
+        grid.visualRect(grid.tableModel()->index(firstScreen - 1, 0))));
     grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
     (void)QTest::qWaitFor([&] { return q.fetchedRowCount() > firstScreen; }, 5000);
     EXPECT_GT(q.fetchedRowCount(), firstScreen);
@@ -116,7 +121,7 @@ TEST_P(DataGrid, CtrlEndReadsToTheEndAndLandsOnTheLastRow) {
         {DBGridColumn::of(QStringLiteral("ID")), DBGridColumn::of(QStringLiteral("NOME"))});
     q.open();
     grid.show();
-    (void)QTest::qWaitFor([&] { return q.fetchedRowCount() > 10; }, 5000);
+    (void)QTest::qWaitFor([&] { return q.fetchedRowCount() > 1; }, 5000);
     const int read = q.fetchedRowCount();
     ASSERT_LT(read, 2000);
 

@@ -4,6 +4,7 @@
 
 #include "platform/db/SqlError.h"
 #include "platform/dbctrls/DBGrid.h"
+#include "platform/dbctrls/DataSetTableModel.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/SpeedButton.h"
@@ -70,9 +71,15 @@ TEST_P(PesquisaGlobal2Test, ConfirmGivesTheColumnCancelAndEmptyListGiveNull) {
                              .toInt());
     EXPECT_FALSE(dlg->Query->active());
 
-    // Cancel with a row current.
+    // Cancel with a row current. The list has read what its grid shows (and the one row past
+    // it), not a fixed batch.
     r = open(kCidades, 1, 2, 1, pgWordSearch, [&] {
         EXPECT_FALSE(dlg->Query->isEmpty());
+        (void)QTest::qWaitFor([&] { return dlg->Query->fetchedRowCount() > 1; }, 5000);
+        QTest::qWait(50);
+        const int shown = dlg->DBGrid1->tableModel()->rowsShown();
+        EXPECT_GT(shown, 3);
+        EXPECT_EQ(dlg->Query->fetchedRowCount(), shown + 1);
         dlg->B_Cancela->click();
     });
     EXPECT_TRUE(r.isNull());

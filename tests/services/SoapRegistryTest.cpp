@@ -323,48 +323,54 @@ constexpr InterfaceInfo otherPort{"ICargas", otherLibrarysUnit, first.guid};
 } // namespace
 
 TEST(Registries, UnregisteringUnitsLeavesOtherLibrariesRegistrationsInForce) {
-    RemotableClassRegistry types;
-    InvokableRegistry ports;
-    const auto registerOwn = [&] {
-        types.RegisterXSClass(ownClass, ns, QStringLiteral("Carga2"), QStringLiteral("Carga"));
-        types.RegisterExternalPropName(ownClass, QStringLiteral("Itens"),
-                                       QStringLiteral("[ArrayItemName=\"Own\"]"));
-        types.RegisterXSClass(ownElement, ns, QStringLiteral("Carga"));
-        ports.RegisterInterface(ownPort, ns, QStringLiteral("utf-8"));
-        ports.RegisterMethodInfo(ownPort, QStringLiteral("Buscar"), QString(), QString(), 5);
-    };
-    registerOwn();
-    types.RegisterXSClass(otherClass, ns, QStringLiteral("Carga2"), QStringLiteral("Carga"));
-    types.RegisterExternalPropName(otherClass, QStringLiteral("Itens"),
-                                   QStringLiteral("[ArrayItemName=\"Other\"]"));
-    ports.RegisterInterface(otherPort, ns, QStringLiteral("utf-8"));
-    ports.RegisterMethodInfo(otherPort, QStringLiteral("Buscar"), QString(), QString(), 9);
-    EXPECT_EQ(types.typeByXSName(ns, QStringLiteral("Carga")), &ownClass);
-    EXPECT_EQ(ports.interfaceByGuid(first.guid), &ownPort);
-    EXPECT_EQ(types.counts(QStringLiteral("Cargas")).classes, 3);
+    for (const bool lookedUp : {true, false}) {
+        SCOPED_TRACE(lookedUp ? "looked up before" : "nothing looked up");
+        RemotableClassRegistry types;
+        InvokableRegistry ports;
+        const auto registerOwn = [&] {
+            types.RegisterXSClass(ownClass, ns, QStringLiteral("Carga2"), QStringLiteral("Carga"));
+            types.RegisterExternalPropName(ownClass, QStringLiteral("Itens"),
+                                           QStringLiteral("[ArrayItemName=\"Own\"]"));
+            types.RegisterXSClass(ownElement, ns, QStringLiteral("Carga"));
+            ports.RegisterInterface(ownPort, ns, QStringLiteral("utf-8"));
+            ports.RegisterMethodInfo(ownPort, QStringLiteral("Buscar"), QString(), QString(), 5);
+        };
+        registerOwn();
+        types.RegisterXSClass(otherClass, ns, QStringLiteral("Carga2"), QStringLiteral("Carga"));
+        types.RegisterExternalPropName(otherClass, QStringLiteral("Itens"),
+                                       QStringLiteral("[ArrayItemName=\"Other\"]"));
+        ports.RegisterInterface(otherPort, ns, QStringLiteral("utf-8"));
+        ports.RegisterMethodInfo(otherPort, QStringLiteral("Buscar"), QString(), QString(), 9);
+        // Unloading right after loading, with nothing looked up yet, or after lookups.
+        if (lookedUp) {
+            EXPECT_EQ(types.typeByXSName(ns, QStringLiteral("Carga")), &ownClass);
+            EXPECT_EQ(ports.interfaceByGuid(first.guid), &ownPort);
+            EXPECT_EQ(types.counts(QStringLiteral("Cargas")).classes, 3);
+        }
 
-    const char* const units[] = {ownUnit};
-    types.unregisterUnits(units);
-    ports.unregisterUnits(units);
+        const char* const units[] = {ownUnit};
+        types.unregisterUnits(units);
+        ports.unregisterUnits(units);
 
-    // The other library's registrations answer as if ours had never been made.
-    EXPECT_EQ(types.typeByXSName(ns, QStringLiteral("Carga")), &otherClass);
-    EXPECT_FALSE(types.entry(ownClass));
-    EXPECT_FALSE(types.entry(ownElement));
-    EXPECT_EQ(types.externalPropOptions(otherClass, QStringLiteral("Itens")),
-              QStringLiteral("[ArrayItemName=\"Other\"]"));
-    EXPECT_TRUE(types.externalPropOptions(ownClass, QStringLiteral("Itens")).isNull());
-    EXPECT_EQ(types.counts(QStringLiteral("Cargas")).total(), 2);
-    EXPECT_EQ(ports.interfaceByGuid(first.guid), &otherPort);
-    EXPECT_EQ(ports.interfaces(), std::vector<const InterfaceInfo*>{&otherPort});
-    EXPECT_FALSE(ports.entry(ownPort));
-    EXPECT_EQ(ports.method(otherPort, QStringLiteral("Buscar"))->returnFlags, 9u);
-    EXPECT_EQ(ports.counts(QStringLiteral("Cargas")).total(), 2);
+        // The other library's registrations answer as if ours had never been made.
+        EXPECT_EQ(types.typeByXSName(ns, QStringLiteral("Carga")), &otherClass);
+        EXPECT_FALSE(types.entry(ownClass));
+        EXPECT_FALSE(types.entry(ownElement));
+        EXPECT_EQ(types.externalPropOptions(otherClass, QStringLiteral("Itens")),
+                  QStringLiteral("[ArrayItemName=\"Other\"]"));
+        EXPECT_TRUE(types.externalPropOptions(ownClass, QStringLiteral("Itens")).isNull());
+        EXPECT_EQ(types.counts(QStringLiteral("Cargas")).total(), 2);
+        EXPECT_EQ(ports.interfaceByGuid(first.guid), &otherPort);
+        EXPECT_EQ(ports.interfaces(), std::vector<const InterfaceInfo*>{&otherPort});
+        EXPECT_FALSE(ports.entry(ownPort));
+        EXPECT_EQ(ports.method(otherPort, QStringLiteral("Buscar"))->returnFlags, 9u);
+        EXPECT_EQ(ports.counts(QStringLiteral("Cargas")).total(), 2);
 
-    // Loading again registers afresh, after what stayed.
-    registerOwn();
-    EXPECT_EQ(types.typeByXSName(ns, QStringLiteral("Carga")), &otherClass);
-    EXPECT_EQ(types.entry(ownElement)->name, QStringLiteral("Carga"));
-    EXPECT_EQ(ports.interfaceByGuid(first.guid), &otherPort);
-    EXPECT_TRUE(ports.entry(ownPort));
+        // Loading again registers afresh, after what stayed.
+        registerOwn();
+        EXPECT_EQ(types.typeByXSName(ns, QStringLiteral("Carga")), &otherClass);
+        EXPECT_EQ(types.entry(ownElement)->name, QStringLiteral("Carga"));
+        EXPECT_EQ(ports.interfaceByGuid(first.guid), &otherPort);
+        EXPECT_TRUE(ports.entry(ownPort));
+    }
 }
