@@ -10,7 +10,8 @@
 // use (and a demo company seeded), published under a handle that the module adopts.
 class HostDatabase {
 public:
-    // `location` is an SQLite file (created when missing) or "postgres://host:port/database".
+    // `location` is an SQLite file (created when missing) or a PostgreSQL connection string (URI
+    // or key=value words).
     explicit HostDatabase(const QString& location);
     ~HostDatabase();
     HostDatabase(const HostDatabase&) = delete;
@@ -18,6 +19,7 @@ public:
 
     std::uintptr_t handle() const { return std::uintptr_t(this); }
     QSqlDatabase connection() const { return m_db; }
+    // The location as it may be shown or stored: a connection string without its password.
     const QString& location() const { return m_location; }
     // The alias of the host's own database component: one per connection, so that several host
     // connections (workstations, benchmarks on two databases) live in one process.
@@ -38,7 +40,6 @@ public:
     void exec(const QString& sql, const QVariantList& params = {});
 
 private:
-    // The location as it may be shown or stored: without a password.
     QString shownLocation() const;
     void replaceSessionRows(int language, int company);
 

@@ -1,5 +1,6 @@
 #include "platform/db/ConnectionFactory.h"
 
+#include "platform/db/ConnectionString.h"
 #include "platform/db/OracleConnection.h"
 #include "platform/db/PostgresConnection.h"
 #include "platform/db/SqlError.h"
@@ -18,16 +19,10 @@ QSqlDatabase ConnectionFactory::addDatabase(const QString& server, const QString
         db.setDatabaseName(QUrl::fromLocalFile(server.mid(7)).toString() +
                            QStringLiteral("?mode=rw"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    } else if (server.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive) ||
-               server.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)) {
-        const QUrl url(server);
+    } else if (ConnectionString::isPostgres(server)) {
+        const ConnectionString parsed = ConnectionString::parse(server);
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-        db.setHostName(url.host());
-        if (url.port() > 0)
-            db.setPort(url.port());
-        db.setDatabaseName(url.path().mid(1));
-        db.setUserName(url.userName());
-        db.setPassword(url.password());
+        parsed.applyTo(db);
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QOCI"), connectionName);
         db.setDatabaseName(server);

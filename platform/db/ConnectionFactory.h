@@ -13,9 +13,9 @@ class Connection;
 class ConnectionFactory {
 public:
     // A new, unopened Qt connection registered under `connectionName` for a server name of the
-    // connection parameters: "sqlite:<file>" (an existing file), "postgres://host[:port]/db"
-    // (user and password, when the URL carries them, are taken from it), or else an Oracle TNS
-    // name.
+    // connection parameters: "sqlite:<file>" (an existing file), a PostgreSQL connection string
+    // (URI or key=value words, see ConnectionString; a password it carries is used), or else an
+    // Oracle TNS name.
     static QSqlDatabase addDatabase(const QString& server, const QString& connectionName);
     // The engine's implementation over an open Qt connection; throws SqlError for a driver we
     // have no engine for.

@@ -2,13 +2,13 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionFactory.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/HostHandle.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlError.h"
 
 #include <QHash>
 #include <QSqlError>
-#include <QUrl>
 
 namespace norva::platform::db {
 
@@ -25,12 +25,13 @@ QString aliasKey(const QString& alias) {
 
 // A server name as it may appear in a message: a URL loses its password.
 QString shown(const QString& server) {
-    QUrl url(server);
-    if (!url.password().isEmpty()) {
-        url.setPassword(QString());
-        return url.toString();
+    if (!ConnectionString::isPostgres(server))
+        return server;
+    try {
+        return ConnectionString::parse(server).withoutPassword();
+    } catch (const SqlError&) {
+        return QStringLiteral("(cadeia de conexão inválida)");
     }
-    return server;
 }
 
 } // namespace
