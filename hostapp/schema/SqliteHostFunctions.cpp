@@ -468,9 +468,10 @@ int SqliteHostFunctions::registerOn(sqlite3* db) {
         if (rc != SQLITE_OK)
             return rc;
     }
-    rc = sqlite3_exec(db, kPrivateTables, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        return rc;
+    // A file that cannot be read yet (damaged, not a database) still opens, so that its own error
+    // is reported where it is used; without these tables a session's statements on them fail
+    // instead of reaching shared rows.
+    sqlite3_exec(db, kPrivateTables, nullptr, nullptr, nullptr);
     return SqliteOracleFunctions::registerOn(db);
 }
 

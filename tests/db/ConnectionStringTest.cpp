@@ -36,7 +36,7 @@ TEST(ConnectionString, ReadsEveryFormAndShowsNoPassword) {
          {},
          {}},
         {"URI with options",
-         QStringLiteral("postgresql://erp:%1@a,b:5432,5433/norva?target_session_attrs=read-write")
+         QStringLiteral("postgresql://erp:%1@a:5432,b:5433/norva?target_session_attrs=read-write")
              .arg(encoded),
          QStringLiteral("a,b"), QStringLiteral("5432,5433"), QStringLiteral("norva"),
          QStringLiteral("erp"), QStringLiteral("target_session_attrs"),
@@ -59,8 +59,9 @@ TEST(ConnectionString, ReadsEveryFormAndShowsNoPassword) {
         EXPECT_EQ(parsed.value(QStringLiteral("port")), c.port);
         EXPECT_EQ(parsed.value(QStringLiteral("dbname")), c.dbname);
         EXPECT_EQ(parsed.value(QStringLiteral("user")), c.user);
-        if (!c.extraKey.isEmpty())
+        if (!c.extraKey.isEmpty()) {
             EXPECT_EQ(parsed.value(c.extraKey), c.extraValue);
+        }
 
         // What may be shown reaches the same place, without the password or a piece of it.
         const QString shown = parsed.withoutPassword();
