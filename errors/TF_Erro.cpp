@@ -4,6 +4,7 @@
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ExceptionText.h"
 #include "platform/ui/Fonts.h"
