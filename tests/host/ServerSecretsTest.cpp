@@ -206,9 +206,10 @@ TEST_F(ServerSecretsPostgreSQL, TheHostNeverShowsTheLoginPassword) {
         ModuleLoader loader(ModuleLoader::defaultPath());
         HostMainWindow window(db, loader, HostMainWindow::Session{});
         for (QWidget* w : window.findChildren<QWidget*>()) {
-            if (auto* label = qobject_cast<QLabel*>(w))
+            if (auto* label = qobject_cast<QLabel*>(w)) {
                 EXPECT_FALSE(label->text().contains(QStringLiteral("L0g#")))
                     << label->text().toStdString();
+            }
         }
         EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("L0g#")));
     }
