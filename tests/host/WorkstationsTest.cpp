@@ -2,9 +2,14 @@
 // one session leaves for itself (hand-over rows, accounting inconsistencies) is its alone.
 #include "tests/host/HostFixture.h"
 
+#include "hostapp/schema/HostSchema.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 using norva::testsupport::TestEngine;
 
@@ -87,6 +92,56 @@ TEST_P(Workstations, AccountingErrorLeavesTheOtherWorkstationsInconsistencies) {
             .toInt(),
         0);
     EXPECT_EQ(go(*other), QStringLiteral("1"));
+}
+
+// The host's rights functions answer "not allowed" for a session without a user and for a user
+// without a rights row; the module reads them through NVL(..., 0) and so denies.
+TEST_P(Workstations, RightsAreDeniedToAnUnknownUser) {
+    const QString rights = QStringLiteral(
+        "SELECT NVL(norva.pkg_norva.get_NO_INSERT,0), NVL(norva.pkg_norva.get_NO_UPDATE,0), "
+        "NVL(norva.pkg_norva.get_NO_DELETE,0) FROM DUAL");
+    EXPECT_EQ(host->rows(rights), QStringLiteral("1:1:1"));
+    host->db->setSessionUser(QStringLiteral("ESTRANHO"));
+    EXPECT_EQ(host->rows(rights), QStringLiteral("1:1:1"));
+    host->db->setUserRights(QStringLiteral("DEMO"), false, true, false);
+    host->db->setSessionUser(QStringLiteral("DEMO"));
+    EXPECT_EQ(host->rows(rights), QStringLiteral("0:1:0"));
+}
+
+// The demo database and a folder made for it are the user's alone; a settings file of another
+// user is not read.
+TEST(LocalFiles, DemoDatabaseAndFolderAreTheUsersAlone) {
+    norva::testsupport::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("dados"));
+    const QString file = folder + QStringLiteral("/demo.db");
+    {
+        HostDatabase db(file);
+        db.prepare(QString());
+    }
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+    for (const QString& path : {folder, file, file + QStringLiteral("-wal")}) {
+        if (QFileInfo::exists(path)) {
+            SCOPED_TRACE(path.toStdString());
+            EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions());
+        }
+    }
+}
+
+TEST(LocalFiles, SettingsFileOfAnotherUserIsRefused) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "só o root passa um arquivo a outro usuário";
+    norva::testsupport::TempDir dir;
+    const QString ini = dir.file(QStringLiteral("local_entrega.ini"));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[database]\nrole_password=OUTRO\n");
+    f.close();
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(norva::hostapp::HostSchema::loadRolePasswordFromSettings(ini));
+    ASSERT_EQ(::chown(ini.toLocal8Bit().constData(), 65534, 65534), 0);
+    EXPECT_FALSE(norva::hostapp::HostSchema::loadRolePasswordFromSettings(ini));
+    norva::hostapp::HostSchema::setRolePassword(QStringLiteral("NORVA_USER"), QString());
 }
 
 } // namespace

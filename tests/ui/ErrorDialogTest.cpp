@@ -214,6 +214,32 @@ TEST_F(ErrorDialogTest, CopiesTheFiveEntriesWithTheUntranslatedText) {
                   raw + QStringLiteral("\n"));
 }
 
+// A connection of the module's own that fails: neither the dialog nor the clipboard carries the
+// password of the connection string.
+TEST_F(ErrorDialogTest, AFailedConnectionShowsAndCopiesNoPassword) {
+    norva::platform::db::Database own;
+    own.setAliasName(QStringLiteral("Proprio"));
+    own.setParams({QStringLiteral("SERVER NAME=postgres://erp:S3nh%23a%2F%3F%40%3Ax@127.0.0.1:1/"
+                                  "norva?connect_timeout=5")});
+    QString shown;
+    norva::testsupport::WhenModal copy(
+        [&](QWidget* w) {
+            shown = F_Erro->Memo1->toPlainText();
+            F_Erro->Copiarinformaestcnicas1->trigger();
+            pressEnter(w);
+        },
+        QStringLiteral("F_Erro"));
+    guarded(nullptr, [&] { own.open(); });
+    ASSERT_TRUE(copy.ran());
+    EXPECT_TRUE(shown.contains(QStringLiteral("127.0.0.1"))) << shown.toStdString();
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    for (const QString& piece : {QStringLiteral("S3nh"), QStringLiteral("%23a")}) {
+        EXPECT_FALSE(shown.contains(piece)) << shown.toStdString();
+        EXPECT_FALSE(clipboard.contains(piece)) << clipboard.toStdString();
+        EXPECT_FALSE(F_Erro->sMensagemTecnica.contains(piece));
+    }
+}
+
 TEST_F(ErrorDialogTest, WithTheConnectionGoneShowsTheRawTextAndRaisesNothing) {
     host.reset(); // the host closes its connection under the module
     norva::testsupport::ScriptedMessages noOtherBox;
