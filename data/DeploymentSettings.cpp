@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace norva::data {
 
@@ -23,6 +25,13 @@ QString DeploymentSettings::value(const char* envName, const QString& key) {
     const QString file = settingsFile();
     if (!QFile::exists(file))
         return {};
+    // Another user's file could hand us their server and password, or read ours.
+    if (QFileInfo(file).ownerId() != ::getuid())
+        throw std::runtime_error(
+            QStringLiteral("O arquivo de configuração \"%1\" pertence a outro usuário; ele só é "
+                           "usado quando pertence ao usuário que executa o programa.")
+                .arg(QDir::toNativeSeparators(file))
+                .toStdString());
     const QFile::Permissions p = QFile::permissions(file);
     if (p & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther))
         throw std::runtime_error(

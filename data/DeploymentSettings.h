@@ -7,7 +7,8 @@ namespace norva::data {
 // Secrets and addresses that belong to the deployment, never to the code: the role password
 // and, for a connection of the module's own, the server, user and password. Read from the
 // environment (NORVA_ROLE_PASSWORD, NORVA_SERVER_NAME, NORVA_USER_NAME, NORVA_PASSWORD) or else
-// from an INI file readable only by its owner (NORVA_SETTINGS_FILE, by default
+// from an INI file of the user running the program, readable only by them (NORVA_SETTINGS_FILE, by
+// default
 // ~/.config/norva/local_entrega.ini, keys RolePassword, ServerName, UserName, Password in
 // section [Database]). Values are never logged or put in error texts.
 class DeploymentSettings {

@@ -4,6 +4,7 @@
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ExceptionText.h"
 #include "platform/ui/Fonts.h"
@@ -118,7 +119,11 @@ void TF_Erro::ensureControls() {
 void TF_Erro::Translate(QObject*, const std::exception& E) {
     ensureControls();
     const QString text = exceptionText(E);
-    if (text.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
+    // Only the server's accounting raises this error; a text that merely contains the marker (our
+    // own messages repeat what the user typed) is an ordinary error.
+    const auto* server = dynamic_cast<const platform::db::SqlError*>(&E);
+    if (server && server->raisedByServer() &&
+        text.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
         showInconsistencies();
         return;
     }

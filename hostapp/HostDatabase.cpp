@@ -3,13 +3,15 @@
 #include "hostapp/DemoSeeder.h"
 #include "hostapp/schema/HostSchema.h"
 
-#include "platform/db/ConnectionFactory.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/HostHandle.h"
+#include "platform/db/PostgresRoleCheck.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlError.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
@@ -17,11 +19,36 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
 [[noreturn]] void fail(const QString& text) {
     throw std::runtime_error(text.toStdString());
+}
+
+// The ERP's data is the user's alone: a folder made for it and the database file (with the
+// journal files SQLite makes beside it, which take the file's mode) are not readable by other
+// local users. A folder that existed before is left as its owner set it.
+void keepPrivate(const QFileInfo& info) {
+    const QString folder = info.absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        if (!QDir().mkpath(folder))
+            fail(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString file = info.absoluteFilePath();
+    if (!info.exists()) {
+        QFile create(file);
+        if (!create.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            fail(QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(file));
+    }
+    if (QFileInfo(file).ownerId() == ::getuid()) {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            if (QFileInfo::exists(file + suffix))
+                QFile::setPermissions(file + suffix, QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
 }
 
 } // namespace
@@ -30,15 +57,20 @@ HostDatabase::HostDatabase(const QString& location)
     : m_location(location) {
     norva::hostapp::HostSchema::installSqliteFunctions();
     const QString name = norva::platform::db::HostHandle::connectionName(handle());
-    if (norva::platform::db::ConnectionFactory::isPostgres(location)) {
-        // Credentials in the location win; otherwise libpq takes them from PGUSER, PGPASSWORD
-        // or ~/.pgpass, as every PostgreSQL client does.
-        m_db = norva::platform::db::ConnectionFactory::addDatabase(location, name);
+    if (norva::platform::db::ConnectionString::isPostgres(location)) {
+        // Only the text without the password is kept: it is what the status bar, messages and the
+        // session rows show. The password (when the string carries one) goes to the connection
+        // alone; otherwise libpq takes it from PGPASSWORD, the password file or the service file,
+        // as every PostgreSQL client does.
+        const auto parsed = norva::platform::db::ConnectionString::parse(location);
+        m_location = parsed.withoutPassword();
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        parsed.applyTo(m_db);
     } else {
         const QFileInfo info(location);
         if (info.exists() && !info.isFile())
             fail(QStringLiteral("\"%1\" não é um arquivo de banco de dados.").arg(location));
-        QDir().mkpath(info.absolutePath());
+        keepPrivate(info);
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         m_db.setDatabaseName(info.absoluteFilePath());
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -85,8 +117,7 @@ HostDatabase::~HostDatabase() {
 }
 
 QString HostDatabase::shownLocation() const {
-    // A password in the location never reaches a message or a table.
-    return norva::platform::db::ConnectionFactory::shown(m_location);
+    return m_location;
 }
 
 void HostDatabase::reopen() {
@@ -183,10 +214,13 @@ void HostDatabase::loadRolePassword() {
         norva::hostapp::HostSchema::loadRolePasswordFromEnvironment();
         return;
     }
-    // The server keeps a salted hash; the password reaches it as a bound value.
+    // The server keeps a bcrypt hash, made here so that the password never travels (a statement
+    // log would record it). Only the schema's owner may set it: this is the demo host playing the
+    // deployment step.
     if (!password.isEmpty())
-        exec(QStringLiteral("SELECT NORVA.DEFINE_ROLE_PASSWORD(:papel, :senha) FROM DUAL"),
-             {QStringLiteral("NORVA_USER"), password});
+        exec(
+            QStringLiteral("SELECT NORVA.DEFINE_ROLE_PASSWORD(:papel, :senha) FROM DUAL"),
+            {QStringLiteral("NORVA_USER"), norva::platform::db::PostgresRoleCheck::hash(password)});
 }
 
 void HostDatabase::setUserRights(const QString& user, bool noInsert, bool noUpdate, bool noDelete) {

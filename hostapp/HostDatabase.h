@@ -13,8 +13,8 @@
 // puts back the session's user and company.
 class HostDatabase {
 public:
-    // `location` is an SQLite file (created when missing), "postgres://host:port/database" or
-    // libpq's "host=a,b port=1,2 dbname=... target_session_attrs=read-write".
+    // `location` is an SQLite file (created when missing) or a PostgreSQL connection string (URI
+    // or key=value words).
     explicit HostDatabase(const QString& location);
     ~HostDatabase();
     HostDatabase(const HostDatabase&) = delete;
@@ -22,6 +22,7 @@ public:
 
     std::uintptr_t handle() const { return std::uintptr_t(this); }
     QSqlDatabase connection() const { return m_db; }
+    // The location as it may be shown or stored: a connection string without its password.
     const QString& location() const { return m_location; }
     // The alias of the host's own database component: one per connection, so that several host
     // connections (workstations, benchmarks on two databases) live in one process.
@@ -46,7 +47,6 @@ public:
     void exec(const QString& sql, const QVariantList& params = {});
 
 private:
-    // The location as it may be shown or stored: without a password.
     QString shownLocation() const;
     void replaceSessionRows(int language, int company);
     // The host's side of a reconnect (see HostHandle): open the connection again, and put back

@@ -2,6 +2,8 @@
 #include "hostapp/HostMainWindow.h"
 #include "hostapp/ModuleLoader.h"
 
+#include "platform/db/ConnectionString.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -81,6 +84,31 @@ void scheduleScreenshot(QWidget* mainWindow, const QString& path, const QString&
     poll->start();
 }
 
+// A password on the command line is there for every local user to read (ps, /proc): the
+// argument is blanked in the process's own copy, which is what those read, once it is parsed.
+// A password file, a service file or PGPASSWORD keep it off the command line altogether.
+void hideDatabasePassword(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        char* value = nullptr;
+        if (qstrncmp(argv[i], "--database=", 11) == 0)
+            value = argv[i] + 11;
+        else if (qstrcmp(argv[i - 1], "--database") == 0)
+            value = argv[i];
+        if (!value ||
+            !norva::platform::db::ConnectionString::isPostgres(QString::fromLocal8Bit(value)))
+            continue;
+        bool password = true;
+        try {
+            password = norva::platform::db::ConnectionString::parse(QString::fromLocal8Bit(value))
+                           .hasPassword();
+        } catch (const std::exception&) {
+            // Unreadable: blank it all the same, it may still hold one.
+        }
+        if (password)
+            std::memset(value, '*', std::strlen(value));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,8 +124,9 @@ int main(int argc, char** argv) {
                               QStringLiteral("/norva-demo.db");
     QCommandLineOption database(
         QStringLiteral("database"),
-        QStringLiteral("Banco do ERP: arquivo SQLite, postgres://host:porta/banco ou a cadeia "
-                       "de conexão da libpq (\"host=a,b ... target_session_attrs=read-write\")."),
+        QStringLiteral("Banco do ERP: arquivo SQLite ou cadeia de conexão PostgreSQL "
+                       "(postgres://host:porta/banco ou host=... dbname=...); a senha vem de "
+                       "PGPASSWORD, do arquivo de senhas ou do arquivo de serviços."),
         QStringLiteral("local"), defaultDb);
     QCommandLineOption language(QStringLiteral("language"),
                                 QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."),
@@ -124,6 +153,7 @@ int main(int argc, char** argv) {
     cli.addOptions(
         {database, language, company, noInsert, noUpdate, noDelete, open, module, screenshot});
     cli.process(app);
+    hideDatabasePassword(argc, argv);
 
     try {
         HostDatabase db(cli.value(database));

@@ -9,7 +9,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$root/scripts/setup.sh" debug | tail -n 1)
 data="$root/build/run"
+# The demo database is the user's alone.
 mkdir -p "$data"
+chmod 700 "$data"
 database="$data/norva-demo.db"
 if [ "${1:-}" = "--pg" ]; then
     shift

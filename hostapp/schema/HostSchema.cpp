@@ -6,6 +6,7 @@
 #include "platform/db/SqlError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -15,6 +16,7 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace norva::hostapp {
 
@@ -266,7 +268,7 @@ bool HostSchema::loadRolePasswordFromSettings(const QString& iniPath) {
         return false;
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    if (file.permissions() & others)
+    if (file.permissions() & others || QFileInfo(file).ownerId() != ::getuid())
         return false;
     const QSettings settings(iniPath, QSettings::IniFormat);
     const QString password = settings.value(QStringLiteral("database/role_password")).toString();

@@ -45,7 +45,8 @@ public:
     // Reads NORVA_ROLE_PASSWORD (role NORVA_USER) from the environment, when set.
     static void loadRolePasswordFromEnvironment();
     // Reads "database/role_password" (role NORVA_USER) from an INI settings file. The file must
-    // be readable by its owner only; otherwise it is refused (returns false) and nothing is read.
+    // belong to the user running the program and be readable by them only; otherwise it is
+    // refused (returns false) and nothing is read.
     static bool loadRolePasswordFromSettings(const QString& iniPath);
 
     // Moves the server clock (SYSDATE) away from the workstation's, in seconds.

@@ -299,15 +299,16 @@ void fnGetUsuario(sqlite3_context* ctx, int, sqlite3_value**) {
     resultText(ctx, s->usuario);
 }
 
+// A session without a user, or a user without a rights row, may do nothing: 1 (not allowed).
 void userRight(sqlite3_context* ctx, const char* sql) {
     const SqliteSession* s = session(ctx);
     if (s->usuario.isEmpty())
-        return sqlite3_result_null(ctx);
+        return sqlite3_result_int(ctx, 1);
     sqlite3_value* value = nullptr;
     QString error;
     const int rc = runSql(sqlite3_context_db_handle(ctx), sql, {s->usuario}, &value, &error);
     if (rc == SQLITE_DONE)
-        return sqlite3_result_null(ctx);
+        return sqlite3_result_int(ctx, 1);
     if (rc != SQLITE_ROW)
         return resultError(ctx, error);
     sqlite3_result_value(ctx, value);
@@ -376,6 +377,30 @@ void destroySession(void* p) {
     }
     delete s;
 }
+
+// What belongs to one session: the hand-over rows the host leaves for a module and the
+// accounting inconsistencies of its own errors. TEMP tables are the connection's alone, go with
+// it, and are found before the main database's tables of the same name.
+constexpr const char* kPrivateTables = R"SQL(
+CREATE TEMP TABLE IF NOT EXISTS "NORVA.NORVA_SESSION" (
+    NAME VARCHAR2(100) NOT NULL,
+    C_VALUE VARCHAR2(4000),
+    N_VALUE NUMBER);
+CREATE TEMP TABLE IF NOT EXISTS "NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO" (
+    CODIGO_EMPRESA NUMBER(6),
+    DATA DATE,
+    CHAVE NUMBER,
+    ESPECIE VARCHAR2(10),
+    DOCUMENTO VARCHAR2(30),
+    DESCRICAO_ERRO VARCHAR2(4000));
+CREATE TEMP TABLE IF NOT EXISTS "NORVA_FIS.INCONSISTENCIA_PENDENTE" (
+    CODIGO_EMPRESA NUMBER(6),
+    DATA DATE,
+    CHAVE NUMBER,
+    ESPECIE VARCHAR2(10),
+    DOCUMENTO VARCHAR2(30),
+    DESCRICAO_ERRO VARCHAR2(4000));
+)SQL";
 
 using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
 
@@ -449,6 +474,10 @@ int SqliteHostFunctions::registerOn(sqlite3* db) {
         if (rc != SQLITE_OK)
             return rc;
     }
+    // A file that cannot be read yet (damaged, not a database) still opens, so that its own error
+    // is reported where it is used; without these tables a session's statements on them fail
+    // instead of reaching shared rows.
+    sqlite3_exec(db, kPrivateTables, nullptr, nullptr, nullptr);
     return SqliteOracleFunctions::registerOn(db);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionFactory.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/HostHandle.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlError.h"
@@ -29,6 +30,17 @@ QMultiHash<quintptr, Database*>& adopters() {
 
 QString aliasKey(const QString& alias) {
     return alias.trimmed().toCaseFolded();
+}
+
+// A server name as it may appear in a message: a URL loses its password.
+QString shown(const QString& server) {
+    if (!ConnectionString::isPostgres(server))
+        return server;
+    try {
+        return ConnectionString::parse(server).withoutPassword();
+    } catch (const SqlError&) {
+        return QStringLiteral("(cadeia de conexão inválida)");
+    }
 }
 
 } // namespace
@@ -128,7 +140,7 @@ void Database::open() {
         QSqlDatabase::removeDatabase(m_ownConnectionName);
         m_ownConnectionName.clear();
         throw SqlError(QStringLiteral("Não foi possível conectar ao banco de dados \"%1\": %2")
-                           .arg(ConnectionFactory::shown(server), msg));
+                           .arg(shown(server), msg));
     }
     try {
         bind(db);
@@ -136,7 +148,7 @@ void Database::open() {
     } catch (const SqlError& e) {
         close();
         throw SqlError(QStringLiteral("Não foi possível conectar ao banco de dados \"%1\": %2")
-                           .arg(ConnectionFactory::shown(server), e.message()),
+                           .arg(shown(server), e.message()),
                        e.code());
     }
     if (m_afterConnect)

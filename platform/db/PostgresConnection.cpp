@@ -1,6 +1,7 @@
 #include "platform/db/PostgresConnection.h"
 
 #include "platform/db/PostgresCursor.h"
+#include "platform/db/PostgresRoleCheck.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqlError.h"
 
@@ -49,7 +50,20 @@ std::unique_ptr<Cursor> PostgresConnection::readOnlyCursor(const QString& sql,
 
 int PostgresConnection::execute(const QString& sql, const QList<QVariant>& values,
                                 const QStringList&) {
+    // Enabling a role: the password stays here, the server gets a proof (PostgresRoleCheck).
+    const QString setRole = dialect().setRole.section(QStringLiteral("%1"), 0, 0);
+    const QString tail = QStringLiteral(", $1)");
+    if (values.size() == 1 && sql.startsWith(setRole) && sql.endsWith(tail)) {
+        PostgresRoleCheck::enable(
+            m_conn, sql.mid(setRole.size(), sql.size() - setRole.size() - tail.size()),
+            values.at(0).toString());
+        return 0;
+    }
     return PostgresCursor::execute(m_conn, sql, values);
+}
+
+void PostgresConnection::commit() {
+    PostgresCursor::commit(m_conn);
 }
 
 void PostgresConnection::rollback() {

@@ -22,6 +22,7 @@ public:
                                            const QStringList& names) override;
     int execute(const QString& sql, const QList<QVariant>& values,
                 const QStringList& names) override;
+    void commit() override;
     void rollback() override;
     bool inTransaction() const override;
     bool lost() override;

@@ -77,7 +77,18 @@ SqlError errorOf(PGconn* conn, const PGresult* res) {
     QString text = primary ? QString::fromUtf8(primary) : lostConnectionMessage(conn);
     if (const char* detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr)
         text += QStringLiteral(" (") + QString::fromUtf8(detail) + QLatin1Char(')');
-    return SqlError(text, state ? QString::fromLatin1(state) : QString());
+    // Class P0: RAISE in a routine of the server.
+    const bool raised = state && qstrncmp(state, "P0", 2) == 0;
+    SqlError error(text, state ? QString::fromLatin1(state) : QString(),
+                   raised ? SqlError::Origin::RaisedByServer : SqlError::Origin::Other);
+    // A COMMIT after this error only rolls back; it reports this reason.
+    PostgresCursor::noteFailure(conn, text);
+    return error;
+}
+
+QHash<PGconn*, QString>& lastFailure() {
+    thread_local QHash<PGconn*, QString> table;
+    return table;
 }
 
 void drain(PGconn* conn) {
@@ -598,6 +609,41 @@ int PostgresCursor::execute(PGconn* conn, const QString& sql, const QList<QVaria
     if (error)
         throw *error;
     return changed;
+}
+
+void PostgresCursor::noteFailure(PGconn* conn, const QString& reason) {
+    lastFailure().insert(conn, reason);
+}
+
+void PostgresCursor::commit(PGconn* conn) {
+    claim(conn);
+    // After an error the server keeps the transaction only to roll it back: its COMMIT succeeds
+    // as a ROLLBACK. That is a failure, with the reason of the error that caused it (a caller
+    // may have caught that error and gone on).
+    const bool aborted = PQtransactionStatus(conn) == PQTRANS_INERROR;
+    const QString reason = lastFailure().take(conn);
+    send(conn, QStringLiteral("COMMIT"), {});
+    bool rolledBack = aborted;
+    std::optional<SqlError> error;
+    while (PGresult* res = PQgetResult(conn)) {
+        const ExecStatusType status = PQresultStatus(res);
+        if (status == PGRES_COMMAND_OK)
+            rolledBack = rolledBack || qstrcmp(PQcmdStatus(res), "ROLLBACK") == 0;
+        else if (!error)
+            error = errorOf(conn, res);
+        PQclear(res);
+    }
+    if (!error && PQstatus(conn) == CONNECTION_BAD)
+        error = errorOf(conn, nullptr);
+    if (error)
+        throw *error;
+    if (rolledBack) {
+        QString text = QStringLiteral("Nada foi gravado: o servidor desfez a transação por causa "
+                                      "de um erro anterior nela");
+        if (!reason.isEmpty())
+            text += QStringLiteral(" (") + reason + QLatin1Char(')');
+        throw SqlError(text + QLatin1Char('.'), QStringLiteral("25P02"));
+    }
 }
 
 } // namespace norva::platform::db

@@ -54,6 +54,11 @@ public:
     static void claim(pg_conn* conn);
     // A transaction is open on `conn` (also while a cursor streams on it).
     static bool transactionOpen(pg_conn* conn);
+    // Commits the transaction on `conn`. Throws SqlError when the server rolled it back instead
+    // (an earlier error in it), giving that error's reason.
+    static void commit(pg_conn* conn);
+    // The last error the server reported on `conn`, kept for the commit that it spoils.
+    static void noteFailure(pg_conn* conn, const QString& reason);
 
 private:
     // The next single-row result from the server; nullptr at the end.

@@ -155,7 +155,12 @@ void SqliteCursor::fail(int rc) const {
     QString msg = engineMessage(m_db);
     if (msg.isEmpty())
         msg = QString::fromUtf8(sqlite3_errstr(rc));
-    throw SqlError(msg, QString::number(code));
+    // Raised on purpose: RAISE in a trigger, or a host routine's application error (numbered in
+    // Oracle's range for them, ORA-20000 to ORA-20999).
+    const bool raised = code == SQLITE_CONSTRAINT_TRIGGER ||
+                        (code == SQLITE_ERROR && msg.startsWith(QLatin1String("ORA-20")));
+    throw SqlError(msg, QString::number(code),
+                   raised ? SqlError::Origin::RaisedByServer : SqlError::Origin::Other);
 }
 
 QString SqliteCursor::columnName(int column) const {

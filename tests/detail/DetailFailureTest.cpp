@@ -210,5 +210,51 @@ TEST_P(DetailFailureTest, ASaveCommitsTheTransactionTheCallerHadStarted) {
     EXPECT_EQ(stored(), kSeeded + QStringLiteral(" 4:Loja:"));
 }
 
+// A statement of the save fails and the commit hook swallows its error. Where the server undoes
+// the whole transaction after an error (PostgreSQL: its COMMIT then only rolls back) the save
+// fails with the server's reason and nothing is stored; where only the failed statement is
+// undone (SQLite, as Oracle) the rest of the save is stored.
+TEST_P(DetailFailureTest, ASwallowedErrorFailsTheSaveWhereTheServerUndoesTheTransaction) {
+    const bool serverUndoes = GetParam() == testsupport::TestEngine::PostgreSQL;
+    auditThen([] {
+        try {
+            write(QStringLiteral("INSERT INTO FILHO (ID, DETALHE_ID) VALUES (1, 3)"));
+        } catch (const SqlError&) {
+            // swallowed, as careless code does
+        }
+    });
+    ScriptedMessages answers;
+    if (serverUndoes)
+        answers.expect(MessageType::Confirmation,
+                       QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                       MessageResult::No);
+    WhenModal save([&](QWidget*) {
+        activate();
+        type(detalhe->DBEdit1, QStringLiteral("Loja"));
+        detalhe->B_Grava->click();
+        if (serverUndoes) {
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors.first().contains(QStringLiteral("Nada foi gravado")))
+                << errors.first().toStdString();
+            EXPECT_TRUE(errors.first().contains(QStringLiteral("duplicate key")))
+                << errors.first().toStdString();
+            EXPECT_TRUE(detalhe->isVisible());
+            detalhe->B_Sair->click();
+        }
+    });
+    detalhe->NovoRegistro(lista->MainTable);
+    ASSERT_TRUE(save.ran());
+    EXPECT_FALSE(dm->Database1->inTransaction());
+    if (serverUndoes) {
+        EXPECT_EQ(stored(), kSeeded);
+        EXPECT_EQ(stored("AUDITORIA"), QString());
+    } else {
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored(), kSeeded + QStringLiteral(" 4:Loja:"));
+        EXPECT_EQ(stored("AUDITORIA"), QStringLiteral("gravado"));
+    }
+    EXPECT_EQ(stored("FILHO"), QStringLiteral("1:3"));
+}
+
 } // namespace
 } // namespace norva::detailtest

@@ -98,6 +98,32 @@ protected:
             ->scalarNative(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)))
             .toInt();
     }
+    // The online accounting's error as the server raises it (a trigger's RAISE), through the
+    // module's alias.
+    void accountingError(const QString& text) {
+        ASSERT_TRUE(host->execNative(
+            QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CONTABIL_TESTE (X NUMBER)")));
+        ASSERT_TRUE(
+            host->execNative(QStringLiteral("DROP TRIGGER IF EXISTS CONTABIL_TESTE_FALHA")));
+        ASSERT_TRUE(host->execNative(
+            QStringLiteral("CREATE TEMP TRIGGER CONTABIL_TESTE_FALHA BEFORE INSERT ON "
+                           "CONTABIL_TESTE BEGIN SELECT RAISE(ABORT, '%1'); END")
+                .arg(text)));
+        norva::platform::db::Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql({QStringLiteral("INSERT INTO CONTABIL_TESTE (X) VALUES (1)")});
+        q.execSql();
+        ADD_FAILURE() << "the server raised nothing";
+    }
+    // The error of a statement that the server answers with the accounting's error.
+    norva::platform::db::SqlError caughtAccountingError(const QString& text) {
+        try {
+            accountingError(text);
+        } catch (const norva::platform::db::SqlError& e) {
+            return e;
+        }
+        return norva::platform::db::SqlError(QString());
+    }
     // Presses Enter in the dialog's memo, as a user would.
     static void pressEnter(QWidget* dialog) {
         auto* erro = static_cast<TF_Erro*>(dialog);
@@ -188,6 +214,32 @@ TEST_F(ErrorDialogTest, CopiesTheFiveEntriesWithTheUntranslatedText) {
                   raw + QStringLiteral("\n"));
 }
 
+// A connection of the module's own that fails: neither the dialog nor the clipboard carries the
+// password of the connection string.
+TEST_F(ErrorDialogTest, AFailedConnectionShowsAndCopiesNoPassword) {
+    norva::platform::db::Database own;
+    own.setAliasName(QStringLiteral("Proprio"));
+    own.setParams({QStringLiteral("SERVER NAME=postgres://erp:S3nh%23a%2F%3F%40%3Ax@127.0.0.1:1/"
+                                  "norva?connect_timeout=5")});
+    QString shown;
+    norva::testsupport::WhenModal copy(
+        [&](QWidget* w) {
+            shown = F_Erro->Memo1->toPlainText();
+            F_Erro->Copiarinformaestcnicas1->trigger();
+            pressEnter(w);
+        },
+        QStringLiteral("F_Erro"));
+    guarded(nullptr, [&] { own.open(); });
+    ASSERT_TRUE(copy.ran());
+    EXPECT_TRUE(shown.contains(QStringLiteral("127.0.0.1"))) << shown.toStdString();
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    for (const QString& piece : {QStringLiteral("S3nh"), QStringLiteral("%23a")}) {
+        EXPECT_FALSE(shown.contains(piece)) << shown.toStdString();
+        EXPECT_FALSE(clipboard.contains(piece)) << clipboard.toStdString();
+        EXPECT_FALSE(F_Erro->sMensagemTecnica.contains(piece));
+    }
+}
+
 TEST_F(ErrorDialogTest, WithTheConnectionGoneShowsTheRawTextAndRaisesNothing) {
     host.reset(); // the host closes its connection under the module
     norva::testsupport::ScriptedMessages noOtherBox;
@@ -236,8 +288,9 @@ TEST_F(ErrorDialogTest, AccountingErrorListsTheInconsistenciesAndEmptiesTheTable
             QTest::keyClick(seen->cxGrid1, Qt::Key_Escape);
         },
         QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    guarded(nullptr, [] {
-        throw std::runtime_error("ORA-20100: CTB_ONLINE - lançamento contábil inconsistente");
+    guarded(nullptr, [this] {
+        accountingError(
+            QStringLiteral("ORA-20100: CTB_ONLINE - lançamento contábil inconsistente"));
     });
     ASSERT_TRUE(look.ran());
     EXPECT_EQ(headers,
@@ -261,7 +314,7 @@ TEST_F(ErrorDialogTest, AccountingErrorListsTheInconsistenciesAndEmptiesTheTable
 TEST_F(ErrorDialogTest, AccountingErrorWithoutInconsistenciesShowsNothing) {
     norva::testsupport::ScriptedMessages noBox;
     norva::testsupport::WhenModal unexpected([&](QWidget* w) { w->hide(); });
-    F_Erro->Translate(nullptr, std::runtime_error("CTB_ONLINE"));
+    F_Erro->Translate(nullptr, caughtAccountingError(QStringLiteral("CTB_ONLINE")));
     QTest::qWait(30);
     EXPECT_FALSE(unexpected.ran());
     EXPECT_EQ(count("NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
@@ -278,12 +331,53 @@ TEST_F(ErrorDialogTest, FailureOpeningTheListStillDisposesOfItAndClearsTheTable)
     g_failSubstr = true;
     norva::testsupport::ScriptedMessages messages;
     messages.expectContaining(MessageType::Error, QStringLiteral("falha simulada"));
-    guarded(nullptr, [] { throw std::runtime_error("CTB_ONLINE"); });
+    guarded(nullptr, [this] { accountingError(QStringLiteral("CTB_ONLINE")); });
     EXPECT_EQ(count("NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
     EXPECT_EQ(count("NORVA_FIS.INCONSISTENCIA_PENDENTE"), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w), nullptr);
+}
+
+// The marker counts only in an error the server raised: our own messages repeat what the user
+// typed, and a text or a plain exception carrying it is an ordinary error that empties nothing.
+TEST_F(ErrorDialogTest, MarkerOutsideAServerErrorIsAnOrdinaryError) {
+    ASSERT_TRUE(host->execNative(QStringLiteral(
+        "INSERT INTO \"NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO\" (CODIGO_EMPRESA, CHAVE) "
+        "VALUES (1, 7)")));
+    QString typed;
+    try {
+        norva::platform::db::Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql({QStringLiteral("select 'CTB_ONLINE' valor from dual")});
+        q.open();
+        q.fieldByName(QStringLiteral("valor")).asFloat();
+    } catch (const norva::platform::db::SqlError& e) {
+        ASSERT_FALSE(e.raisedByServer());
+        ASSERT_TRUE(e.message().contains(QStringLiteral("CTB_ONLINE")));
+        const std::exception_ptr errors[] = {
+            std::current_exception(),
+            std::make_exception_ptr(std::runtime_error("ORA-20100: CTB_ONLINE digitado"))};
+        for (const std::exception_ptr& error : errors) {
+            int shown = 0;
+            norva::testsupport::WhenModal dialog(
+                [&](QWidget* w) {
+                    ++shown;
+                    pressEnter(w);
+                },
+                QStringLiteral("F_Erro"));
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& x) {
+                F_Erro->Translate(nullptr, x);
+            }
+            EXPECT_EQ(shown, 1);
+            EXPECT_TRUE(F_Erro->sMensagemTecnica.contains(QStringLiteral("CTB_ONLINE")));
+            EXPECT_EQ(count("NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"), 1);
+        }
+        typed = e.message();
+    }
+    EXPECT_FALSE(typed.isEmpty());
 }
 
 TEST_F(ErrorDialogTest, ListHeaderCarriesTheCompanyAndTheServerDay) {

@@ -1,0 +1,90 @@
+#include "platform/db/ConnectionString.h"
+
+#include "platform/db/SqlError.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <libpq-fe.h>
+
+namespace norva::platform::db {
+
+namespace {
+
+// A value as libpq reads it inside single quotes.
+QString quoted(const QString& value) {
+    QString out = value;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+} // namespace
+
+bool ConnectionString::isPostgres(const QString& text) {
+    static const QRegularExpression words(QStringLiteral("^\\s*[A-Za-z_]+\\s*="));
+    return text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           words.match(text).hasMatch();
+}
+
+ConnectionString ConnectionString::parse(const QString& text) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(text.toUtf8().constData(), &error);
+    if (!options) {
+        // libpq's message may quote a piece of the text, password included.
+        PQfreemem(error);
+        throw SqlError(QStringLiteral("A cadeia de conexão PostgreSQL é inválida."));
+    }
+    ConnectionString result;
+    for (const PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QString key = QString::fromUtf8(o->keyword);
+        const QString val = QString::fromUtf8(o->val);
+        if (key == QLatin1String("password"))
+            result.m_password = val;
+        else
+            result.m_options.append({key, val});
+    }
+    PQconninfoFree(options);
+    return result;
+}
+
+QString ConnectionString::value(const QString& key) const {
+    if (key == QLatin1String("password"))
+        return m_password;
+    for (const auto& [k, v] : m_options) {
+        if (k == key)
+            return v;
+    }
+    return {};
+}
+
+QString ConnectionString::withoutPassword() const {
+    QStringList words;
+    for (const auto& [k, v] : m_options)
+        words.append(k + QLatin1Char('=') + quoted(v));
+    return words.join(QLatin1Char(' '));
+}
+
+void ConnectionString::applyTo(QSqlDatabase& db) const {
+    // Qt's driver takes these as its connect options and turns every ';' into a blank: the
+    // options go quoted, and a value with ';' cannot travel that way.
+    QStringList words;
+    for (const auto& [k, v] : m_options) {
+        if (v.contains(QLatin1Char(';')))
+            throw SqlError(
+                QStringLiteral("O valor de \"%1\" na cadeia de conexão não pode conter ';'.")
+                    .arg(k));
+        words.append(k + QLatin1Char('=') + quoted(v));
+    }
+    db.setConnectOptions(words.join(QLatin1Char(';')));
+    // What the driver also reports back (for messages and the handle's users).
+    db.setHostName(value(QStringLiteral("host")));
+    db.setDatabaseName(value(QStringLiteral("dbname")));
+    db.setUserName(value(QStringLiteral("user")));
+    if (hasPassword())
+        db.setPassword(m_password);
+}
+
+} // namespace norva::platform::db
