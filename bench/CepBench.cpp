@@ -86,8 +86,7 @@ double bareEngine(HostDatabase& host, const std::vector<Row>& rs) {
         for (const Row& r : rs) {
             sqlite3_bind_text(st, 1, r.cep.constData(), int(r.cep.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(st, 2, r.rua.constData(), int(r.rua.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, r.bairro.constData(), int(r.bairro.size()),
-                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, r.bairro.constData(), int(r.bairro.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int(st, 4, r.cidade);
             sqlite3_step(st);
             sqlite3_reset(st);

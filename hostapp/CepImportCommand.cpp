@@ -22,9 +22,8 @@ void drawBar(qint64 done, qint64 total) {
     constexpr int width = 40;
     const int percent = total > 0 ? int(done * 100 / total) : 100;
     const int filled = percent * width / 100;
-    std::fprintf(stderr, "\r[%.*s%.*s] %3d%%", filled,
-                 "########################################", width - filled,
-                 "                                        ", percent);
+    std::fprintf(stderr, "\r[%.*s%.*s] %3d%%", filled, "########################################",
+                 width - filled, "                                        ", percent);
     std::fflush(stderr);
 }
 
@@ -72,10 +71,13 @@ int CepImportCommand::run(int argc, char** argv) {
                         terminal ? CepImporter::Progress(drawBar) : CepImporter::Progress());
         if (terminal)
             std::fputc('\n', stderr);
-        std::printf("%s\n", qPrintable(QStringLiteral("CEPs importados: %1").arg(br.toString(r.taken))));
-        std::printf("%s\n", qPrintable(QStringLiteral("Linhas recusadas: %1").arg(br.toString(r.refused))));
+        std::printf("%s\n",
+                    qPrintable(QStringLiteral("CEPs importados: %1").arg(br.toString(r.taken))));
+        std::printf("%s\n",
+                    qPrintable(QStringLiteral("Linhas recusadas: %1").arg(br.toString(r.refused))));
         for (const CepImporter::Refusal& f : r.refusals)
-            std::printf("%s\n", qPrintable(QStringLiteral("  linha %1: %2").arg(f.line).arg(f.reason)));
+            std::printf("%s\n",
+                        qPrintable(QStringLiteral("  linha %1: %2").arg(f.line).arg(f.reason)));
         if (r.refused > r.refusals.size())
             std::printf("%s\n", qPrintable(QStringLiteral("  ... e mais %1 linhas recusadas")
                                                .arg(br.toString(r.refused - r.refusals.size()))));

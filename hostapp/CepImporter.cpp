@@ -173,9 +173,11 @@ qsizetype utf8Length(QByteArrayView text) {
     qsizetype chars = 0;
     for (qsizetype i = 0; i < text.size();) {
         const auto c = uchar(text[i]);
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2
-                                     : (c >> 3) == 0x1E  ? 3
-                                                         : -1;
+        const int extra = c < 0x80           ? 0
+                          : (c >> 5) == 0x6  ? 1
+                          : (c >> 4) == 0xE  ? 2
+                          : (c >> 3) == 0x1E ? 3
+                                             : -1;
         if (extra < 0 || i + extra >= text.size())
             return -1;
         for (int k = 1; k <= extra; ++k)
@@ -281,11 +283,11 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
                 continue;
             }
             if (rua > kLogradouroMax || bairro > kBairroMax) {
-                refuse(lineNo, rua > kLogradouroMax
-                                   ? QStringLiteral("logradouro com mais de %1 caracteres")
-                                         .arg(kLogradouroMax)
-                                   : QStringLiteral("bairro com mais de %1 caracteres")
-                                         .arg(kBairroMax));
+                refuse(
+                    lineNo,
+                    rua > kLogradouroMax
+                        ? QStringLiteral("logradouro com mais de %1 caracteres").arg(kLogradouroMax)
+                        : QStringLiteral("bairro com mais de %1 caracteres").arg(kBairroMax));
                 continue;
             }
             const int key = cep.left(5).toInt() * 1000 + cep.mid(6).toInt();

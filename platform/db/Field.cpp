@@ -91,7 +91,8 @@ QString Field::formatted(const QVariant& v) {
     // As many decimals as the value has (to 15 significant digits), at least two.
     const QString plain = QString::number(d, 'g', 15);
     const qsizetype point = plain.indexOf(QLatin1Char('.'));
-    int decimals = point < 0 || plain.contains(QLatin1Char('e')) ? 2 : int(plain.size() - point - 1);
+    int decimals =
+        point < 0 || plain.contains(QLatin1Char('e')) ? 2 : int(plain.size() - point - 1);
     decimals = std::clamp(decimals, 2, 15);
     return sessionLocale().toString(d, 'f', decimals);
 }

@@ -1,6 +1,7 @@
 #include "tests/delivery/DeliveryScreens.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QDir>
 #include <QLabel>
 
 namespace {
@@ -27,9 +28,7 @@ protected:
         ASSERT_TRUE(host->exec(
             QStringLiteral("UPDATE NORVA.CONFIG_NORVA SET PREENCHER_ENDERECO_CEP = %1").arg(on)));
     }
-    static QString text(QWidget* d, const char* edit) {
-        return child<QLineEdit>(d, edit)->text();
-    }
+    static QString text(QWidget* d, const char* edit) { return child<QLineEdit>(d, edit)->text(); }
     static QString status(QWidget* d) { return child<QLabel>(d, "StatusCep")->text(); }
     static QString cidade(QWidget* d) { return child<QLabel>(d, "DBText1")->text(); }
     static void closeDropping(QWidget* d) {
@@ -42,9 +41,8 @@ NORVA_ON_EVERY_ENGINE(CepFill);
 
 // Off (the host's default): leaving the postal code does what it always did, known or not.
 TEST_P(CepFill, SwitchedOffLeavesTheAddressAlone) {
-    EXPECT_EQ(scalar(QStringLiteral("SELECT PREENCHER_ENDERECO_CEP FROM NORVA.CONFIG_NORVA"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT PREENCHER_ENDERECO_CEP FROM NORVA.CONFIG_NORVA")).toInt(), 0);
     detail("B_Novo", [&](QWidget* d) {
         norva::testsupport::ScriptedMessages none;
         for (const char* cep : {"01310100", "99999999"}) {
@@ -68,6 +66,12 @@ TEST_P(CepFill, KnownPostalCodeFillsEmptyFieldsAndSaves) {
         EXPECT_EQ(text(d, "DBEdit3"), QStringLiteral("Bela Vista"));
         EXPECT_EQ(text(d, "DBEdit5"), QStringLiteral("3550308"));
         EXPECT_EQ(cidade(d), QStringLiteral("São Paulo"));
+        // A picture of the filled screen, to look at, where NORVA_SCREENSHOTS points.
+        if (const QString dir = qEnvironmentVariable("NORVA_SCREENSHOTS"); !dir.isEmpty()) {
+            QDir().mkpath(dir);
+            d->grab().save(QDir(dir).filePath(sqlite() ? QStringLiteral("detalhe_cep_sqlite.png")
+                                                       : QStringLiteral("detalhe_cep_pg.png")));
+        }
         // The number typed after the street agrees with the base: nothing to ask on a new exit.
         type(d, "DBEdit2", QStringLiteral("Avenida Paulista, 1578"));
         type(d, "DBEdit4", QStringLiteral("01310100"));
@@ -129,8 +133,9 @@ TEST_P(CepFill, PostalCodeOfAnotherStateThanTheTypedCity) {
         m.expect(MessageType::Confirmation, kSubstituir, MessageResult::No);
         type(d, "DBEdit4", QStringLiteral("01310100"));
         EXPECT_EQ(cidade(d), QStringLiteral("Porto Alegre"));
-        m.expect(MessageType::Error,
-                 QStringLiteral("UF da Cidade [RS] Diferente da UF do CEP [SP] ! Favor Verificar. "));
+        m.expect(
+            MessageType::Error,
+            QStringLiteral("UF da Cidade [RS] Diferente da UF do CEP [SP] ! Favor Verificar. "));
         click(d, "B_Grava");
         EXPECT_TRUE(d->isVisible());
         m.expect(MessageType::Confirmation, kSubstituir, MessageResult::Yes);

@@ -285,7 +285,8 @@ TEST_P(ListingTest, ListingPdfReadsAsTheGridShowsIt) {
     logo.fill(Qt::white);
     setLogo(logo);
     fill(200);
-    ASSERT_TRUE(host->execNative(QStringLiteral("UPDATE LOCAL SET VALOR = 1234.5 WHERE CODIGO = 8")));
+    ASSERT_TRUE(
+        host->execNative(QStringLiteral("UPDATE LOCAL SET VALOR = 1234.5 WHERE CODIGO = 8")));
     ListingSource s = source(ListingSource::Kind::DataGrid, {60, 220, 120, 80, 80, 150});
     const QStringList titles{QStringLiteral("Código"), QStringLiteral("Nome"),
                              QStringLiteral("Cidade"), QStringLiteral("Valor"),
