@@ -315,12 +315,18 @@ void TF_Local_Entrega_Detalhe::DBEdit4Exit(QObject*) {
     compara(QStringLiteral("ENDERECO"), endereco.field(0).value(), true);
     compara(QStringLiteral("BAIRRO"), endereco.field(1).value(), false);
     compara(QStringLiteral("CODIGO_CIDADE"), endereco.field(2).value(), false);
+    const QString linha =
+        MainTable->fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asString() +
+        QLatin1Char('|') + cep;
     bool substitui = false;
     for (const Campo& c : std::as_const(campos))
         if (c.typed) {
+            if (linha == m_cepRecusado)
+                break;
             substitui = platform::ui::Messages::confirm(
                             tr("Substituir o endereço pelo do CEP %1?").arg(cep)) ==
                         platform::ui::MessageResult::Yes;
+            m_cepRecusado = substitui ? QString() : linha;
             break;
         }
     bool cidade = false;

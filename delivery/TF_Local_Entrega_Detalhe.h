@@ -72,6 +72,10 @@ private:
     void layoutControls();
     void bindHandlers();
     bool preencheEnderecoLigado() const;
+
+    // The row and postal code whose address the user chose not to take: leaving the edit again
+    // with them (or saving with the focus there) does not ask a second time.
+    QString m_cepRecusado;
     QLabel* label(const char* name);
     platform::dbctrls::DBEdit* edit(const char* name, const QString& field, int width,
                                     platform::dbctrls::DataSource* source);

@@ -99,11 +99,21 @@ TEST_P(CepFill, AsksBeforeReplacingTypedValues) {
         EXPECT_EQ(text(d, "DBEdit3"), QStringLiteral("Bela Vista"));
         EXPECT_EQ(text(d, "DBEdit5"), QStringLiteral("3550308"));
         {
-            norva::testsupport::ScriptedMessages m;
-            m.expect(MessageType::Confirmation, kSubstituir, MessageResult::Yes);
+            // Declined once for this postal code: leaving it again does not ask again.
+            norva::testsupport::ScriptedMessages none;
             type(d, "DBEdit4", QStringLiteral("01310100"));
         }
-        EXPECT_EQ(text(d, "DBEdit2"), QStringLiteral("Avenida Paulista"));
+        {
+            // Another postal code of the same city, whose base has no district: only the street
+            // is in question, and Yes takes it.
+            norva::testsupport::ScriptedMessages m;
+            m.expect(MessageType::Confirmation,
+                     QStringLiteral("Substituir o endereço pelo do CEP 01001-000?"),
+                     MessageResult::Yes);
+            type(d, "DBEdit4", QStringLiteral("01001000"));
+        }
+        EXPECT_EQ(text(d, "DBEdit2"), QStringLiteral("Praça da Sé"));
+        EXPECT_EQ(text(d, "DBEdit3"), QStringLiteral("Bela Vista"));
         closeDropping(d);
     });
 }
@@ -138,7 +148,8 @@ TEST_P(CepFill, PostalCodeOfAnotherStateThanTheTypedCity) {
             QStringLiteral("UF da Cidade [RS] Diferente da UF do CEP [SP] ! Favor Verificar. "));
         click(d, "B_Grava");
         EXPECT_TRUE(d->isVisible());
-        m.expect(MessageType::Confirmation, kSubstituir, MessageResult::Yes);
+        // The city emptied, the postal code gives its own.
+        type(d, "DBEdit5", QString());
         type(d, "DBEdit4", QStringLiteral("01310100"));
         EXPECT_EQ(cidade(d), QStringLiteral("São Paulo"));
         click(d, "B_Grava");
