@@ -16,6 +16,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace norva::delivery {
 
@@ -39,6 +40,23 @@ const QString kSqlCidade = QStringLiteral(
 const QString kSqlCep = QStringLiteral(
     "SELECT /*PRG#1719*/ CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\", C.DESCRICAO \"Cidade\", "
     "C.UF \"Estado\" FROM NORVA_FIN.CEP, NORVA_FIN.CIDADE C WHERE CEP.CODIGO_CIDADE = C.ID_CIDADE");
+
+// The address of one postal code: its street, district and the city (the code screens store).
+const QStringList kSqlEnderecoCep{
+    QStringLiteral("SELECT CEP.LOGRADOURO, CEP.BAIRRO, C.CODIGO"),
+    QStringLiteral("  FROM NORVA_FIN.CEP CEP, NORVA_FIN.CIDADE C"),
+    QStringLiteral(" WHERE CEP.CODIGO_CIDADE = C.ID_CIDADE AND CEP.CEP = :cep")};
+
+bool cepCompleto(const QString& cep) {
+    static const QRegularExpression completo(QStringLiteral("^[0-9]{5}-[0-9]{3}$"));
+    return completo.match(cep).hasMatch();
+}
+
+bool configuracaoLigada(const QString& coluna) {
+    const QVariant chave = norva::data::GetConfiguracao(coluna);
+    bool numero = false;
+    return !chave.isNull() && chave.toDouble(&numero) == 1.0 && numero;
+}
 
 } // namespace
 
@@ -122,6 +140,8 @@ void TF_Local_Entrega_Detalhe::buildControls(DataSource* source) {
         new platform::ui::SpeedButton(QStringLiteral("b_uf"), QStringLiteral("..."), clientArea());
     b_uf->setFixedSize(21, 21);
     b_uf->setAutoRaise(true);
+    StatusCep = new QLabel(clientArea());
+    StatusCep->setObjectName(QStringLiteral("StatusCep"));
 }
 
 void TF_Local_Entrega_Detalhe::retranslateUi() {
@@ -169,6 +189,9 @@ void TF_Local_Entrega_Detalhe::layoutControls() {
                          DBMemo1->x() + DBMemo1->width() - b_cidade->x() - b_cidade->width() - 8,
                          kEditHeight);
     b_uf->move(DBEdit4->x() + DBEdit4->width() + 3, DBEdit4->y());
+    StatusCep->setGeometry(b_uf->x() + b_uf->width() + 8, DBEdit4->y(),
+                           DBMemo1->x() + DBMemo1->width() - b_uf->x() - b_uf->width() - 8,
+                           kEditHeight);
     // "Default" closes the form, under the memo's label, level with the memo's last line.
     DBCheckBox1->adjustSize();
     DBCheckBox1->move(kLabelLeft + kLabelWidth - DBCheckBox1->width(),
@@ -189,6 +212,7 @@ void TF_Local_Entrega_Detalhe::bindHandlers() {
     });
     DBEdit5->setOnExit([this](QObject* sender) { DBEdit5Exit(sender); });
     DBEdit6->setOnExit([this](QObject* sender) { DBEdit6Exit(sender); });
+    DBEdit4->setOnExit([this](QObject* sender) { DBEdit4Exit(sender); });
 }
 
 void TF_Local_Entrega_Detalhe::FormShow(QObject* Sender) {
@@ -239,10 +263,86 @@ void TF_Local_Entrega_Detalhe::b_ufClick(QObject*) {
     MainTable->fieldByName(QStringLiteral("CEP")).setValue(cep);
 }
 
+bool TF_Local_Entrega_Detalhe::preencheEnderecoLigado() const {
+    return configuracaoLigada(QStringLiteral("preencher_endereco_cep"));
+}
+
+void TF_Local_Entrega_Detalhe::DBEdit4Exit(QObject*) {
+    StatusCep->clear();
+    if (!MainTable || !MainTable->editing() || !preencheEnderecoLigado())
+        return;
+    const QString cep = MainTable->fieldByName(QStringLiteral("CEP")).asString();
+    if (!cepCompleto(cep))
+        return;
+    platform::db::Query endereco;
+    endereco.setDatabaseName(QStringLiteral("Data_Base"));
+    endereco.setSql(kSqlEnderecoCep);
+    endereco.paramByName(QStringLiteral("cep")).setAsString(cep);
+    endereco.open();
+    if (endereco.eof()) {
+        StatusCep->setText(tr("CEP %1 não encontrado na base de CEPs.").arg(cep));
+        return;
+    }
+    // What the base says against what the row holds: an empty field is filled, one that already
+    // says the same is left as typed (a street followed by its number included), and one that
+    // says something else is replaced only when the user agrees.
+    struct Campo {
+        platform::db::Field* field;
+        QVariant base;
+        bool typed; // holds a value of its own, different from the base's
+    };
+    const auto mesmoTexto = [](const QString& typed, const QString& base, bool prefix) {
+        return prefix ? typed.startsWith(base, Qt::CaseInsensitive)
+                      : typed.compare(base, Qt::CaseInsensitive) == 0;
+    };
+    QList<Campo> campos;
+    const auto compara = [&](const QString& nome, const QVariant& base, bool prefix) {
+        platform::db::Field& f = MainTable->fieldByName(nome);
+        if (base.isNull() || base.toString().trimmed().isEmpty())
+            return; // the base has nothing to give
+        const QString atual = f.asString().trimmed();
+        if (atual.isEmpty()) {
+            campos.append({&f, base, false});
+            return;
+        }
+        const bool igual = f.fieldClass() == platform::db::FieldClass::String ||
+                                   f.fieldClass() == platform::db::FieldClass::Memo
+                               ? mesmoTexto(atual, base.toString().trimmed(), prefix)
+                               : f.asFloat() == base.toDouble();
+        if (!igual)
+            campos.append({&f, base, true});
+    };
+    compara(QStringLiteral("ENDERECO"), endereco.field(0).value(), true);
+    compara(QStringLiteral("BAIRRO"), endereco.field(1).value(), false);
+    compara(QStringLiteral("CODIGO_CIDADE"), endereco.field(2).value(), false);
+    const QString linha =
+        MainTable->fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asString() +
+        QLatin1Char('|') + cep;
+    bool substitui = false;
+    for (const Campo& c : std::as_const(campos))
+        if (c.typed) {
+            if (linha == m_cepRecusado)
+                break;
+            substitui = platform::ui::Messages::confirm(
+                            tr("Substituir o endereço pelo do CEP %1?").arg(cep)) ==
+                        platform::ui::MessageResult::Yes;
+            m_cepRecusado = substitui ? QString() : linha;
+            break;
+        }
+    bool cidade = false;
+    for (const Campo& c : std::as_const(campos)) {
+        if (c.typed && !substitui)
+            continue;
+        c.field->setValue(c.base);
+        cidade = cidade || c.field->fieldName().compare(QLatin1String("CODIGO_CIDADE"),
+                                                        Qt::CaseInsensitive) == 0;
+    }
+    if (cidade)
+        DBEdit5Exit(DBEdit4);
+}
+
 void TF_Local_Entrega_Detalhe::DBEdit6Exit(QObject*) {
-    const QVariant chave = norva::data::GetConfiguracao(QStringLiteral("validar_cnpj_cpf"));
-    bool numero = false;
-    if (chave.isNull() || chave.toDouble(&numero) != 1.0 || !numero)
+    if (!configuracaoLigada(QStringLiteral("validar_cnpj_cpf")))
         return;
     const QString texto = DBEdit6->text();
     if (texto.isEmpty())

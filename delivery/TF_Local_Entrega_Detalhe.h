@@ -21,6 +21,8 @@ namespace norva::delivery {
 // the current row of the list's query. Adds to the detail-screen base the city lookup (button or
 // F3), the postal-code lookup, the city's name filled in from its code, the CNPJ check that the
 // host's configuration switches on, and the list read again when the window really closes.
+// Where the host turns it on, a complete postal code known to the host's base fills the street,
+// the district and the city on leaving the postal-code edit.
 class TF_Local_Entrega_Detalhe : public framework::TF_DetailGrid2 {
     Q_OBJECT
 
@@ -49,6 +51,8 @@ public:
     platform::dbctrls::DBEdit* DBEdit7;
     validation::TCheckCGC* CheckCGC1;
     platform::ui::SpeedButton* b_uf;
+    // Beside the postal code: what its fill-in has to say (a postal code the base does not know).
+    QLabel* StatusCep;
 
     void FormShow(QObject* Sender) override;
     void FormClose(QObject* Sender, platform::ui::CloseAction& Action) override;
@@ -56,6 +60,7 @@ public:
     virtual void DBEdit5KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     virtual void DBEdit5Exit(QObject* Sender);
     virtual void b_ufClick(QObject* Sender);
+    virtual void DBEdit4Exit(QObject* Sender);
     virtual void DBEdit6Exit(QObject* Sender);
 
 protected:
@@ -66,6 +71,11 @@ private:
     void buildControls(platform::dbctrls::DataSource* source);
     void layoutControls();
     void bindHandlers();
+    bool preencheEnderecoLigado() const;
+
+    // The row and postal code whose address the user chose not to take: leaving the edit again
+    // with them (or saving with the focus there) does not ask a second time.
+    QString m_cepRecusado;
     QLabel* label(const char* name);
     platform::dbctrls::DBEdit* edit(const char* name, const QString& field, int width,
                                     platform::dbctrls::DataSource* source);

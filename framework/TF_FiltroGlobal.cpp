@@ -325,6 +325,15 @@ QString TF_FiltroGlobal::formataValor(const QString& valor) const {
     const FieldClass cls = field ? field->fieldClass() : FieldClass::Unknown;
     if (cls == FieldClass::String)
         return FiltroSql::quotedLiteral(valor);
+    if (cls == FieldClass::Integer || cls == FieldClass::Float) {
+        // Typed as people write numbers here ("1,5", "1.234,56"), written as the SQL number.
+        double numero = 0;
+        if (!platform::db::Field::parseNumber(valor, &numero)) {
+            Messages::show(MessageType::Error, tr("Número Inválido!\nExemplo válido : 1234,56"));
+            silentAbort();
+        }
+        return QString::number(numero, 'g', 15);
+    }
     if (cls != FieldClass::DateTime)
         return valor;
     const QString text = valor.trimmed();

@@ -16,6 +16,7 @@
 #include "lookup/TF_PesquisaGlobal2.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
+#include "platform/db/Field.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Messages.h"
 
@@ -144,6 +145,17 @@ void ModuleLifecycle::dbSync(std::uintptr_t hostDatabase) {
     if (!ok)
         language = 1;
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+    // Numbers in grids and listings follow the session's language, as its texts do.
+    switch (DataModule_Library->siLangDispatcher_Main->activeLanguage()) {
+    case 2:
+        platform::db::Field::setDisplayLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+        break;
+    case 3:
+        platform::db::Field::setDisplayLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        break;
+    default:
+        platform::db::Field::setDisplayLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
 }
 
 void ModuleLifecycle::openDeliveryLocations(bool modal) {

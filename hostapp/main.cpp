@@ -1,3 +1,4 @@
+#include "hostapp/CepImportCommand.h"
 #include "hostapp/HostDatabase.h"
 #include "hostapp/HostMainWindow.h"
 #include "hostapp/ModuleLoader.h"
@@ -112,6 +113,9 @@ void hideDatabasePassword(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A terminal command: no window, so no display needed.
+    if (norva::hostapp::CepImportCommand::requested(argc, argv))
+        return norva::hostapp::CepImportCommand::run(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norva-host"));
     QApplication::setOrganizationName(QStringLiteral("Norva"));
@@ -150,8 +154,14 @@ int main(int argc, char** argv) {
         QStringLiteral("screenshot"),
         QStringLiteral("Salva a imagem da tela neste arquivo PNG e encerra."),
         QStringLiteral("arquivo"));
-    cli.addOptions(
-        {database, language, company, noInsert, noUpdate, noDelete, open, module, screenshot});
+    // Handled before any window exists (CepImportCommand); listed here for --help.
+    QCommandLineOption importCeps(
+        QStringLiteral("import-ceps"),
+        QStringLiteral("Substitui a base de CEPs pelas linhas do arquivo (cep;logradouro;bairro;"
+                       "ibge;uf) e encerra, sem abrir janela."),
+        QStringLiteral("arquivo"));
+    cli.addOptions({database, language, company, noInsert, noUpdate, noDelete, open, module,
+                    screenshot, importCeps});
     cli.process(app);
     hideDatabasePassword(argc, argv);
 

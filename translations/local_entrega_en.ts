@@ -796,4 +796,24 @@ Check the SELECTION CRITERION for errors.
         <translation>Locate</translation>
     </message>
 </context>
+<context>
+    <name>norva::delivery::TF_Local_Entrega_Detalhe</name>
+    <message>
+        <source>CEP %1 não encontrado na base de CEPs.</source>
+        <translation>Postal code %1 not found in the postal-code base.</translation>
+    </message>
+    <message>
+        <source>Substituir o endereço pelo do CEP %1?</source>
+        <translation>Replace the address with that of postal code %1?</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::TF_FiltroGlobal</name>
+    <message>
+        <source>Número Inválido!
+Exemplo válido : 1234,56</source>
+        <translation>Invalid number!
+Valid example: 1234.56</translation>
+    </message>
+</context>
 </TS>

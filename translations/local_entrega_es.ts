@@ -796,4 +796,24 @@ Verifique que el CRITERIO DE SELECCIÓN no tenga errores.
         <translation>Localizar</translation>
     </message>
 </context>
+<context>
+    <name>norva::delivery::TF_Local_Entrega_Detalhe</name>
+    <message>
+        <source>CEP %1 não encontrado na base de CEPs.</source>
+        <translation>Código postal %1 no encontrado en la base de códigos postales.</translation>
+    </message>
+    <message>
+        <source>Substituir o endereço pelo do CEP %1?</source>
+        <translation>¿Sustituir la dirección por la del código postal %1?</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::TF_FiltroGlobal</name>
+    <message>
+        <source>Número Inválido!
+Exemplo válido : 1234,56</source>
+        <translation>¡Número no válido!
+Ejemplo válido: 1234,56</translation>
+    </message>
+</context>
 </TS>

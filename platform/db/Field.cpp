@@ -3,14 +3,21 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlError.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace norva::platform::db {
 
 namespace {
 
-// Numbers as people type them here: "1234,5", "1.234,56" or "1234.5".
-bool parseNumber(const QString& text, double* out) {
+QLocale& sessionLocale() {
+    static QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    return locale;
+}
+
+} // namespace
+
+bool Field::parseNumber(const QString& text, double* out) {
     QString t = text.trimmed();
     t.remove(QLatin1Char(' '));
     if (t.contains(QLatin1Char(','))) {
@@ -24,6 +31,8 @@ bool parseNumber(const QString& text, double* out) {
     *out = d;
     return true;
 }
+
+namespace {
 
 QDateTime parseDateTime(const QString& text) {
     static const char* const formats[] = {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm",
@@ -85,7 +94,32 @@ QString Field::displayTextOf(const QVariant& v) const {
         return {};
     if (!m_mask.isEmpty() && (m_class == FieldClass::String || m_class == FieldClass::Unknown))
         return m_mask.format(textOf(v));
-    return textOf(v);
+    return formatted(v);
+}
+
+QString Field::formatted(const QVariant& v) {
+    if (v.metaType().id() != QMetaType::Double)
+        return textOf(v);
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::fabs(d) >= 1e15)
+        return textOf(v);
+    if (d == std::floor(d))
+        return QString::number(d, 'f', 0);
+    // As many decimals as the value has (to 15 significant digits), at least two.
+    const QString plain = QString::number(d, 'g', 15);
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    int decimals =
+        point < 0 || plain.contains(QLatin1Char('e')) ? 2 : int(plain.size() - point - 1);
+    decimals = std::clamp(decimals, 2, 15);
+    return sessionLocale().toString(d, 'f', decimals);
+}
+
+void Field::setDisplayLocale(const QLocale& locale) {
+    sessionLocale() = locale;
+}
+
+QLocale Field::displayLocale() {
+    return sessionLocale();
 }
 
 QVariant Field::coerce(const QVariant& v) const {

@@ -4,6 +4,7 @@
 #include "platform/db/FieldClass.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -70,6 +71,16 @@ public:
 
     // Text form of any value, as the screens show it (empty for null).
     static QString textOf(const QVariant& v);
+    // The value as people read it in the session's language: a number with a fraction with that
+    // language's separators ("1.234,50" in Portuguese), at least two decimals; whole numbers
+    // (codes, keys) without grouping; everything else as textOf. For grids, labels and listings
+    // only: what is stored, compared or exported keeps textOf.
+    static QString formatted(const QVariant& v);
+    // The language whose conventions formatted() follows (Brazilian Portuguese until set).
+    static void setDisplayLocale(const QLocale& locale);
+    static QLocale displayLocale();
+    // A number as typed here: "1234,5", "1.234,56" or "1234.5". False when it is none.
+    static bool parseNumber(const QString& text, double* out);
 
 private:
     Query* m_query;

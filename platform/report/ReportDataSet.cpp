@@ -5,7 +5,7 @@
 namespace norva::platform::report {
 
 QString ReportDataSet::text(int index) const {
-    return db::Field::textOf(value(index));
+    return db::Field::formatted(value(index));
 }
 
 } // namespace norva::platform::report

@@ -128,6 +128,33 @@ TEST_P(FiltroGlobalTest, OperatorButtonsAppendTermsAtTheEndWithValuesFormattedBy
     EXPECT_EQ(column(r, "CODIGO"), (QStringList{"2", "3"}));
 }
 
+// Numbers typed as people write them here reach the statement as SQL numbers; text that is no
+// number is refused before it can make the criterion fail.
+TEST_P(FiltroGlobalTest, NumberFieldTakesADecimalCommaAndRefusesText) {
+    ScriptedMessages script;
+    script.expectInput(QStringLiteral("Valor igual a"), QStringLiteral("10,5"))
+        .expectInput(QStringLiteral("Menor que"), QStringLiteral("dez"))
+        .expect(MessageType::Error, QStringLiteral("Número Inválido!\nExemplo válido : 1234,56"))
+        .expectInput(QStringLiteral("Valor Inicial"), QStringLiteral("6,5"))
+        .expectInput(QStringLiteral("Valor Final"), QStringLiteral("1.234,56"));
+    QString memo;
+    const QString result = shown([&](TF_FiltroGlobal& d) {
+        pick(d.ListFieldWhere, QStringLiteral("VALOR"));
+        d.SpeedButton3->click();
+        d.SpeedButton14->click();
+        d.SpeedButton8->click();
+        d.SpeedButton12->click();
+        memo = d.MemoWhere->toPlainText();
+        d.B_OK->click();
+    });
+    EXPECT_EQ(memo, QStringLiteral(" \"VALOR\" = 10.5 OR  \"VALOR\" BETWEEN 6.5 AND 1234.56"));
+    norva::platform::db::Query r;
+    r.setDatabaseName(QStringLiteral("Data_Base"));
+    r.setSqlText(result);
+    r.open();
+    EXPECT_EQ(column(r, "CODIGO"), (QStringList{"1", "3"}));
+}
+
 TEST_P(FiltroGlobalTest, TermsWithoutAFieldOrWithABadDateAreRefusedAndAppendNothing) {
     ScriptedMessages script;
     script.expectInput(QStringLiteral("Valor igual a"), QStringLiteral("x"))

@@ -285,6 +285,8 @@ TEST_P(ListingTest, ListingPdfReadsAsTheGridShowsIt) {
     logo.fill(Qt::white);
     setLogo(logo);
     fill(200);
+    ASSERT_TRUE(
+        host->execNative(QStringLiteral("UPDATE LOCAL SET VALOR = 1234.5 WHERE CODIGO = 8")));
     ListingSource s = source(ListingSource::Kind::DataGrid, {60, 220, 120, 80, 80, 150});
     const QStringList titles{QStringLiteral("Código"), QStringLiteral("Nome"),
                              QStringLiteral("Cidade"), QStringLiteral("Valor"),
@@ -311,8 +313,12 @@ TEST_P(ListingTest, ListingPdfReadsAsTheGridShowsIt) {
         QStringLiteral("Código +Nome +Cidade +Valor +Data +Observação"));
     EXPECT_TRUE(first.contains(header)) << first.left(600).toStdString();
     const QRegularExpression row(
-        QStringLiteral("\\n *7 +Local de entrega 7 +Cidade 0 +10.5 +05/03/2024 +Portão 7\\n"));
+        QStringLiteral("\\n *7 +Local de entrega 7 +Cidade 0 +10,50 +05/03/2024 +Portão 7\\n"));
     EXPECT_TRUE(first.contains(row)) << first.toStdString();
+    // Numbers as a Portuguese session reads them: decimal comma, thousands grouped.
+    const QRegularExpression grouped(
+        QStringLiteral("\\n *8 +Local de entrega 8 +Cidade 1 +1.234,50 +05/03/2024 +Portão 8\\n"));
+    EXPECT_TRUE(first.contains(grouped)) << first.toStdString();
     EXPECT_TRUE(pdfText(pdf, 5, 5).contains(QStringLiteral("Local de entrega 200")));
     const QString all = pdfText(pdf);
     EXPECT_EQ(all.count(QStringLiteral("Local de entrega ")), 200);
