@@ -2,6 +2,8 @@
 
 #include "framework/TF_EntryGrid2.h"
 
+class QAction;
+
 namespace norva::platform::db {
 class Query;
 class UpdateSql;
@@ -31,6 +33,9 @@ public:
     platform::db::Query* Q_Local_Entrega;
     platform::db::UpdateSql* UpdateSQL1;
     platform::db::Query* Q_Update;
+    // The history of deleted locations, which have no detail screen to open it from.
+    QAction* N4;
+    QAction* Excluidos1;
 
     TF_Local_Entrega_Detalhe* detalhe() const { return m_detalhe; }
 
@@ -43,6 +48,7 @@ public:
     virtual void Q_Local_EntregaAfterOpen(platform::db::Query& DataSet);
     virtual void Q_Local_EntregaAfterInsert(platform::db::Query& DataSet);
     virtual void Q_Local_EntregaBeforePost(platform::db::Query& DataSet);
+    virtual void Excluidos1Click(QObject* Sender);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -51,6 +57,7 @@ private:
     void buildQueries();
     void retranslateUi();
     void buildGrid();
+    void buildExcluidos();
     // Single default: asks before taking the default from another location.
     void confirmaDefault(platform::db::Query& DataSet);
     // The city's state must be the postal code's; refuses the post otherwise.

@@ -2,6 +2,7 @@
 
 #include "framework/TF_DetailGrid2.h"
 
+class QAction;
 class QLabel;
 
 namespace norva::platform::dbctrls {
@@ -49,6 +50,10 @@ public:
     platform::dbctrls::DBEdit* DBEdit7;
     validation::TCheckCGC* CheckCGC1;
     platform::ui::SpeedButton* b_uf;
+    // The location's change history, after the base's buttons and menu items.
+    platform::ui::SpeedButton* B_Historico;
+    QAction* N2;
+    QAction* Historico1;
 
     void FormShow(QObject* Sender) override;
     void FormClose(QObject* Sender, platform::ui::CloseAction& Action) override;
@@ -57,6 +62,10 @@ public:
     virtual void DBEdit5Exit(QObject* Sender);
     virtual void b_ufClick(QObject* Sender);
     virtual void DBEdit6Exit(QObject* Sender);
+    void FormActivate(QObject* Sender) override;
+    // Shows who changed the location, when and what it was before.
+    virtual void B_HistoricoClick(QObject* Sender);
+    virtual void Historico1Click(QObject* Sender);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -66,6 +75,7 @@ private:
     void buildControls(platform::dbctrls::DataSource* source);
     void layoutControls();
     void bindHandlers();
+    void buildHistorico();
     QLabel* label(const char* name);
     platform::dbctrls::DBEdit* edit(const char* name, const QString& field, int width,
                                     platform::dbctrls::DataSource* source);

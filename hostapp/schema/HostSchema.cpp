@@ -156,7 +156,8 @@ void HostSchema::runPostgresScript(const QSqlDatabase& db, const QString& script
         throw SqlError(QStringLiteral("Conexão PostgreSQL inexistente."));
     PGresult* res = PQexec(conn, script.toUtf8().constData());
     const ExecStatusType status = PQresultStatus(res);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    // A script of comments only (a version kept for another branch of the schema) is empty.
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
         const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
         const SqlError e(QString::fromUtf8(PQresultErrorMessage(res)).trimmed(),
                          state ? QString::fromLatin1(state) : QString());
