@@ -171,6 +171,15 @@ TEST_P(Historico, ScreensLeaveInsertChangeDefaultMoveAndDelete) {
 // are recorded alike, each with its own session's user, workstation and login.
 TEST_P(Historico, OtherWorkstationsAndPlainSqlAreRecorded) {
     const int matriz = chave(kMatriz);
+    const QString endereco =
+        scalar(QStringLiteral("SELECT ENDERECO FROM NORVA_MAT.LOCAL_ENTREGA WHERE "
+                              "SEQUENCIAL_LOCAL_ENTREGA = :1"),
+               {matriz})
+            .toString();
+    const QString bairro = scalar(QStringLiteral("SELECT BAIRRO FROM NORVA_MAT.LOCAL_ENTREGA WHERE "
+                                                 "SEQUENCIAL_LOCAL_ENTREGA = :1"),
+                                  {matriz})
+                               .toString();
     {
         HostDatabase outra(host->server->location());
         outra.setSessionUser(QStringLiteral("bruno"));
@@ -206,21 +215,31 @@ TEST_P(Historico, OtherWorkstationsAndPlainSqlAreRecorded) {
     EXPECT_TRUE(
         eventos[1].startsWith(QStringLiteral("ENDERECO:Avenida Paulista, 2000::%1:").arg(estacao)))
         << qPrintable(eventos[1]);
-    if (!sqlite())
+    if (!sqlite()) {
         EXPECT_TRUE(eventos[1].endsWith(QUrl(host->server->location()).userName()));
+    }
 
     // Both, newest first, on the detail screen.
     const QStringList shown = linhasDoDetalhe(kMatriz);
     ASSERT_GE(shown.size(), 2);
-    EXPECT_EQ(shown[0], QStringLiteral("Alteração|Endereço: Avenida Paulista, 1000 → Avenida "
-                                       "Paulista, 2000"));
-    EXPECT_EQ(shown[1], QStringLiteral("Alteração|Bairro: Bela Vista → Bela Vista Nova"));
+    EXPECT_EQ(shown[0],
+              QStringLiteral("Alteração|Endereço: %1 → Avenida Paulista, 2000").arg(endereco))
+        << qPrintable(shown.join(QLatin1Char('\n')));
+    EXPECT_EQ(shown[1], QStringLiteral("Alteração|Bairro: %1 → Bela Vista Nova").arg(bairro))
+        << qPrintable(shown.join(QLatin1Char('\n')));
 }
 
 // The lines are written in the session's language, the default flag as its yes or no.
 TEST_P(Historico, ScreenShowsTheLinesInEachLanguage) {
-    const int deposito = chave(QStringLiteral("Depósito Rio"));
+    // A location that is not the default, with a message.
+    const QString local = scalar(QStringLiteral("SELECT MIN(DESCRICAO_LOCAL) FROM "
+                                                "NORVA_MAT.LOCAL_ENTREGA WHERE LOCAL_DEFAULT = 0"))
+                              .toString();
+    const int deposito = chave(local);
     ASSERT_GT(deposito, 0);
+    host->db->exec(QStringLiteral("UPDATE NORVA_MAT.LOCAL_ENTREGA SET MENSAGEM = 'Receber das 8h "
+                                  "às 17h.' WHERE SEQUENCIAL_LOCAL_ENTREGA = :1"),
+                   {deposito});
     host->db->exec(QStringLiteral("UPDATE NORVA_MAT.LOCAL_ENTREGA SET LOCAL_DEFAULT = 0"));
     host->db->exec(QStringLiteral("UPDATE NORVA_MAT.LOCAL_ENTREGA SET LOCAL_DEFAULT = 1, "
                                   "MENSAGEM = NULL WHERE SEQUENCIAL_LOCAL_ENTREGA = :1"),
@@ -231,13 +250,13 @@ TEST_P(Historico, ScreenShowsTheLinesInEachLanguage) {
         QString mensagem;
         QString padrao;
     } cases[] = {
-        {1, QStringLiteral("Histórico do Local de Entrega Depósito Rio"),
+        {1, QStringLiteral("Histórico do Local de Entrega ") + local,
          QStringLiteral("Alteração|Mensagem: Receber das 8h às 17h. → (vazio)"),
          QStringLiteral("Alteração|Default: Não → Sim")},
-        {2, QStringLiteral("Historial del Lugar de Entrega Depósito Rio"),
+        {2, QStringLiteral("Historial del Lugar de Entrega ") + local,
          QStringLiteral("Modificación|Mensaje: Receber das 8h às 17h. → (vacío)"),
          QStringLiteral("Modificación|Predeterminado: No → Sí")},
-        {3, QStringLiteral("History of the Delivery Location Depósito Rio"),
+        {3, QStringLiteral("History of the Delivery Location ") + local,
          QStringLiteral("Change|Message: Receber das 8h às 17h. → (empty)"),
          QStringLiteral("Change|Default: No → Yes")},
     };
@@ -245,8 +264,11 @@ TEST_P(Historico, ScreenShowsTheLinesInEachLanguage) {
         SCOPED_TRACE(c.language);
         host->db->writeSessionRows(c.language, 1);
         loader.dbSync(host->db->handle());
+        // A new connection closes the datasets of the old one.
+        if (!query->active())
+            query->open();
         QString titulo;
-        ASSERT_TRUE(selecionaLocal(QStringLiteral("Depósito Rio")));
+        ASSERT_TRUE(selecionaLocal(local));
         QStringList shown;
         detail("B_Altera", [&](QWidget* d) {
             shown = linhasDaTela([&] { click(d, "B_Historico"); }, &titulo);
@@ -254,8 +276,8 @@ TEST_P(Historico, ScreenShowsTheLinesInEachLanguage) {
         });
         EXPECT_EQ(titulo, c.titulo);
         ASSERT_GE(shown.size(), 2);
-        EXPECT_EQ(shown[0], c.mensagem);
-        EXPECT_EQ(shown[1], c.padrao);
+        EXPECT_EQ(shown[0], c.mensagem) << qPrintable(shown.join(QLatin1Char('\n')));
+        EXPECT_EQ(shown[1], c.padrao) << qPrintable(shown.join(QLatin1Char('\n')));
     }
 }
 
@@ -304,7 +326,8 @@ TEST_P(Historico, ApplicationLoginCannotAlterHistory) {
                   QStringLiteral("INSERT INTO %1 (evento, sequencial_local_entrega, data_hora, "
                                  "operacao, coluna) VALUES (1, 1, now(), 'A', 'CEP')"),
                   QStringLiteral("ALTER TABLE norva_mat.local_entrega DISABLE TRIGGER ALL")}) {
-                EXPECT_FALSE(q.exec(sql.arg(tabela))) << qPrintable(sql);
+                EXPECT_FALSE(q.exec(sql.contains(QLatin1String("%1")) ? sql.arg(tabela) : sql))
+                    << qPrintable(sql);
                 EXPECT_EQ(q.lastError().nativeErrorCode(), QStringLiteral("42501"))
                     << qPrintable(sql) << qPrintable(q.lastError().text());
             }
