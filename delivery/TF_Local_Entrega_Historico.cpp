@@ -52,7 +52,7 @@ TF_Local_Entrega_Historico::~TF_Local_Entrega_Historico() = default;
 
 void TF_Local_Entrega_Historico::build() {
     setObjectName(QStringLiteral("F_Local_Entrega_Historico"));
-    setClientSize(m_excluidos ? 900 : 760, 380);
+    setClientSize(m_excluidos ? 1000 : 840, 380);
     Q_Historico = new Query(this);
     Q_Historico->setObjectName(QStringLiteral("Q_Historico"));
     Q_Historico->setDatabaseName(QStringLiteral("Data_Base"));
@@ -76,12 +76,12 @@ void TF_Local_Entrega_Historico::buildGrid() {
     if (m_excluidos)
         colunas << DBGridColumn::of(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), {}, 50)
                 << DBGridColumn::of(QStringLiteral("LOCAL"), {}, 150);
-    colunas << DBGridColumn::of(QStringLiteral("DATA_HORA"), {}, 120)
+    colunas << DBGridColumn::of(QStringLiteral("DATA_HORA"), {}, 130)
             << DBGridColumn::of(QStringLiteral("OPERACAO"), {}, 70)
-            << DBGridColumn::of(QStringLiteral("ALTERACAO"), {}, 290)
+            << DBGridColumn::of(QStringLiteral("ALTERACAO"), {}, 320)
             << DBGridColumn::of(QStringLiteral("USUARIO"), {}, 70)
             << DBGridColumn::of(QStringLiteral("ESTACAO"), {}, 90)
-            << DBGridColumn::of(QStringLiteral("LOGIN_BANCO"), {}, 70);
+            << DBGridColumn::of(QStringLiteral("LOGIN_BANCO"), {}, 100);
     DBGrid1->setColumns(colunas);
     auto* layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);

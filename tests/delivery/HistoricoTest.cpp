@@ -21,6 +21,8 @@ const QString kMatriz = QStringLiteral("Matriz São Paulo - Expedição");
 
 class Historico : public DeliveryScreens {
 protected:
+    static inline int s_foto = 0;
+
     void SetUp() override {
         DeliveryScreens::SetUp();
         if (IsSkipped() || HasFatalFailure())
@@ -70,6 +72,13 @@ protected:
                                      q->fieldByName(QStringLiteral("ALTERACAO")).asString();
                 if (titulo)
                     *titulo = h->windowTitle();
+                // NORVA_SCREENSHOTS=<dir> keeps a picture of the screen, to look at.
+                const QString dir = qEnvironmentVariable("NORVA_SCREENSHOTS");
+                if (!dir.isEmpty())
+                    h->grab().save(QStringLiteral("%1/historico_%2_")
+                                       .arg(dir)
+                                       .arg(QCoreApplication::applicationPid()) +
+                                   QString::number(++s_foto) + QStringLiteral(".png"));
                 click(h, "B_Sair");
             },
             QStringLiteral("F_Local_Entrega_Historico"));
