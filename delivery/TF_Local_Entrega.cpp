@@ -2,6 +2,7 @@
 
 #include "data/DatabaseRoutines.h"
 #include "delivery/TF_Local_Entrega_Detalhe.h"
+#include "delivery/TF_Local_Entrega_Historico.h"
 
 #include "platform/db/DataSetState.h"
 #include "platform/db/Query.h"
@@ -11,7 +12,9 @@
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PopupMenu.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -95,6 +98,7 @@ TF_Local_Entrega::TF_Local_Entrega(QWidget* parent)
     setClientSize(700, height());
     buildQueries();
     buildGrid();
+    buildExcluidos();
     B_Print->setEnabled(true);
     retranslateUi();
     platform::ui::connect(B_Novo, &QAbstractButton::clicked, this, [this] { B_NovoClick(B_Novo); });
@@ -148,8 +152,19 @@ void TF_Local_Entrega::buildGrid() {
     bindGrid(DBGrid1);
 }
 
+void TF_Local_Entrega::buildExcluidos() {
+    N4 = PopupMenu1->addSeparator();
+    N4->setObjectName(QStringLiteral("N4"));
+    // Ctrl+H, as the history on the detail screen.
+    Excluidos1 = PopupMenu1->addItem(QStringLiteral("Excluidos1"), QString(),
+                                     {QKeySequence(Qt::CTRL | Qt::Key_H)});
+    platform::ui::connect(Excluidos1, &QAction::triggered, this,
+                          [this] { Excluidos1Click(Excluidos1); });
+}
+
 void TF_Local_Entrega::retranslateUi() {
     setWindowTitle(tr("Locais de Entrega"));
+    Excluidos1->setText(tr("Histórico dos excluídos..."));
     setColumnTitles(*DBGrid1, {tr("Local"), tr("Cidade"), tr("Cep"), tr("Default")});
 }
 
@@ -215,6 +230,15 @@ void TF_Local_Entrega::B_ExcluiClick(QObject* Sender) {
 void TF_Local_Entrega::B_PrintClick(QObject* Sender) {
     Grid = DBGrid1;
     TF_EntryGrid2::B_PrintClick(Sender);
+}
+
+void TF_Local_Entrega::Excluidos1Click(QObject*) {
+    auto* historico = platform::ui::createForm<TF_Local_Entrega_Historico>(this);
+    struct Destroi {
+        TF_Local_Entrega_Historico* form;
+        ~Destroi() { platform::ui::destroyForm(form); }
+    } destroi{historico};
+    historico->showModal();
 }
 
 void TF_Local_Entrega::Q_Local_EntregaAfterOpen(Query& DataSet) {

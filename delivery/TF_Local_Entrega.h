@@ -3,6 +3,7 @@
 #include "framework/TF_EntryGrid2.h"
 
 #include <optional>
+class QAction;
 
 namespace norva::platform::db {
 class Query;
@@ -33,6 +34,9 @@ public:
     platform::db::Query* Q_Local_Entrega;
     platform::db::UpdateSql* UpdateSQL1;
     platform::db::Query* Q_Update;
+    // The history of deleted locations, which have no detail screen to open it from.
+    QAction* N4;
+    QAction* Excluidos1;
 
     TF_Local_Entrega_Detalhe* detalhe() const { return m_detalhe; }
 
@@ -45,6 +49,7 @@ public:
     virtual void Q_Local_EntregaAfterOpen(platform::db::Query& DataSet);
     virtual void Q_Local_EntregaAfterInsert(platform::db::Query& DataSet);
     virtual void Q_Local_EntregaBeforePost(platform::db::Query& DataSet);
+    virtual void Excluidos1Click(QObject* Sender);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -53,6 +58,7 @@ private:
     void buildQueries();
     void retranslateUi();
     void buildGrid();
+    void buildExcluidos();
     // Single default: asks before taking the default from another location. Asked when the row
     // is posted, before the save's transaction; the other location loses its default inside
     // that transaction (tiraDefaultAnterior), so both changes commit or roll back together.

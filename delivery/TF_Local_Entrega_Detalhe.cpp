@@ -1,5 +1,7 @@
 #include "delivery/TF_Local_Entrega_Detalhe.h"
 
+#include "delivery/TF_Local_Entrega_Historico.h"
+
 #include "data/DatabaseRoutines.h"
 #include "lookup/LookupGlobals.h"
 #include "lookup/TF_PesquisaGlobal2.h"
@@ -13,7 +15,10 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/ToolBar.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QRegularExpression>
@@ -64,6 +69,7 @@ TF_Local_Entrega_Detalhe::TF_Local_Entrega_Detalhe(QWidget* parent, DataSource* 
     : TF_DetailGrid2(parent) {
     setObjectName(QStringLiteral("F_Local_Entrega_Detalhe"));
     buildControls(source);
+    buildHistorico();
     retranslateUi();
     layoutControls();
     bindHandlers();
@@ -144,6 +150,23 @@ void TF_Local_Entrega_Detalhe::buildControls(DataSource* source) {
     StatusCep->setObjectName(QStringLiteral("StatusCep"));
 }
 
+void TF_Local_Entrega_Detalhe::buildHistorico() {
+    B_Historico = new platform::ui::SpeedButton(QStringLiteral("B_Historico"), QString(), ToolBar1);
+    B_Historico->setFixedSize(76, 26);
+    B_Historico->setNavyBold();
+    ToolBar1->addControl(B_Historico);
+    N2 = PopupMenu1->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    // Ctrl+H: free on this screen and on the list (Ins, Alt+Enter, Ctrl+Del, Ctrl+F, Ctrl+P,
+    // Ctrl+S, Alt+F4, Esc, F3).
+    Historico1 = PopupMenu1->addItem(QStringLiteral("Historico1"), QString(),
+                                     {QKeySequence(Qt::CTRL | Qt::Key_H)});
+    platform::ui::connect(B_Historico, &QAbstractButton::clicked, this,
+                          [this] { B_HistoricoClick(B_Historico); });
+    platform::ui::connect(Historico1, &QAction::triggered, this,
+                          [this] { Historico1Click(Historico1); });
+}
+
 void TF_Local_Entrega_Detalhe::retranslateUi() {
     setWindowTitle(tr("Detalhes do Local de Entrega"));
     Label1->setText(tr("Local"));
@@ -157,6 +180,9 @@ void TF_Local_Entrega_Detalhe::retranslateUi() {
     Label7->setText(tr("CNPJ"));
     Label8->setText(tr("Inscrição Estadual"));
     b_uf->setHint(tr("Pesquisa o CEP pela cidade"));
+    B_Historico->setText(tr("&Histórico"));
+    B_Historico->setHint(tr("Quem alterou o local, quando, e o que era antes"), true);
+    Historico1->setText(tr("&Histórico"));
 }
 
 void TF_Local_Entrega_Detalhe::changeEvent(QEvent* event) {
@@ -352,6 +378,33 @@ void TF_Local_Entrega_Detalhe::DBEdit6Exit(QObject*) {
         platform::ui::Messages::error(tr("CNPJ Inválido !"));
         DBEdit6->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void TF_Local_Entrega_Detalhe::FormActivate(QObject* Sender) {
+    TF_DetailGrid2::FormActivate(Sender);
+    // Reading the history changes nothing: it stays at hand when the user may only view.
+    B_Historico->setEnabled(true);
+    Historico1->setEnabled(true);
+}
+
+void TF_Local_Entrega_Detalhe::B_HistoricoClick(QObject*) {
+    if (!MainTable || !MainTable->active())
+        return;
+    const platform::db::Field& chave =
+        MainTable->fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
+    if (chave.isNull())
+        return;
+    auto* historico = platform::ui::createForm<TF_Local_Entrega_Historico>(
+        this, chave.value(), MainTable->fieldByName(QStringLiteral("DESCRICAO_LOCAL")).asString());
+    struct Destroi {
+        TF_Local_Entrega_Historico* form;
+        ~Destroi() { platform::ui::destroyForm(form); }
+    } destroi{historico};
+    historico->showModal();
+}
+
+void TF_Local_Entrega_Detalhe::Historico1Click(QObject*) {
+    Q_EMIT B_Historico->clicked(false);
 }
 
 } // namespace norva::delivery

@@ -2,6 +2,7 @@
 
 #include "framework/TF_DetailGrid2.h"
 
+class QAction;
 class QLabel;
 
 namespace norva::platform::dbctrls {
@@ -53,6 +54,10 @@ public:
     platform::ui::SpeedButton* b_uf;
     // Beside the postal code: what its fill-in has to say (a postal code the base does not know).
     QLabel* StatusCep;
+    // The location's change history, after the base's buttons and menu items.
+    platform::ui::SpeedButton* B_Historico;
+    QAction* N2;
+    QAction* Historico1;
 
     void FormShow(QObject* Sender) override;
     void FormClose(QObject* Sender, platform::ui::CloseAction& Action) override;
@@ -62,6 +67,10 @@ public:
     virtual void b_ufClick(QObject* Sender);
     virtual void DBEdit4Exit(QObject* Sender);
     virtual void DBEdit6Exit(QObject* Sender);
+    void FormActivate(QObject* Sender) override;
+    // Shows who changed the location, when and what it was before.
+    virtual void B_HistoricoClick(QObject* Sender);
+    virtual void Historico1Click(QObject* Sender);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -76,6 +85,7 @@ private:
     // The row and postal code whose address the user chose not to take: leaving the edit again
     // with them (or saving with the focus there) does not ask a second time.
     QString m_cepRecusado;
+    void buildHistorico();
     QLabel* label(const char* name);
     platform::dbctrls::DBEdit* edit(const char* name, const QString& field, int width,
                                     platform::dbctrls::DataSource* source);

@@ -236,6 +236,18 @@ void HostDatabase::setSessionUser(const QString& user) {
     exec(QStringLiteral("BEGIN NORVA.PKG_NORVA.SET_USUARIO(:usuario); END;"), {user});
 }
 
+void HostDatabase::setWorkstation(const QString& name) {
+    exec(QStringLiteral("BEGIN NORVA.PKG_NORVA.SET_ESTACAO(:estacao); END;"), {name});
+}
+
+int HostDatabase::applyHistoryRetention() {
+    norva::platform::db::Query q;
+    q.setDatabaseName(alias());
+    q.setSqlText(QStringLiteral("SELECT NORVA_HIST.PKG_HISTORICO.APLICA_RETENCAO FROM DUAL"));
+    q.open();
+    return q.eof() ? 0 : q.fieldValue(0).toInt();
+}
+
 void HostDatabase::setCompany(int company) {
     m_sessionCompany = company;
     exec(QStringLiteral("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"), {double(company)});

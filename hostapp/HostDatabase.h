@@ -37,6 +37,11 @@ public:
     void loadRolePassword();
     void setUserRights(const QString& user, bool noInsert, bool noUpdate, bool noDelete);
     void setSessionUser(const QString& user);
+    // The workstation the history of the session's changes names.
+    void setWorkstation(const QString& name);
+    // Deletes the change history older than the configured retention (years; none keeps it
+    // for ever); returns how many rows went.
+    int applyHistoryRetention();
     void setCompany(int company);
 
     // How long a lost connection is tried again before the user is told the server is

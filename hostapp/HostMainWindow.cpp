@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,6 +38,7 @@ void HostMainWindow::report(const std::exception& e) {
 
 void HostMainWindow::synchronize() {
     m_db.setSessionUser(m_session.user);
+    m_db.setWorkstation(QSysInfo::machineHostName());
     m_db.setCompany(m_session.company);
     applyRights();
     m_db.writeSessionRows(m_session.language, m_session.company);

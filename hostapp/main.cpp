@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
     try {
         HostDatabase db(cli.value(database));
         db.prepare(QString());
+        db.applyHistoryRetention();
         db.loadRolePassword();
         ModuleLoader loader(cli.value(module));
         loader.load();

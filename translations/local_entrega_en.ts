@@ -124,6 +124,10 @@ Do you want to save the report to a PDF file?</translation>
         <source>UF da Cidade [%1] Diferente da UF do CEP [%2] ! Favor Verificar. </source>
         <translation>State of the city [%1] differs from the state of the postal code [%2]! Please check. </translation>
     </message>
+    <message>
+        <source>Histórico dos excluídos...</source>
+        <translation>History of deleted locations...</translation>
+    </message>
 </context>
 <context>
     <name>norva::delivery::TF_Local_Entrega_Detalhe</name>
@@ -178,6 +182,109 @@ Do you want to save the report to a PDF file?</translation>
     <message>
         <source>CNPJ Inválido !</source>
         <translation>Invalid CNPJ!</translation>
+    </message>
+    <message>
+        <source>&amp;Histórico</source>
+        <translation>&amp;History</translation>
+    </message>
+    <message>
+        <source>Quem alterou o local, quando, e o que era antes</source>
+        <translation>Who changed the location, when, and what it was before</translation>
+    </message>
+</context>
+<context>
+    <name>norva::delivery::TF_Local_Entrega_Historico</name>
+    <message>
+        <source>Sim</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>(vazio)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Bairro</source>
+        <translation>District</translation>
+    </message>
+    <message>
+        <source>CEP</source>
+        <translation>Postal code</translation>
+    </message>
+    <message>
+        <source>Cidade</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>CNPJ</source>
+        <translation>CNPJ</translation>
+    </message>
+    <message>
+        <source>Inscrição Estadual</source>
+        <translation>State registration</translation>
+    </message>
+    <message>
+        <source>Inclusão</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Alteração</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Exclusão</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Histórico dos Locais de Entrega Excluídos</source>
+        <translation>History of the Deleted Delivery Locations</translation>
+    </message>
+    <message>
+        <source>Histórico do Local de Entrega %1</source>
+        <translation>History of the Delivery Location %1</translation>
+    </message>
+    <message>
+        <source>Data/Hora</source>
+        <translation>Date/Time</translation>
+    </message>
+    <message>
+        <source>Operação</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Estação</source>
+        <translation>Workstation</translation>
+    </message>
+    <message>
+        <source>Conta do banco</source>
+        <translation>Database login</translation>
     </message>
 </context>
 <context>

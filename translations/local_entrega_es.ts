@@ -124,6 +124,10 @@ Deseja salvar o relatório em um arquivo PDF?</source>
         <source>UF da Cidade [%1] Diferente da UF do CEP [%2] ! Favor Verificar. </source>
         <translation>¡Estado de la ciudad [%1] diferente del estado del código postal [%2]! Por favor, verifique. </translation>
     </message>
+    <message>
+        <source>Histórico dos excluídos...</source>
+        <translation>Historial de los eliminados...</translation>
+    </message>
 </context>
 <context>
     <name>norva::delivery::TF_Local_Entrega_Detalhe</name>
@@ -178,6 +182,109 @@ Deseja salvar o relatório em um arquivo PDF?</source>
     <message>
         <source>CNPJ Inválido !</source>
         <translation>¡CNPJ no válido!</translation>
+    </message>
+    <message>
+        <source>&amp;Histórico</source>
+        <translation>&amp;Historial</translation>
+    </message>
+    <message>
+        <source>Quem alterou o local, quando, e o que era antes</source>
+        <translation>Quién modificó el lugar, cuándo y qué era antes</translation>
+    </message>
+</context>
+<context>
+    <name>norva::delivery::TF_Local_Entrega_Historico</name>
+    <message>
+        <source>Sim</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>(vazio)</source>
+        <translation>(vacío)</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Lugar</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Bairro</source>
+        <translation>Barrio</translation>
+    </message>
+    <message>
+        <source>CEP</source>
+        <translation>Código postal</translation>
+    </message>
+    <message>
+        <source>Cidade</source>
+        <translation>Ciudad</translation>
+    </message>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>CNPJ</source>
+        <translation>CNPJ</translation>
+    </message>
+    <message>
+        <source>Inscrição Estadual</source>
+        <translation>Inscripción estatal</translation>
+    </message>
+    <message>
+        <source>Inclusão</source>
+        <translation>Inclusión</translation>
+    </message>
+    <message>
+        <source>Alteração</source>
+        <translation>Modificación</translation>
+    </message>
+    <message>
+        <source>Exclusão</source>
+        <translation>Eliminación</translation>
+    </message>
+    <message>
+        <source>Histórico dos Locais de Entrega Excluídos</source>
+        <translation>Historial de los Lugares de Entrega Eliminados</translation>
+    </message>
+    <message>
+        <source>Histórico do Local de Entrega %1</source>
+        <translation>Historial del Lugar de Entrega %1</translation>
+    </message>
+    <message>
+        <source>Data/Hora</source>
+        <translation>Fecha/Hora</translation>
+    </message>
+    <message>
+        <source>Operação</source>
+        <translation>Operación</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Estação</source>
+        <translation>Estación</translation>
+    </message>
+    <message>
+        <source>Conta do banco</source>
+        <translation>Cuenta de la base</translation>
     </message>
 </context>
 <context>

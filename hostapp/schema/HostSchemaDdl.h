@@ -7,7 +7,7 @@ namespace norva::hostapp {
 class HostSchemaDdl {
 public:
     // Both engines are always at the same version.
-    static constexpr int sqliteLatest = 6;
+    static constexpr int sqliteLatest = 7;
     static const char* sqlite(int version);
     static const char* postgresql(int version);
 };

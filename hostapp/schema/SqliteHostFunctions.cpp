@@ -11,10 +11,13 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSysInfo>
 
 #include <atomic>
 #include <cmath>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace norva::hostapp {
 
@@ -299,6 +302,70 @@ void fnGetUsuario(sqlite3_context* ctx, int, sqlite3_value**) {
     resultText(ctx, s->usuario);
 }
 
+void fnSetEstacao(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    session(ctx)->estacao = isNull(argv[0]) ? QString() : textArg(argv[0]);
+    sqlite3_result_null(ctx);
+}
+
+void fnGetEstacao(sqlite3_context* ctx, int, sqlite3_value**) {
+    const SqliteSession* s = session(ctx);
+    if (s->estacao.isEmpty())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, s->estacao);
+}
+
+// --- What the history triggers read of the session -------------------------------------------
+// Read-only, so the triggers of the database may call them.
+
+// A file has no logins: the one who opened it is the operating system's user of the process.
+void fnHistLogin(sqlite3_context* ctx, int, sqlite3_value**) {
+    static const QString login = [] {
+        const passwd* pw = getpwuid(geteuid());
+        return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(geteuid());
+    }();
+    resultText(ctx, login);
+}
+
+void fnHistUsuario(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    fnGetUsuario(ctx, argc, argv);
+}
+
+void fnHistEstacao(sqlite3_context* ctx, int, sqlite3_value**) {
+    const SqliteSession* s = session(ctx);
+    resultText(ctx, s->estacao.isEmpty() ? QSysInfo::machineHostName() : s->estacao);
+}
+
+void fnHistRetencao(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_int(ctx, session(ctx)->retencao ? 1 : 0);
+}
+
+// Deletes the history older than the configured years (none, or less than one: keeps all);
+// returns how many rows went. The only statement the history's triggers let delete.
+void fnAplicaRetencao(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    sqlite3_value* anos = nullptr;
+    QString error;
+    int rc =
+        runSql(db, "SELECT ANOS_RETENCAO_HISTORICO FROM \"NORVA.CONFIG_NORVA\"", {}, &anos, &error);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return resultError(ctx, error);
+    const bool keepAll = !anos || isNull(anos) || sqlite3_value_double(anos) < 1;
+    const int years = anos ? int(sqlite3_value_double(anos)) : 0;
+    sqlite3_value_free(anos);
+    if (keepAll)
+        return resultNumber(ctx, 0);
+    const QDateTime limit =
+        QDateTime::currentDateTime().addSecs(g_clockOffset.load()).addYears(-years);
+    SqliteSession* s = session(ctx);
+    s->retencao = true;
+    rc = runSql(db, "DELETE FROM \"NORVA_HIST.LOCAL_ENTREGA\" WHERE DATA_HORA < ?1",
+                {OracleDateFormat::toStorage(limit)}, nullptr, &error);
+    s->retencao = false;
+    if (rc != SQLITE_DONE)
+        return resultError(ctx, error);
+    resultNumber(ctx, double(sqlite3_changes(db)));
+}
+
 // A session without a user, or a user without a rights row, may do nothing: 1 (not allowed).
 void userRight(sqlite3_context* ctx, const char* sql) {
     const SqliteSession* s = session(ctx);
@@ -433,6 +500,13 @@ const FunctionDef kFunctions[] = {
     {"NORVA.PKG_NORVA.GET_EMPRESA", 0, fnGetEmpresa, kSession},
     {"NORVA.PKG_NORVA.SET_USUARIO", 1, fnSetUsuario, kSession},
     {"NORVA.PKG_NORVA.GET_USUARIO", 0, fnGetUsuario, kSession},
+    {"NORVA.PKG_NORVA.SET_ESTACAO", 1, fnSetEstacao, kSession},
+    {"NORVA.PKG_NORVA.GET_ESTACAO", 0, fnGetEstacao, kSession},
+    {"NORVA_HIST_LOGIN", 0, fnHistLogin, kVolatile},
+    {"NORVA_HIST_USUARIO", 0, fnHistUsuario, kVolatile},
+    {"NORVA_HIST_ESTACAO", 0, fnHistEstacao, kVolatile},
+    {"NORVA_HIST_RETENCAO", 0, fnHistRetencao, kVolatile},
+    {"NORVA_HIST.PKG_HISTORICO.APLICA_RETENCAO", 0, fnAplicaRetencao, kSession},
     {"NORVA.PKG_NORVA.GET_NO_INSERT", 0, fnNoInsert, kSession},
     {"NORVA.PKG_NORVA.GET_NO_UPDATE", 0, fnNoUpdate, kSession},
     {"NORVA.PKG_NORVA.GET_NO_DELETE", 0, fnNoDelete, kSession},

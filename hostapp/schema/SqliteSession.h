@@ -15,6 +15,10 @@ struct SqliteSession {
     bool hasEmpresa = false;
     double empresa = 0;
     QString usuario;
+    // The workstation the client named; empty: this machine's name.
+    QString estacao;
+    // Set only while the host's retention routine deletes expired history.
+    bool retencao = false;
     QSet<QString> roles;
     bool nlsSet = false;
     QHash<QString, qint64> currentValues; // CURRVAL per sequence

@@ -12,12 +12,14 @@ namespace {
 // A handful of names, looked up from views of the statement: a scan costs less than hashing.
 struct Catalog {
     QStringList schemas{QStringLiteral("NORVA"), QStringLiteral("NORVA_FIN"),
-                        QStringLiteral("NORVA_FIS"), QStringLiteral("NORVA_MAT")};
+                        QStringLiteral("NORVA_FIS"), QStringLiteral("NORVA_MAT"),
+                        QStringLiteral("NORVA_HIST")};
     // package, schema
     QList<std::pair<QString, QString>> packages{
         {QStringLiteral("PKG_NORVA"), QStringLiteral("NORVA")},
         {QStringLiteral("PKG_ERRO"), QStringLiteral("NORVA")},
         {QStringLiteral("PKG_INCONSISTENCIA_CONTABIL"), QStringLiteral("NORVA_FIS")},
+        {QStringLiteral("PKG_HISTORICO"), QStringLiteral("NORVA_HIST")},
     };
     // "SCHEMA.ROUTINE"
     QStringList routines{QStringLiteral("NORVA.SET_NLS_PARAMETERS")};
