@@ -58,14 +58,13 @@ std::optional<int> comoDefault(const QVariant& v) {
         return std::nullopt;
     }
     const QString t = framework::importTitleKey(v.toString());
-    static const QStringList sim{QStringLiteral("1"), QStringLiteral("sim"), QStringLiteral("s"),
-                                 QStringLiteral("x"), QStringLiteral("yes"), QStringLiteral("y"),
-                                 QStringLiteral("si"), QStringLiteral("true"),
-                                 QStringLiteral("verdadeiro")};
-    static const QStringList nao{QStringLiteral(""),      QStringLiteral("0"),
-                                 QStringLiteral("nao"),   QStringLiteral("n"),
-                                 QStringLiteral("no"),    QStringLiteral("false"),
-                                 QStringLiteral("falso")};
+    static const QStringList sim{
+        QStringLiteral("1"),  QStringLiteral("sim"),  QStringLiteral("s"),
+        QStringLiteral("x"),  QStringLiteral("yes"),  QStringLiteral("y"),
+        QStringLiteral("si"), QStringLiteral("true"), QStringLiteral("verdadeiro")};
+    static const QStringList nao{
+        QStringLiteral(""),   QStringLiteral("0"),     QStringLiteral("nao"),  QStringLiteral("n"),
+        QStringLiteral("no"), QStringLiteral("false"), QStringLiteral("falso")};
     if (sim.contains(t))
         return 1;
     if (nao.contains(t))
@@ -87,18 +86,19 @@ QVector<framework::ImportField> ImportaLocalEntrega::campos(const QStringList& t
     c[Endereco] = {QStringLiteral("ENDERECO"), nomeDoCampo(Endereco), {QStringLiteral("Endereço")}};
     c[Bairro] = {QStringLiteral("BAIRRO"), nomeDoCampo(Bairro), {}};
     c[Cep] = {QStringLiteral("CEP"), nomeDoCampo(Cep), lista(2)};
-    c[CodigoCidade] = {QStringLiteral("CODIGO_CIDADE"), nomeDoCampo(CodigoCidade),
+    c[CodigoCidade] = {QStringLiteral("CODIGO_CIDADE"),
+                       nomeDoCampo(CodigoCidade),
                        {QStringLiteral("Cód. Cidade"), QStringLiteral("Código Cidade")}};
     c[NomeCidade] = {QStringLiteral("CIDADE"), nomeDoCampo(NomeCidade),
-                     QStringList{QStringLiteral("Cidade"), QStringLiteral("Município")} +
-                         lista(1)};
+                     QStringList{QStringLiteral("Cidade"), QStringLiteral("Município")} + lista(1)};
     c[Mensagem] = {QStringLiteral("MENSAGEM"), nomeDoCampo(Mensagem), {}};
     c[Default] = {QStringLiteral("LOCAL_DEFAULT"), nomeDoCampo(Default),
                   QStringList{QStringLiteral("SN_DEFAULT"), QStringLiteral("Default"),
                               QStringLiteral("Padrão")} +
                       lista(3)};
     c[Cnpj] = {QStringLiteral("CGC"), nomeDoCampo(Cnpj), {QStringLiteral("CNPJ")}};
-    c[InscricaoEstadual] = {QStringLiteral("INSCRICAO_ESTADUAL"), nomeDoCampo(InscricaoEstadual),
+    c[InscricaoEstadual] = {QStringLiteral("INSCRICAO_ESTADUAL"),
+                            nomeDoCampo(InscricaoEstadual),
                             {QStringLiteral("IE"), QStringLiteral("Inscrição")}};
     return c;
 }
@@ -208,9 +208,9 @@ QVariant ImportaLocalEntrega::codigoDaCidade(const framework::ImportRow& linha,
         return {};
     }
     if (it->metaType().id() != QMetaType::Double) {
-        recusas.append({linha.line, nomeDoCampo(NomeCidade),
-                        tr("Há mais de uma cidade \"%1\": informe o código da cidade.")
-                            .arg(nome.toString())});
+        recusas.append(
+            {linha.line, nomeDoCampo(NomeCidade),
+             tr("Há mais de uma cidade \"%1\": informe o código da cidade.").arg(nome.toString())});
         return {};
     }
     return *it;
@@ -248,8 +248,9 @@ void ImportaLocalEntrega::confere(const framework::ImportRow& linha, Valores& va
     const bool cidadeLida = recusas.size() == antesDaCidade;
 
     const int colDefault = m_mapa.at(Default);
-    const QVariant celulaDefault =
-        colDefault >= 0 && colDefault < linha.cells.size() ? linha.cells.at(colDefault) : QVariant();
+    const QVariant celulaDefault = colDefault >= 0 && colDefault < linha.cells.size()
+                                       ? linha.cells.at(colDefault)
+                                       : QVariant();
     const std::optional<int> padrao = comoDefault(celulaDefault);
     if (!padrao)
         recusas.append({linha.line, nomeDoCampo(Default),
@@ -322,8 +323,9 @@ ImportaLocalEntrega::Resultado ImportaLocalEntrega::importa(bool soAsBoas, bool 
     insere.setDatabaseName(kDataBase);
     insere.setSql(RegrasLocalEntrega::insertSql());
     const QStringList& colunas = RegrasLocalEntrega::colunas();
-    static constexpr Campo kDaColuna[] = {kCampos, Descricao, Endereco, Bairro, Cep, CodigoCidade,
-                                          Mensagem, Default, Cnpj, InscricaoEstadual};
+    static constexpr Campo kDaColuna[] = {kCampos, Descricao,        Endereco, Bairro,
+                                          Cep,     CodigoCidade,     Mensagem, Default,
+                                          Cnpj,    InscricaoEstadual};
     static constexpr FieldClass kTipo[] = {
         FieldClass::Float,  FieldClass::String, FieldClass::String, FieldClass::String,
         FieldClass::String, FieldClass::Float,  FieldClass::Memo,   FieldClass::Integer,
@@ -345,8 +347,7 @@ ImportaLocalEntrega::Resultado ImportaLocalEntrega::importa(bool soAsBoas, bool 
             ++lidas;
             recusas.clear();
             confere(linha, valores, recusas);
-            if (recusas.isEmpty() && valores.v[Default].toInt() == 1 &&
-                m_linhasDefault.size() > 1)
+            if (recusas.isEmpty() && valores.v[Default].toInt() == 1 && m_linhasDefault.size() > 1)
                 recusas.append({linha.line, nomeDoCampo(Default),
                                 tr("%1 linhas do arquivo estão marcadas como Default; só um local "
                                    "pode ser o Default.")

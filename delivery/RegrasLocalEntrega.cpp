@@ -94,7 +94,8 @@ QStringList RegrasLocalEntrega::tiraDefaultSql() {
             QStringLiteral("SET LOCAL_DEFAULT=0 WHERE SEQUENCIAL_LOCAL_ENTREGA=:local")};
 }
 
-std::optional<RegrasLocalEntrega::OutroDefault> RegrasLocalEntrega::outroDefault(double sequencial) {
+std::optional<RegrasLocalEntrega::OutroDefault>
+RegrasLocalEntrega::outroDefault(double sequencial) {
     Query outro;
     outro.setDatabaseName(kDataBase);
     outro.setSql(
@@ -119,11 +120,11 @@ std::optional<QString> RegrasLocalEntrega::ufDiferente(const QVariant& codigoCid
                                                        const QVariant& cep) {
     if (cep.isNull())
         return std::nullopt;
-    const QString ufCidade = primeiraUf({QStringLiteral("select uf                   "),
-                                         QStringLiteral("  from norva_fin.cidade     "),
-                                         QStringLiteral(" where id_cidade  = :codigo_cidade")},
-                                        QStringLiteral("codigo_cidade"), comoNumero(codigoCidade),
-                                        FieldClass::Float);
+    const QString ufCidade =
+        primeiraUf({QStringLiteral("select uf                   "),
+                    QStringLiteral("  from norva_fin.cidade     "),
+                    QStringLiteral(" where id_cidade  = :codigo_cidade")},
+                   QStringLiteral("codigo_cidade"), comoNumero(codigoCidade), FieldClass::Float);
     const QString ufCep =
         primeiraUf({QStringLiteral("select ci.uf                           "),
                     QStringLiteral("  from norva_fin.cep cep               "),

@@ -187,8 +187,10 @@ void TF_Local_Entrega::B_ImportaClick(QObject* Sender) {
         ImportaLocalEntrega importa(*arquivo, mapeamento.map());
         ImportaLocalEntrega::Verificacao verificacao;
         {
-            framework::ImportProgressDialog progresso(this, tr("Conferindo as linhas do arquivo..."));
-            importa.setProgresso([&progresso](double p, qint64 n) { return progresso.advance(p, n); });
+            framework::ImportProgressDialog progresso(this,
+                                                      tr("Conferindo as linhas do arquivo..."));
+            importa.setProgresso(
+                [&progresso](double p, qint64 n) { return progresso.advance(p, n); });
             verificacao = importa.verifica();
         }
         if (verificacao.cancelada)
@@ -213,15 +215,16 @@ void TF_Local_Entrega::B_ImportaClick(QObject* Sender) {
         // Asked once for the whole file, before anything is written.
         bool tiraOutroDefault = false;
         if (verificacao.outroDefault)
-            tiraOutroDefault =
-                Messages::confirm(RegrasLocalEntrega::perguntaDefault(
-                                      verificacao.outroDefault->descricao),
-                                  MessageButtons::YesNo) != MessageResult::No;
+            tiraOutroDefault = Messages::confirm(RegrasLocalEntrega::perguntaDefault(
+                                                     verificacao.outroDefault->descricao),
+                                                 MessageButtons::YesNo) != MessageResult::No;
 
         ImportaLocalEntrega::Resultado resultado;
         {
-            framework::ImportProgressDialog progresso(this, tr("Importando os locais de entrega..."));
-            importa.setProgresso([&progresso](double p, qint64 n) { return progresso.advance(p, n); });
+            framework::ImportProgressDialog progresso(this,
+                                                      tr("Importando os locais de entrega..."));
+            importa.setProgresso(
+                [&progresso](double p, qint64 n) { return progresso.advance(p, n); });
             resultado = importa.importa(soAsBoas, tiraOutroDefault);
         }
         if (resultado.cancelada) {
@@ -237,8 +240,8 @@ void TF_Local_Entrega::B_ImportaClick(QObject* Sender) {
         }
         if (resultado.importadas > 0)
             reabreEm(resultado.primeiraChave);
-        Messages::information(tr("%1 local(is) de entrega importado(s).")
-                                  .arg(br.toString(resultado.importadas)));
+        Messages::information(
+            tr("%1 local(is) de entrega importado(s).").arg(br.toString(resultado.importadas)));
     } catch (const framework::ImportError& e) {
         Messages::error(e.message());
     }
@@ -262,8 +265,7 @@ void TF_Local_Entrega::Q_Local_EntregaAfterOpen(Query& DataSet) {
 
 void TF_Local_Entrega::Q_Local_EntregaAfterInsert(Query& DataSet) {
     DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"))
-        .setAsFloat(
-            norva::data::GetProximoSequencial(RegrasLocalEntrega::kSequencia));
+        .setAsFloat(norva::data::GetProximoSequencial(RegrasLocalEntrega::kSequencia));
     DataSet.fieldByName(QStringLiteral("LOCAL_DEFAULT")).setAsInteger(0);
 }
 
@@ -297,9 +299,9 @@ void TF_Local_Entrega::confirmaDefault(Query& DataSet) {
 }
 
 void TF_Local_Entrega::verificaUf(Query& DataSet) {
-    const auto diferente =
-        RegrasLocalEntrega::ufDiferente(DataSet.fieldByName(QStringLiteral("CODIGO_CIDADE")).value(),
-                                        DataSet.fieldByName(QStringLiteral("CEP")).value());
+    const auto diferente = RegrasLocalEntrega::ufDiferente(
+        DataSet.fieldByName(QStringLiteral("CODIGO_CIDADE")).value(),
+        DataSet.fieldByName(QStringLiteral("CEP")).value());
     if (!diferente)
         return;
     Messages::error(*diferente);

@@ -36,7 +36,8 @@ struct Linha {
 QVector<Linha> linhas(const QString& seededDb, int n) {
     QVector<QPair<QString, qint64>> ceps;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ceps"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ceps"));
         db.setDatabaseName(seededDb);
         db.open();
         QSqlQuery q(db);
@@ -88,8 +89,8 @@ double importaPeloModulo(const QString& db, const QString& file, qint64 expected
     t.start();
     std::unique_ptr<norva::framework::ImportReader> r = norva::framework::ImportReader::open(file);
     using norva::delivery::ImportaLocalEntrega;
-    ImportaLocalEntrega imp(*r, norva::framework::matchImportColumns(ImportaLocalEntrega::campos(),
-                                                                     r->titles()));
+    ImportaLocalEntrega imp(
+        *r, norva::framework::matchImportColumns(ImportaLocalEntrega::campos(), r->titles()));
     const auto v = imp.verifica();
     const auto res = imp.importa(false, false);
     const double s = t.nsecsElapsed() / 1e9;
@@ -110,9 +111,8 @@ double importaPeloBanco(const QString& db, const QVector<Linha>& rows) {
     QSqlQuery cidade(c), ufCidade(c), ufCep(c), sequencia(c), insere(c);
     cidade.prepare(QStringLiteral("SELECT DESCRICAO FROM \"NORVA_FIN.CIDADE\" WHERE CODIGO = ?"));
     ufCidade.prepare(QStringLiteral("SELECT UF FROM \"NORVA_FIN.CIDADE\" WHERE ID_CIDADE = ?"));
-    ufCep.prepare(QStringLiteral(
-        "SELECT CI.UF FROM \"NORVA_FIN.CEP\" CEP, \"NORVA_FIN.CIDADE\" CI "
-        "WHERE CEP.CODIGO_CIDADE = CI.ID_CIDADE AND CEP.CEP = ?"));
+    ufCep.prepare(QStringLiteral("SELECT CI.UF FROM \"NORVA_FIN.CEP\" CEP, \"NORVA_FIN.CIDADE\" CI "
+                                 "WHERE CEP.CODIGO_CIDADE = CI.ID_CIDADE AND CEP.CEP = ?"));
     sequencia.prepare(QStringLiteral("SELECT NEXTVAL('NORVA_MAT.SQ_LOCAL_ENTREGA')"));
     insere.prepare(QStringLiteral(
         "INSERT INTO \"NORVA_MAT.LOCAL_ENTREGA\" (SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL, "
@@ -140,9 +140,10 @@ double importaPeloBanco(const QString& db, const QVector<Linha>& rows) {
         if (a != b)
             return -1;
         const QVariant chave = first(sequencia);
-        const QVariantList values{chave,    l.descricao,  l.endereco, l.bairro,
-                                  l.cep,    double(l.cidade), QVariant(), 0,
-                                  QStringLiteral("11.444.777/0001-61"), QVariant()};
+        const QVariantList values{chave,      l.descricao, l.endereco,
+                                  l.bairro,   l.cep,       double(l.cidade),
+                                  QVariant(), 0,           QStringLiteral("11.444.777/0001-61"),
+                                  QVariant()};
         for (int i = 0; i < values.size(); ++i)
             insere.bindValue(i, values.at(i));
         if (!insere.exec())
@@ -191,7 +192,8 @@ int main(int argc, char** argv) {
     }
     std::vector<double> modulo, banco;
     for (int i = 0; i < 3; ++i) {
-        modulo.push_back(importaPeloModulo(copia(dir, seeded, QStringLiteral("m.db")), csv, kLarge));
+        modulo.push_back(
+            importaPeloModulo(copia(dir, seeded, QStringLiteral("m.db")), csv, kLarge));
         banco.push_back(importaPeloBanco(copia(dir, seeded, QStringLiteral("b.db")), grandes));
     }
     std::sort(modulo.begin(), modulo.end());
@@ -214,10 +216,10 @@ int main(int argc, char** argv) {
         norva::framework::XlsxExportWriter w(xLarge, QStringLiteral("Locais"));
         escreve(w, grandes);
     }
-    const QList<QByteArray> small = runChild(
-        {copia(dir, seeded, QStringLiteral("s.db")), xSmall, QString::number(kSmall)});
-    const QList<QByteArray> large = runChild(
-        {copia(dir, seeded, QStringLiteral("l.db")), xLarge, QString::number(kLarge)});
+    const QList<QByteArray> small =
+        runChild({copia(dir, seeded, QStringLiteral("s.db")), xSmall, QString::number(kSmall)});
+    const QList<QByteArray> large =
+        runChild({copia(dir, seeded, QStringLiteral("l.db")), xLarge, QString::number(kLarge)});
     if (small.size() != 2 || large.size() != 2) {
         std::fprintf(stderr, "bench_import: a child run failed\n");
         return 1;

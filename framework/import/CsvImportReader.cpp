@@ -148,8 +148,8 @@ bool CsvImportReader::next(ImportRow& row) {
         row.line = line;
         row.cells.resize(m_titles.size());
         for (qsizetype i = 0; i < row.cells.size(); ++i)
-            row.cells[i] = i < fields.size() && !fields.at(i).isEmpty() ? QVariant(fields.at(i))
-                                                                        : QVariant();
+            row.cells[i] =
+                i < fields.size() && !fields.at(i).isEmpty() ? QVariant(fields.at(i)) : QVariant();
         return true;
     }
     return false;

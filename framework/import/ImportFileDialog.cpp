@@ -32,10 +32,9 @@ std::optional<QString> ImportFileDialog::choose(QWidget* parent) {
     QString start = lastFolder();
     if (start.isEmpty() || !QFileInfo(start).isDir())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString filter =
-        QCoreApplication::translate("ImportFileDialog",
-                                    "Planilhas (*.xlsx *.csv);;Pasta de trabalho do Excel "
-                                    "(*.xlsx);;CSV (*.csv);;Todos os arquivos (*)");
+    const QString filter = QCoreApplication::translate(
+        "ImportFileDialog", "Planilhas (*.xlsx *.csv);;Pasta de trabalho do Excel "
+                            "(*.xlsx);;CSV (*.csv);;Todos os arquivos (*)");
     const QString path = QFileDialog::getOpenFileName(
         parent, QCoreApplication::translate("ImportFileDialog", "Importar"), start, filter);
     if (path.isEmpty())

@@ -17,8 +17,8 @@ namespace norva::framework {
 ImportMappingDialog::ImportMappingDialog(QWidget* parent, const QString& fileName,
                                          const QVector<ImportField>& fields,
                                          const QStringList& titles,
-                                         const QVector<ImportRow>& preview,
-                                         const QVector<int>& map, const QVector<int>& required)
+                                         const QVector<ImportRow>& preview, const QVector<int>& map,
+                                         const QVector<int>& required)
     : QDialog(parent)
     , m_fields(fields)
     , m_preview(preview)
@@ -116,7 +116,8 @@ void ImportMappingDialog::accept() {
     for (int f : std::as_const(m_required))
         if (columns.value(f, -1) < 0) {
             platform::ui::Messages::warning(
-                tr("Escolha a coluna do campo \"%1\": ele é obrigatório.").arg(m_fields.at(f).title));
+                tr("Escolha a coluna do campo \"%1\": ele é obrigatório.")
+                    .arg(m_fields.at(f).title));
             m_combos.at(f)->setFocus();
             return;
         }

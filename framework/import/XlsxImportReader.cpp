@@ -148,8 +148,8 @@ void XlsxImportReader::readWorkbook() {
             rels.attributes().value(QLatin1String("Id")) != relId)
             continue;
         const QString target = rels.attributes().value(QLatin1String("Target")).toString();
-        m_sheetEntry = target.startsWith(QLatin1Char('/')) ? target.mid(1)
-                                                            : QStringLiteral("xl/") + target;
+        m_sheetEntry =
+            target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
         break;
     }
 }
@@ -213,8 +213,7 @@ void XlsxImportReader::openSheet() {
     unzCloseCurrentFile(m_zip->file);
     unz_file_info64 info{};
     if (unzLocateFile(m_zip->file, m_sheetEntry.toUtf8().constData(), 1) != UNZ_OK ||
-        unzGetCurrentFileInfo64(m_zip->file, &info, nullptr, 0, nullptr, 0, nullptr, 0) !=
-            UNZ_OK ||
+        unzGetCurrentFileInfo64(m_zip->file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         unzOpenCurrentFile(m_zip->file) != UNZ_OK)
         fail(QStringLiteral("não há nela uma planilha"));
     m_sheetSize = qint64(info.uncompressed_size);

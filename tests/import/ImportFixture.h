@@ -66,9 +66,9 @@ protected:
 
     // Description, city, postal code and default of every location, in key order.
     QString locais() const {
-        return host->rows(QStringLiteral(
-            "SELECT DESCRICAO_LOCAL, CODIGO_CIDADE, CEP, LOCAL_DEFAULT, CGC FROM "
-            "NORVA_MAT.LOCAL_ENTREGA ORDER BY SEQUENCIAL_LOCAL_ENTREGA"));
+        return host->rows(
+            QStringLiteral("SELECT DESCRICAO_LOCAL, CODIGO_CIDADE, CEP, LOCAL_DEFAULT, CGC FROM "
+                           "NORVA_MAT.LOCAL_ENTREGA ORDER BY SEQUENCIAL_LOCAL_ENTREGA"));
     }
     QString padrao() const {
         return host->rows(QStringLiteral(

@@ -52,8 +52,10 @@ TEST(CsvImportReader, ReadsEachDialectToTheSameCells) {
     } cases[] = {
         {"bom_semicolon_crlf", "\xEF\xBB\xBFLocal;CEP;Valor\r\nMatriz;01310-100;1,5\r\n"
                                "\"Filial; \"\"Sul\"\"\";;2\r\n"},
-        {"plain_comma_lf", "Local,CEP,Valor\nMatriz,01310-100,\"1,5\"\n\"Filial; \"\"Sul\"\"\",,2\n"},
-        {"blank_lines", "\n Local ;CEP;Valor\n\nMatriz;01310-100;1,5\n;;\n\"Filial; \"\"Sul\"\"\";;2"},
+        {"plain_comma_lf",
+         "Local,CEP,Valor\nMatriz,01310-100,\"1,5\"\n\"Filial; \"\"Sul\"\"\",,2\n"},
+        {"blank_lines",
+         "\n Local ;CEP;Valor\n\nMatriz;01310-100;1,5\n;;\n\"Filial; \"\"Sul\"\"\";;2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,8 +71,8 @@ TEST(CsvImportReader, ReadsEachDialectToTheSameCells) {
 // text editor shows.
 TEST(CsvImportReader, LinesAreTheFilesEvenAcrossQuotedLineBreaks) {
     norva::testsupport::TempDir dir;
-    const Lido l = readAll(write(dir, "multi.csv",
-                                 "Local;Mensagem\r\nA;\"primeira\r\nsegunda\"\r\n\r\nB;x\r\n"));
+    const Lido l = readAll(
+        write(dir, "multi.csv", "Local;Mensagem\r\nA;\"primeira\r\nsegunda\"\r\n\r\nB;x\r\n"));
     ASSERT_EQ(l.rows.size(), 2);
     EXPECT_EQ(l.rows[0][1].toString(), QStringLiteral("primeira\nsegunda"));
     EXPECT_EQ(l.lines, (QList<qint64>{2, 5}));
@@ -78,7 +80,8 @@ TEST(CsvImportReader, LinesAreTheFilesEvenAcrossQuotedLineBreaks) {
 
 TEST(CsvImportReader, TextNotInUtf8IsRefusedNamingTheLine) {
     norva::testsupport::TempDir dir;
-    const QString path = write(dir, "latin1.csv", "Local;Bairro\nMatriz;Centro\nFilial;S\xE3o Jos\xE9\n");
+    const QString path =
+        write(dir, "latin1.csv", "Local;Bairro\nMatriz;Centro\nFilial;S\xE3o Jos\xE9\n");
     try {
         readAll(path);
         FAIL() << "a Latin-1 file was read";
@@ -94,7 +97,9 @@ TEST(CsvImportReader, ReadsBackOurOwnExport) {
     const QString path = dir.file(QStringLiteral("export.csv"));
     {
         CsvExportWriter w(path);
-        w.writeTitles({{"A", "Local", 64, {}}, {"B", "Código", 64, {}}, {"C", "Valor", 64, {}},
+        w.writeTitles({{"A", "Local", 64, {}},
+                       {"B", "Código", 64, {}},
+                       {"C", "Valor", 64, {}},
                        {"D", "Data", 64, {}}});
         w.writeRow({QStringLiteral("=1+1; \"x\"\nsegunda"), 3550308, 10.5, QDate(2024, 1, 15)});
         w.writeRow({QStringLiteral("-abc"), QVariant(), QVariant(), QVariant()});
@@ -140,8 +145,8 @@ TEST(XlsxImportReader, ReadsBackOurOwnExport) {
     {
         XlsxExportWriter w(path, QStringLiteral("Locais de Entrega"));
         w.writeTitles({{"A", "Local", 64, {}}, {"B", "Cep", 64, {}}, {"C", "Data", 64, {}}});
-        w.writeRow({QStringLiteral("Matriz São Paulo"), QStringLiteral("01310-100"),
-                    QDate(2024, 1, 15)});
+        w.writeRow(
+            {QStringLiteral("Matriz São Paulo"), QStringLiteral("01310-100"), QDate(2024, 1, 15)});
         w.writeRow({QStringLiteral("=não é fórmula"), 3550308, QVariant()});
         w.finish();
     }

@@ -41,10 +41,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         screen = norva::platform::ui::createForm<TF_Local_Entrega>();
-        ImportFileDialog::setChooser([this](QWidget*) { return std::optional<QString>(escolhido); });
-        ExportFileDialog::setChooser([this](QWidget*, const QString&) {
-            return std::optional<ExportTarget>(exportar);
-        });
+        ImportFileDialog::setChooser(
+            [this](QWidget*) { return std::optional<QString>(escolhido); });
+        ExportFileDialog::setChooser(
+            [this](QWidget*, const QString&) { return std::optional<ExportTarget>(exportar); });
     }
     void TearDown() override {
         if (!m_initialised)
@@ -69,13 +69,13 @@ NORVA_ON_EVERY_ENGINE(ImportScreenTest);
 TEST_P(ImportScreenTest, ImportWithPreviewRefusedLinesAndTheGoodOnes) {
     screen->show();
     ASSERT_TRUE(screen->B_Importa->isVisible());
-    escolhido = file(QStringLiteral("novos.csv"),
-                     "\xEF\xBB\xBFLocal;CEP;Cidade;Observação\r\n"
-                     "Loja Centro;20040-020;Rio de Janeiro;x\r\n"
-                     "Loja Errada;20040-020;São Paulo;y\r\n"
-                     "Loja Sul;22290-240;rio de janeiro;z\r\n");
+    escolhido = file(QStringLiteral("novos.csv"), "\xEF\xBB\xBFLocal;CEP;Cidade;Observação\r\n"
+                                                  "Loja Centro;20040-020;Rio de Janeiro;x\r\n"
+                                                  "Loja Errada;20040-020;São Paulo;y\r\n"
+                                                  "Loja Sul;22290-240;rio de janeiro;z\r\n");
     exportar = {host->tmp.file(QStringLiteral("recusadas.csv")), ExportFormat::Csv};
-    const int antes = host->scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_MAT.LOCAL_ENTREGA")).toInt();
+    const int antes =
+        host->scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_MAT.LOCAL_ENTREGA")).toInt();
 
     norva::testsupport::WhenModal mapeamento(
         [](QWidget* d) {
@@ -157,9 +157,8 @@ TEST_P(ImportScreenTest, OurOwnExportReadBackInBothFormats) {
         "SELECT DESCRICAO_LOCAL, CODIGO_CIDADE, CEP FROM NORVA_MAT.LOCAL_ENTREGA ORDER BY 1"));
     for (const ExportFormat formato : {ExportFormat::Csv, ExportFormat::Xlsx}) {
         SCOPED_TRACE(int(formato));
-        const ExportTarget alvo{host->tmp.file(formato == ExportFormat::Csv ? "lista.csv"
-                                                                           : "lista.xlsx"),
-                                formato};
+        const ExportTarget alvo{
+            host->tmp.file(formato == ExportFormat::Csv ? "lista.csv" : "lista.xlsx"), formato};
         {
             norva::testsupport::ScriptedMessages messages;
             messages.expectContaining(MessageType::Information, QStringLiteral("linha(s)"));

@@ -20,34 +20,35 @@ NORVA_ON_EVERY_ENGINE(ImportaLocalEntregaTest);
 // refused line keeps the whole file out, unless only the good lines are wanted.
 TEST_P(ImportaLocalEntregaTest, EveryLineIsCheckedByTheRulesOfASave) {
     ASSERT_TRUE(host->exec(QStringLiteral("UPDATE NORVA.CONFIG_NORVA SET VALIDAR_CNPJ_CPF = 1")));
-    const QString path = file(
-        QStringLiteral("locais.csv"),
-        kTitulos + "Depósito Leste;Rua A, 10;Centro;01310-100;3550308;;Não;\r\n"  // 2 good
-                   ";Rua B;Centro;01310-100;3550308;;0;\r\n"                        // 3
-                   "CEP curto;;;0131-100;3550308;;0;\r\n"                           // 4
-                   "Cidade nenhuma;;;;9999999;;0;\r\n"                              // 5
-                   "Outro estado;;;20020-100;3550308;;0;\r\n"                       // 6
-                   "CNPJ errado;;;;3550308;;0;11.444.777/0001-62\r\n"               // 7
-                   "Default?;;;;3550308;;talvez;\r\n"                               // 8
-                   "Nome repetido;;;;;Alto Alegre;0;\r\n"                           // 9
-                   "Filial Campinas 2;;;13013051;;campinas;0;11.444.777/0001-61\r\n" // 10 good
-                   "Nome longo " + QByteArray(60, 'x') + ";;;;;;;\r\n");            // 11
+    const QString path =
+        file(QStringLiteral("locais.csv"),
+             kTitulos +
+                 "Depósito Leste;Rua A, 10;Centro;01310-100;3550308;;Não;\r\n"     // 2 good
+                 ";Rua B;Centro;01310-100;3550308;;0;\r\n"                         // 3
+                 "CEP curto;;;0131-100;3550308;;0;\r\n"                            // 4
+                 "Cidade nenhuma;;;;9999999;;0;\r\n"                               // 5
+                 "Outro estado;;;20020-100;3550308;;0;\r\n"                        // 6
+                 "CNPJ errado;;;;3550308;;0;11.444.777/0001-62\r\n"                // 7
+                 "Default?;;;;3550308;;talvez;\r\n"                                // 8
+                 "Nome repetido;;;;;Alto Alegre;0;\r\n"                            // 9
+                 "Filial Campinas 2;;;13013051;;campinas;0;11.444.777/0001-61\r\n" // 10 good
+                 "Nome longo " +
+                 QByteArray(60, 'x') + ";;;;;;;\r\n"); // 11
     const QString antes = locais();
     const int sequencia = host->lastLocationKey();
 
     Corrida tudo = importa(path);
     EXPECT_EQ(tudo.verificacao.linhas, 10);
     EXPECT_EQ(tudo.verificacao.boas, 2);
-    EXPECT_EQ(recusas(tudo.verificacao.recusas),
-              (QStringList{
-                  "3 Local: Campo obrigatório sem valor.",
-                  "4 CEP: CEP \"0131-100\" fora do formato 00000-000.",
-                  "5 Código da cidade: Cidade 9999999 não cadastrada.",
-                  "6 CEP: UF da Cidade [SP] Diferente da UF do CEP [RJ] ! Favor Verificar.",
-                  "7 CNPJ: CNPJ Inválido !",
-                  "8 Default: \"talvez\" não é Sim nem Não.",
-                  "9 Cidade: Há mais de uma cidade \"Alto Alegre\": informe o código da cidade.",
-                  "11 Local: Texto com mais de 60 caracteres."}));
+    EXPECT_EQ(
+        recusas(tudo.verificacao.recusas),
+        (QStringList{"3 Local: Campo obrigatório sem valor.",
+                     "4 CEP: CEP \"0131-100\" fora do formato 00000-000.",
+                     "5 Código da cidade: Cidade 9999999 não cadastrada.",
+                     "6 CEP: UF da Cidade [SP] Diferente da UF do CEP [RJ] ! Favor Verificar.",
+                     "7 CNPJ: CNPJ Inválido !", "8 Default: \"talvez\" não é Sim nem Não.",
+                     "9 Cidade: Há mais de uma cidade \"Alto Alegre\": informe o código da cidade.",
+                     "11 Local: Texto com mais de 60 caracteres."}));
     EXPECT_EQ(tudo.resultado.importadas, 0);
     EXPECT_FALSE(tudo.resultado.recusas.isEmpty());
     EXPECT_EQ(locais(), antes);
@@ -68,9 +69,9 @@ TEST_P(ImportaLocalEntregaTest, EveryLineIsCheckedByTheRulesOfASave) {
 // A default in the file is the question of the screen, asked once: Yes moves the default to the
 // imported location, No imports it as not the default. Two defaults in one file are both refused.
 TEST_P(ImportaLocalEntregaTest, ADefaultMovesOnlyWhenTheUserSaysSo) {
-    const QString um = file(QStringLiteral("um.csv"),
-                            kTitulos + "Nova sede;;;01001-000;3550308;;Sim;\r\n"
-                                       "Depósito;;;;3550308;;;\r\n");
+    const QString um =
+        file(QStringLiteral("um.csv"), kTitulos + "Nova sede;;;01001-000;3550308;;Sim;\r\n"
+                                                  "Depósito;;;;3550308;;;\r\n");
     Corrida nao = importa(um, false, false);
     ASSERT_TRUE(nao.verificacao.outroDefault);
     EXPECT_EQ(nao.verificacao.outroDefault->descricao,
@@ -82,8 +83,9 @@ TEST_P(ImportaLocalEntregaTest, ADefaultMovesOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(sim.resultado.importadas, 2);
     EXPECT_EQ(padrao(), QStringLiteral("Nova sede"));
 
-    const QString dois = file(QStringLiteral("dois.csv"),
-                              kTitulos + "A;;;;3550308;;1;\r\nB;;;;3550308;;0;\r\nC;;;;3550308;;x;\r\n");
+    const QString dois =
+        file(QStringLiteral("dois.csv"),
+             kTitulos + "A;;;;3550308;;1;\r\nB;;;;3550308;;0;\r\nC;;;;3550308;;x;\r\n");
     const QString antes = locais();
     Corrida d = importa(dois, true);
     EXPECT_FALSE(d.verificacao.outroDefault);
@@ -110,7 +112,8 @@ TEST_P(ImportaLocalEntregaTest, WorkbookCellsOfEveryKind) {
          QStringLiteral("Mensagem")},
         {0, 14}));
     Corrida c = importa(path);
-    EXPECT_TRUE(c.verificacao.recusas.isEmpty()) << recusas(c.verificacao.recusas).join('\n').toStdString();
+    EXPECT_TRUE(c.verificacao.recusas.isEmpty())
+        << recusas(c.verificacao.recusas).join('\n').toStdString();
     EXPECT_EQ(c.resultado.importadas, 1);
     EXPECT_EQ(host->rows(QStringLiteral("SELECT CEP, CODIGO_CIDADE, MENSAGEM FROM "
                                         "NORVA_MAT.LOCAL_ENTREGA WHERE DESCRICAO_LOCAL = "
@@ -184,8 +187,8 @@ TEST_P(ImportaLocalEntregaTest, CancelOrAFailingCommitLeavesTheTableAsItWas) {
 TEST_P(ImportaLocalEntregaTest, TwoWorkstationsImportingAtOnce) {
     QByteArray linhas = kTitulos;
     for (int i = 0; i < 30; ++i)
-        linhas += "Aqui " + QByteArray::number(i) + ";;;;3550308;;" + (i == 25 ? "Sim" : "") +
-                  ";\r\n";
+        linhas +=
+            "Aqui " + QByteArray::number(i) + ";;;;3550308;;" + (i == 25 ? "Sim" : "") + ";\r\n";
     const QString path = file(QStringLiteral("aqui.csv"), linhas);
     QSqlDatabase outra = host->server->openAnother(QStringLiteral("outra_estacao"));
     ASSERT_TRUE(outra.isOpen());
@@ -224,10 +227,11 @@ TEST_P(ImportaLocalEntregaTest, TwoWorkstationsImportingAtOnce) {
                                                    "WHERE DESCRICAO_LOCAL LIKE 'Aqui %'"))
                            .toInt();
     EXPECT_EQ(nossas, importou ? 30 : 0);
-    EXPECT_EQ(host->scalar(QStringLiteral(
-                               "SELECT COUNT(*) FROM NORVA_MAT.LOCAL_ENTREGA WHERE LOCAL_DEFAULT = 1"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        host->scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM NORVA_MAT.LOCAL_ENTREGA WHERE LOCAL_DEFAULT = 1"))
+            .toInt(),
+        1);
     // Whoever came second did not get through with the default: never both.
     EXPECT_NE(importou, outraGravou);
 }

@@ -9,7 +9,8 @@
 
 // A workbook written part by part with the zip library, so a test can hold exactly the XML an
 // Excel file holds: shared texts, styles, formulas with their last values.
-inline bool writeZip(const QString& path, const std::vector<std::pair<const char*, QByteArray>>& parts) {
+inline bool writeZip(const QString& path,
+                     const std::vector<std::pair<const char*, QByteArray>>& parts) {
     zipFile z = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!z)
         return false;
@@ -57,7 +58,6 @@ inline bool writeXlsx(const QString& path, const QByteArray& sheetData,
           "Id=\"rId7\" Type=\"worksheet\" Target=\"worksheets/dados.xml\"/></Relationships>"},
          {"xl/sharedStrings.xml", sst},
          {"xl/styles.xml", styles},
-         {"xl/worksheets/dados.xml",
-          "<?xml version=\"1.0\"?><worksheet " + ns + "><sheetData>" + sheetData +
-              "</sheetData></worksheet>"}});
+         {"xl/worksheets/dados.xml", "<?xml version=\"1.0\"?><worksheet " + ns + "><sheetData>" +
+                                         sheetData + "</sheetData></worksheet>"}});
 }
