@@ -234,7 +234,7 @@ bool XlsxImportReader::feed() {
         return false;
     }
     m_sheetRead += n;
-    m_xml.addData(QByteArrayView(m_chunk.constData(), n));
+    m_xml.addData(QByteArray(m_chunk.constData(), n));
     return true;
 }
 
