@@ -276,6 +276,8 @@ ImportaLocalEntrega::Verificacao ImportaLocalEntrega::verifica() {
     m_cidadePorNome.clear();
     m_cidadesLidas = false;
     m_linhasDefault.clear();
+    m_recusadas.clear();
+    m_outroVisto.reset();
     m_arquivo.rewind();
     framework::ImportRow linha;
     Valores valores;
@@ -308,6 +310,7 @@ ImportaLocalEntrega::Verificacao ImportaLocalEntrega::verifica() {
         v.outroDefault = RegrasLocalEntrega::outroDefault(-1);
     }
     m_outroVisto = v.outroDefault;
+    m_recusadas = v.recusas;
     return v;
 }
 
@@ -316,6 +319,12 @@ ImportaLocalEntrega::Resultado ImportaLocalEntrega::importa(bool soAsBoas, bool 
     platform::db::Database* db = platform::db::Database::findByAlias(kDataBase);
     if (!db)
         throw std::runtime_error("Data_Base");
+    // The check refused lines and the user wants all or nothing: nothing it is, before a key is
+    // taken from the sequence.
+    if (!soAsBoas && !m_recusadas.isEmpty()) {
+        r.recusas = m_recusadas;
+        return r;
+    }
     m_validaCnpj = RegrasLocalEntrega::validaCnpj();
     m_arquivo.rewind();
 

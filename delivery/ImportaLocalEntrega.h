@@ -106,6 +106,7 @@ private:
     // Lines marked as the default, and the location that was the default, from the check.
     QVector<qint64> m_linhasDefault;
     std::optional<RegrasLocalEntrega::OutroDefault> m_outroVisto;
+    QVector<Recusa> m_recusadas;
 };
 
 } // namespace norva::delivery

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QWidget>
+
 #include "tests/host/HostFixture.h"
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/ScriptedMessages.h"
@@ -50,16 +52,17 @@ protected:
         Importa::Verificacao verificacao;
         Importa::Resultado resultado;
     };
-    // Checks the file and imports it, the columns matched by their titles.
+    // Checks the file and imports it, the columns matched by their titles; `prepara` comes in
+    // between.
     Corrida importa(const QString& path, bool soAsBoas = false, bool tiraOutroDefault = true,
                     const std::function<void(Importa&)>& prepara = {}) {
         std::unique_ptr<norva::framework::ImportReader> r =
             norva::framework::ImportReader::open(path);
         Importa imp(*r, norva::framework::matchImportColumns(Importa::campos(), r->titles()));
-        if (prepara)
-            prepara(imp);
         Corrida c;
         c.verificacao = imp.verifica();
+        if (prepara)
+            prepara(imp);
         c.resultado = imp.importa(soAsBoas, tiraOutroDefault);
         return c;
     }

@@ -4,6 +4,8 @@
 #include "platform/db/SqlError.h"
 #include "platform/ui/Messages.h"
 
+#include <QSqlQuery>
+
 using norva::platform::ui::MessageResult;
 using norva::platform::ui::MessageType;
 
@@ -140,9 +142,7 @@ TEST_P(ImportaLocalEntregaTest, CancelOrAFailingCommitLeavesTheTableAsItWas) {
     const QString antes = locais();
 
     Corrida cancelada = importa(path, false, true, [](Importa& imp) {
-        int chamadas = 0;
-        imp.setProgresso([chamadas](double, qint64 n) mutable { return ++chamadas < 2 || n < 20; },
-                         10);
+        imp.setProgresso([](double, qint64 n) { return n < 20; }, 10);
     });
     EXPECT_TRUE(cancelada.resultado.cancelada);
     EXPECT_EQ(locais(), antes);
