@@ -876,7 +876,7 @@ Verifique que el CRITERIO DE SELECCIÓN no tenga errores.
     </message>
     <message>
         <source>Inscrição Estadual</source>
-        <translation>Inscripción Estatal</translation>
+        <translation>Inscripción estatal</translation>
     </message>
     <message>
         <source>&quot;%1&quot; não é um código de cidade.</source>
