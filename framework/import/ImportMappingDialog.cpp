@@ -39,6 +39,7 @@ ImportMappingDialog::ImportMappingDialog(QWidget* parent, const QString& fileNam
     for (qsizetype f = 0; f < fields.size(); ++f) {
         auto* combo = new QComboBox(this);
         combo->setObjectName(QStringLiteral("Coluna_") + fields.at(f).name);
+        combo->setMinimumWidth(240);
         combo->addItem(tr("(não importar)"), -1);
         for (qsizetype c = 0; c < titles.size(); ++c)
             combo->addItem(titles.at(c).isEmpty() ? tr("(coluna %1)").arg(c + 1) : titles.at(c),

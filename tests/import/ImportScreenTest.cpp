@@ -112,6 +112,7 @@ TEST_P(ImportScreenTest, ImportWithPreviewRefusedLinesAndTheGoodOnes) {
     EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_MAT.LOCAL_ENTREGA")).toInt(),
               antes + 2);
     EXPECT_EQ(atual(), QStringLiteral("Loja Centro"));
+    screenshot(screen, "import_list.png");
     const QList<QStringList> lista = readCsvFile(exportar.path);
     ASSERT_EQ(lista.size(), 2);
     EXPECT_EQ(lista.at(0), (QStringList{"Linha", "Campo", "Motivo"}));
