@@ -263,8 +263,7 @@ void ImportaLocalEntrega::confere(const framework::ImportRow& linha, Valores& va
 
     // The state check only means something once the postal code and the city were read.
     if (cidadeLida) {
-        if (const auto diferente =
-                RegrasLocalEntrega::ufDiferente(valores.v[CodigoCidade], valores.v[Cep]))
+        if (const auto diferente = m_regras.ufDiferente(valores.v[CodigoCidade], valores.v[Cep]))
             recusas.append({linha.line, nomeDoCampo(Cep), diferente->trimmed()});
     }
 }

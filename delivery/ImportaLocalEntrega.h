@@ -94,6 +94,7 @@ private:
     bool avisa(qint64 linhas);
 
     framework::ImportReader& m_arquivo;
+    RegrasLocalEntrega m_regras;
     QVector<int> m_mapa;
     Progresso m_progresso;
     int m_cada = 500;

@@ -23,26 +23,56 @@ QString textoDaLista(const char* source) {
     return QCoreApplication::translate("norva::delivery::TF_Local_Entrega", source);
 }
 
-// The first row's "uf", or empty when there is none.
-QString primeiraUf(const QStringList& sql, const QString& param, const QVariant& value,
-                   FieldClass type) {
-    Query q;
-    q.setDatabaseName(kDataBase);
-    q.setSql(sql);
-    platform::db::Param& p = q.paramByName(param);
-    p.setDataType(type);
-    p.setValue(value);
-    q.open();
-    const QString uf = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("uf")).asString();
-    q.close();
-    return uf;
-}
+// A lookup of one state by one parameter, prepared once and run as often as needed.
+class ConsultaUf {
+public:
+    ConsultaUf(const QStringList& sql, const QString& param, FieldClass type) {
+        m_query.setDatabaseName(kDataBase);
+        m_query.setSql(sql);
+        m_param = &m_query.paramByName(param);
+        m_param->setDataType(type);
+    }
+    // The first row's "uf", or empty when there is none.
+    QString uf(const QVariant& value) {
+        m_param->setValue(value);
+        m_query.close();
+        m_query.open();
+        const QString uf =
+            m_query.isEmpty() ? QString() : m_query.fieldByName(QStringLiteral("uf")).asString();
+        m_query.close();
+        return uf;
+    }
+
+private:
+    Query m_query;
+    platform::db::Param* m_param = nullptr;
+};
 
 double comoNumero(const QVariant& v) {
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
 } // namespace
+
+struct RegrasLocalEntrega::Consultas {
+    ConsultaUf cidade{{QStringLiteral("select uf                   "),
+                       QStringLiteral("  from norva_fin.cidade     "),
+                       QStringLiteral(" where id_cidade  = :codigo_cidade")},
+                      QStringLiteral("codigo_cidade"),
+                      FieldClass::Float};
+    ConsultaUf cep{{QStringLiteral("select ci.uf                           "),
+                    QStringLiteral("  from norva_fin.cep cep               "),
+                    QStringLiteral("      ,norva_fin.cidade ci             "),
+                    QStringLiteral(" where cep.codigo_cidade = ci.id_cidade"),
+                    QStringLiteral("   and cep.cep  = :codigo_cep          ")},
+                   QStringLiteral("codigo_cep"),
+                   FieldClass::String};
+};
+
+RegrasLocalEntrega::RegrasLocalEntrega()
+    : m_consultas(std::make_unique<Consultas>()) {}
+
+RegrasLocalEntrega::~RegrasLocalEntrega() = default;
 
 const QString RegrasLocalEntrega::kMascaraCep = QStringLiteral("00000\\-000;1;_");
 const QString RegrasLocalEntrega::kSequencia = QStringLiteral("NORVA_MAT.SQ_LOCAL_ENTREGA");
@@ -120,18 +150,8 @@ std::optional<QString> RegrasLocalEntrega::ufDiferente(const QVariant& codigoCid
                                                        const QVariant& cep) {
     if (cep.isNull())
         return std::nullopt;
-    const QString ufCidade =
-        primeiraUf({QStringLiteral("select uf                   "),
-                    QStringLiteral("  from norva_fin.cidade     "),
-                    QStringLiteral(" where id_cidade  = :codigo_cidade")},
-                   QStringLiteral("codigo_cidade"), comoNumero(codigoCidade), FieldClass::Float);
-    const QString ufCep =
-        primeiraUf({QStringLiteral("select ci.uf                           "),
-                    QStringLiteral("  from norva_fin.cep cep               "),
-                    QStringLiteral("      ,norva_fin.cidade ci             "),
-                    QStringLiteral(" where cep.codigo_cidade = ci.id_cidade"),
-                    QStringLiteral("   and cep.cep  = :codigo_cep          ")},
-                   QStringLiteral("codigo_cep"), cep.toString(), FieldClass::String);
+    const QString ufCidade = m_consultas->cidade.uf(comoNumero(codigoCidade));
+    const QString ufCep = m_consultas->cep.uf(cep.toString());
     if (ufCidade == ufCep)
         return std::nullopt;
     return textoDaLista("UF da Cidade [%1] Diferente da UF do CEP [%2] ! Favor Verificar. ")

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace norva::delivery {
@@ -13,6 +14,12 @@ namespace norva::delivery {
 // "Data_Base" and keeps nothing between calls.
 class RegrasLocalEntrega {
 public:
+    // An object keeps its lookups of states prepared between calls (for checking many rows).
+    RegrasLocalEntrega();
+    ~RegrasLocalEntrega();
+    RegrasLocalEntrega(const RegrasLocalEntrega&) = delete;
+    RegrasLocalEntrega& operator=(const RegrasLocalEntrega&) = delete;
+
     // The postal code as stored: five digits, a hyphen and three digits.
     static const QString kMascaraCep;
     static const QString kSequencia;
@@ -36,7 +43,7 @@ public:
 
     // The message that refuses a city whose state is not the postal code's; nothing when they
     // agree or when there is no postal code.
-    static std::optional<QString> ufDiferente(const QVariant& codigoCidade, const QVariant& cep);
+    std::optional<QString> ufDiferente(const QVariant& codigoCidade, const QVariant& cep);
 
     // The city's name for its code (null when no city has it).
     static QVariant nomeDaCidade(const QVariant& codigoCidade);
@@ -49,6 +56,10 @@ public:
     // The postal code as the mask stores it when `texto` fills the mask (with or without its
     // hyphen); nothing otherwise.
     static std::optional<QString> cepNaMascara(const QString& texto);
+
+private:
+    struct Consultas;
+    std::unique_ptr<Consultas> m_consultas;
 };
 
 } // namespace norva::delivery

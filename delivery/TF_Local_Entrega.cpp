@@ -299,7 +299,7 @@ void TF_Local_Entrega::confirmaDefault(Query& DataSet) {
 }
 
 void TF_Local_Entrega::verificaUf(Query& DataSet) {
-    const auto diferente = RegrasLocalEntrega::ufDiferente(
+    const auto diferente = RegrasLocalEntrega().ufDiferente(
         DataSet.fieldByName(QStringLiteral("CODIGO_CIDADE")).value(),
         DataSet.fieldByName(QStringLiteral("CEP")).value());
     if (!diferente)
