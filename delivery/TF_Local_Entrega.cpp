@@ -1,8 +1,17 @@
 #include "delivery/TF_Local_Entrega.h"
 
 #include "data/DatabaseRoutines.h"
+#include "delivery/ImportaLocalEntrega.h"
+#include "delivery/RegrasLocalEntrega.h"
 #include "delivery/TF_Local_Entrega_Detalhe.h"
 #include "delivery/TF_Local_Entrega_Historico.h"
+
+#include "framework/import/ImportError.h"
+#include "framework/import/ImportFileDialog.h"
+#include "framework/import/ImportMappingDialog.h"
+#include "framework/import/ImportProgressDialog.h"
+#include "framework/import/ImportReader.h"
+#include "framework/import/ImportRefusalDialog.h"
 
 #include "platform/db/DataSetState.h"
 #include "platform/db/Query.h"
@@ -16,6 +25,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileInfo>
+#include <QLocale>
 #include <QVBoxLayout>
 #include <stdexcept>
 #include <utility>
@@ -32,64 +43,6 @@ namespace {
 
 const QString kDataBase = QStringLiteral("Data_Base");
 
-// The ten columns the screen writes, in the order of the update statements.
-const QStringList& colunas() {
-    static const QStringList list{QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
-                                  QStringLiteral("DESCRICAO_LOCAL"),
-                                  QStringLiteral("ENDERECO"),
-                                  QStringLiteral("BAIRRO"),
-                                  QStringLiteral("CEP"),
-                                  QStringLiteral("CODIGO_CIDADE"),
-                                  QStringLiteral("MENSAGEM"),
-                                  QStringLiteral("LOCAL_DEFAULT"),
-                                  QStringLiteral("CGC"),
-                                  QStringLiteral("INSCRICAO_ESTADUAL")};
-    return list;
-}
-
-QStringList insertSql() {
-    QStringList nomes, valores;
-    for (const QString& c : colunas()) {
-        nomes << c;
-        valores << QLatin1Char(':') + c;
-    }
-    return {QStringLiteral("insert into NORVA_MAT.LOCAL_ENTREGA"),
-            QStringLiteral("  (") + nomes.join(QStringLiteral(", ")) + QLatin1Char(')'),
-            QStringLiteral("values"),
-            QStringLiteral("  (") + valores.join(QStringLiteral(", ")) + QLatin1Char(')')};
-}
-
-QStringList modifySql() {
-    QStringList sql{QStringLiteral("update NORVA_MAT.LOCAL_ENTREGA"), QStringLiteral("set")};
-    for (qsizetype i = 0; i < colunas().size(); ++i)
-        sql << QStringLiteral("  %1 = :%1%2")
-                   .arg(colunas().at(i),
-                        i + 1 < colunas().size() ? QStringLiteral(",") : QString());
-    sql << QStringLiteral("where")
-        << QStringLiteral("  SEQUENCIAL_LOCAL_ENTREGA = :OLD_SEQUENCIAL_LOCAL_ENTREGA");
-    return sql;
-}
-
-QStringList deleteSql() {
-    return {QStringLiteral("delete from NORVA_MAT.LOCAL_ENTREGA"), QStringLiteral("where"),
-            QStringLiteral("  SEQUENCIAL_LOCAL_ENTREGA = :OLD_SEQUENCIAL_LOCAL_ENTREGA")};
-}
-
-// The first row's "uf", or empty when there is none.
-QString primeiraUf(const QStringList& sql, const QString& param, const QVariant& value,
-                   platform::db::FieldClass type) {
-    Query q;
-    q.setDatabaseName(kDataBase);
-    q.setSql(sql);
-    platform::db::Param& p = q.paramByName(param);
-    p.setDataType(type);
-    p.setValue(value);
-    q.open();
-    const QString uf = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("uf")).asString();
-    q.close();
-    return uf;
-}
-
 } // namespace
 
 TF_Local_Entrega::TF_Local_Entrega(QWidget* parent)
@@ -100,6 +53,7 @@ TF_Local_Entrega::TF_Local_Entrega(QWidget* parent)
     buildGrid();
     buildExcluidos();
     B_Print->setEnabled(true);
+    setImportavel(true);
     retranslateUi();
     platform::ui::connect(B_Novo, &QAbstractButton::clicked, this, [this] { B_NovoClick(B_Novo); });
 }
@@ -118,17 +72,16 @@ void TF_Local_Entrega::buildQueries() {
 
     UpdateSQL1 = new platform::db::UpdateSql(this);
     UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
-    UpdateSQL1->setInsertSql(insertSql());
-    UpdateSQL1->setModifySql(modifySql());
-    UpdateSQL1->setDeleteSql(deleteSql());
+    UpdateSQL1->setInsertSql(RegrasLocalEntrega::insertSql());
+    UpdateSQL1->setModifySql(RegrasLocalEntrega::modifySql());
+    UpdateSQL1->setDeleteSql(RegrasLocalEntrega::deleteSql());
     Q_Local_Entrega->setUpdateObject(UpdateSQL1);
     UpdateSQL1->setBeforeApply([this] { tiraDefaultAnterior(*Q_Local_Entrega); });
 
     Q_Update = new Query(this);
     Q_Update->setObjectName(QStringLiteral("Q_Update"));
     Q_Update->setDatabaseName(kDataBase);
-    Q_Update->setSql({QStringLiteral("UPDATE NORVA_MAT.LOCAL_ENTREGA"),
-                      QStringLiteral("SET LOCAL_DEFAULT=0 WHERE SEQUENCIAL_LOCAL_ENTREGA=:local")});
+    Q_Update->setSql(RegrasLocalEntrega::tiraDefaultSql());
     Q_Update->paramByName(QStringLiteral("local")).setDataType(platform::db::FieldClass::Float);
 
     DS_Local_Entrega = new platform::dbctrls::DataSource(this);
@@ -241,14 +194,117 @@ void TF_Local_Entrega::Excluidos1Click(QObject*) {
     historico->showModal();
 }
 
+void TF_Local_Entrega::B_ImportaClick(QObject* Sender) {
+    TF_EntryGrid2::B_ImportaClick(Sender);
+    if (NO_Insert)
+        return;
+    const std::optional<QString> caminho = framework::ImportFileDialog::choose(this);
+    if (!caminho)
+        return;
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    try {
+        std::unique_ptr<framework::ImportReader> arquivo = framework::ImportReader::open(*caminho);
+        if (arquivo->titles().isEmpty()) {
+            Messages::information(tr("O arquivo está vazio: não há o que importar."));
+            return;
+        }
+        QStringList titulos;
+        for (const auto& coluna : DBGrid1->columns())
+            titulos << coluna.title;
+        const QVector<framework::ImportField> campos = ImportaLocalEntrega::campos(titulos);
+        QVector<framework::ImportRow> previa;
+        framework::ImportRow linha;
+        while (previa.size() < framework::ImportMappingDialog::kPreviewRows && arquivo->next(linha))
+            previa << linha;
+        framework::ImportMappingDialog mapeamento(
+            this, QFileInfo(*caminho).fileName(), campos, arquivo->titles(), previa,
+            framework::matchImportColumns(campos, arquivo->titles()),
+            {ImportaLocalEntrega::Descricao});
+        if (mapeamento.exec() != QDialog::Accepted)
+            return;
+
+        ImportaLocalEntrega importa(*arquivo, mapeamento.map());
+        ImportaLocalEntrega::Verificacao verificacao;
+        {
+            framework::ImportProgressDialog progresso(this,
+                                                      tr("Conferindo as linhas do arquivo..."));
+            importa.setProgresso(
+                [&progresso](double p, qint64 n) { return progresso.advance(p, n); });
+            verificacao = importa.verifica();
+        }
+        if (verificacao.cancelada)
+            return;
+        if (verificacao.linhas == 0) {
+            Messages::information(tr("O arquivo não tem linhas para importar."));
+            return;
+        }
+        bool soAsBoas = false;
+        if (!verificacao.recusas.isEmpty()) {
+            framework::ImportRefusalDialog recusas(
+                this,
+                tr("%1 linha(s) lida(s): %2 boa(s), %3 recusada(s). Corrija o arquivo e importe "
+                   "outra vez, ou importe só as linhas boas.")
+                    .arg(br.toString(verificacao.linhas), br.toString(verificacao.boas),
+                         br.toString(verificacao.linhas - verificacao.boas)),
+                verificacao.recusas, verificacao.boas);
+            if (recusas.exec() != QDialog::Accepted)
+                return;
+            soAsBoas = true;
+        }
+        // Asked once for the whole file, before anything is written.
+        bool tiraOutroDefault = false;
+        if (verificacao.outroDefault)
+            tiraOutroDefault = Messages::confirm(RegrasLocalEntrega::perguntaDefault(
+                                                     verificacao.outroDefault->descricao),
+                                                 MessageButtons::YesNo) != MessageResult::No;
+
+        ImportaLocalEntrega::Resultado resultado;
+        {
+            framework::ImportProgressDialog progresso(this,
+                                                      tr("Importando os locais de entrega..."));
+            importa.setProgresso(
+                [&progresso](double p, qint64 n) { return progresso.advance(p, n); });
+            resultado = importa.importa(soAsBoas, tiraOutroDefault);
+        }
+        if (resultado.cancelada) {
+            Messages::information(tr("Importação cancelada: nada foi gravado."));
+            return;
+        }
+        if (!soAsBoas && !resultado.recusas.isEmpty()) {
+            framework::ImportRefusalDialog recusas(
+                this, tr("O arquivo ou o cadastro mudou durante a importação. Nada foi gravado."),
+                resultado.recusas, 0);
+            recusas.exec();
+            return;
+        }
+        if (resultado.importadas > 0)
+            reabreEm(resultado.primeiraChave);
+        Messages::information(
+            tr("%1 local(is) de entrega importado(s).").arg(br.toString(resultado.importadas)));
+    } catch (const framework::ImportError& e) {
+        Messages::error(e.message());
+    }
+}
+
+void TF_Local_Entrega::reabreEm(double chave) {
+    if (!MainTable)
+        return;
+    MainTable->close();
+    MainTable->open();
+    const int coluna = MainTable->fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).index();
+    for (int row = 0; MainTable->moveTo(row); ++row)
+        if (MainTable->valueAt(row, coluna).toDouble() == chave)
+            return;
+    MainTable->first();
+}
+
 void TF_Local_Entrega::Q_Local_EntregaAfterOpen(Query& DataSet) {
-    DataSet.fieldByName(QStringLiteral("CEP")).setEditMask(QStringLiteral("00000\\-000;1;_"));
+    DataSet.fieldByName(QStringLiteral("CEP")).setEditMask(RegrasLocalEntrega::kMascaraCep);
 }
 
 void TF_Local_Entrega::Q_Local_EntregaAfterInsert(Query& DataSet) {
     DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"))
-        .setAsFloat(
-            norva::data::GetProximoSequencial(QStringLiteral("NORVA_MAT.SQ_LOCAL_ENTREGA")));
+        .setAsFloat(norva::data::GetProximoSequencial(RegrasLocalEntrega::kSequencia));
     DataSet.fieldByName(QStringLiteral("LOCAL_DEFAULT")).setAsInteger(0);
 }
 
@@ -270,30 +326,17 @@ void TF_Local_Entrega::Q_Local_EntregaBeforePost(Query& DataSet) {
 }
 
 void TF_Local_Entrega::confirmaDefault(Query& DataSet) {
-    Query outro;
-    outro.setDatabaseName(kDataBase);
-    outro.setSql(
-        {QStringLiteral("SELECT * FROM NORVA_MAT.Local_Entrega"),
-         QStringLiteral("WHERE Local_Default=1 AND SEQUENCIAL_LOCAL_ENTREGA <> :sequencial")});
-    platform::db::Param& sequencial = outro.paramByName(QStringLiteral("sequencial"));
-    sequencial.setDataType(platform::db::FieldClass::Float);
-    sequencial.setValue(DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat());
-    outro.open();
-    if (outro.isEmpty())
+    const auto outro = RegrasLocalEntrega::outroDefault(
+        DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat());
+    if (!outro)
         return;
-    const QString descricao = outro.fieldByName(QStringLiteral("DESCRICAO_LOCAL")).asString();
-    const double anterior = outro.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat();
-    // Closed before asking: an open statement keeps a read snapshot of the database for as long
-    // as the question stays on the screen.
-    outro.close();
-    const QString pergunta =
-        tr("Local %1, é o Default.").arg(descricao) + QChar(13) + tr("Deseja alterar ?");
-    if (Messages::confirm(pergunta, MessageButtons::YesNo) == MessageResult::No) {
+    if (Messages::confirm(RegrasLocalEntrega::perguntaDefault(outro->descricao),
+                          MessageButtons::YesNo) == MessageResult::No) {
         DataSet.fieldByName(QStringLiteral("LOCAL_DEFAULT")).setAsInteger(0);
         return;
     }
     m_trocaDefault = TrocaDefault{
-        DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat(), anterior};
+        DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat(), outro->sequencial};
 }
 
 void TF_Local_Entrega::tiraDefaultAnterior(Query& DataSet) {
@@ -309,27 +352,12 @@ void TF_Local_Entrega::tiraDefaultAnterior(Query& DataSet) {
 }
 
 void TF_Local_Entrega::verificaUf(Query& DataSet) {
-    const platform::db::Field& cep = DataSet.fieldByName(QStringLiteral("CEP"));
-    if (cep.isNull())
+    const auto diferente = RegrasLocalEntrega().ufDiferente(
+        DataSet.fieldByName(QStringLiteral("CODIGO_CIDADE")).value(),
+        DataSet.fieldByName(QStringLiteral("CEP")).value());
+    if (!diferente)
         return;
-    using platform::db::FieldClass;
-    const QString ufCidade = primeiraUf(
-        {QStringLiteral("select uf                   "),
-         QStringLiteral("  from norva_fin.cidade     "),
-         QStringLiteral(" where id_cidade  = :codigo_cidade")},
-        QStringLiteral("codigo_cidade"),
-        DataSet.fieldByName(QStringLiteral("CODIGO_CIDADE")).asFloat(), FieldClass::Float);
-    const QString ufCep =
-        primeiraUf({QStringLiteral("select ci.uf                           "),
-                    QStringLiteral("  from norva_fin.cep cep               "),
-                    QStringLiteral("      ,norva_fin.cidade ci             "),
-                    QStringLiteral(" where cep.codigo_cidade = ci.id_cidade"),
-                    QStringLiteral("   and cep.cep  = :codigo_cep          ")},
-                   QStringLiteral("codigo_cep"), cep.asString(), FieldClass::String);
-    if (ufCidade == ufCep)
-        return;
-    Messages::error(tr("UF da Cidade [%1] Diferente da UF do CEP [%2] ! Favor Verificar. ")
-                        .arg(ufCidade, ufCep));
+    Messages::error(*diferente);
     platform::ui::silentAbort();
 }
 

@@ -46,6 +46,9 @@ public:
     void B_AlteraClick(QObject* Sender) override;
     void B_ExcluiClick(QObject* Sender) override;
     void B_PrintClick(QObject* Sender) override;
+    // Locations from a CSV or XLSX file, each line checked by the rules of a save, all in one
+    // transaction; the list then shows the first one imported.
+    void B_ImportaClick(QObject* Sender) override;
     virtual void Q_Local_EntregaAfterOpen(platform::db::Query& DataSet);
     virtual void Q_Local_EntregaAfterInsert(platform::db::Query& DataSet);
     virtual void Q_Local_EntregaBeforePost(platform::db::Query& DataSet);
@@ -70,6 +73,8 @@ private:
     TF_Local_Entrega_Detalhe& detalheCriado() const;
     // A new row whose detail screen never opened (its key could not be taken) is dropped.
     template <typename F> void semLinhaOrfa(F&& call);
+    // The list read again, on the row with this key.
+    void reabreEm(double chave);
 
     TF_Local_Entrega_Detalhe* m_detalhe = nullptr;
     // The answer Yes of the last post: which row takes the default from which.

@@ -3,6 +3,7 @@
 #include "delivery/TF_Local_Entrega_Historico.h"
 
 #include "data/DatabaseRoutines.h"
+#include "delivery/RegrasLocalEntrega.h"
 #include "lookup/LookupGlobals.h"
 #include "lookup/TF_PesquisaGlobal2.h"
 #include "validation/TCheckCGC.h"
@@ -273,12 +274,9 @@ void TF_Local_Entrega_Detalhe::DBEdit5KeyDown(QObject*, int& Key, Qt::KeyboardMo
 void TF_Local_Entrega_Detalhe::DBEdit5Exit(QObject*) {
     if (!MainTable || !MainTable->editing())
         return; // a row being viewed only is not filled in
-    platform::db::Field& codigo = MainTable->fieldByName(QStringLiteral("Codigo_Cidade"));
-    const double chave = codigo.isNull() ? 0.0 : codigo.asFloat();
     MainTable->fieldByName(QStringLiteral("Cidade"))
-        .setValue(norva::data::GetValorCampo(QStringLiteral("NORVA_FIN.CIDADE"),
-                                             QStringLiteral("Descricao"), QStringLiteral("Codigo"),
-                                             QString(), chave));
+        .setValue(RegrasLocalEntrega::nomeDaCidade(
+            MainTable->fieldByName(QStringLiteral("Codigo_Cidade")).value()));
 }
 
 void TF_Local_Entrega_Detalhe::b_ufClick(QObject*) {
@@ -368,14 +366,14 @@ void TF_Local_Entrega_Detalhe::DBEdit4Exit(QObject*) {
 }
 
 void TF_Local_Entrega_Detalhe::DBEdit6Exit(QObject*) {
-    if (!configuracaoLigada(QStringLiteral("validar_cnpj_cpf")))
+    if (!RegrasLocalEntrega::validaCnpj())
         return;
     const QString texto = DBEdit6->text();
     if (texto.isEmpty())
         return;
     CheckCGC1->SetCGC(texto);
     if (!CheckCGC1->Valid()) {
-        platform::ui::Messages::error(tr("CNPJ Inválido !"));
+        platform::ui::Messages::error(RegrasLocalEntrega::cnpjInvalido());
         DBEdit6->setFocus(Qt::OtherFocusReason);
     }
 }

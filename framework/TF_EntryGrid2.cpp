@@ -71,6 +71,8 @@ void TF_EntryGrid2::buildToolBar() {
     B_Print = button("B_Print");
     B_Print->setEnabled(false);
     B_Exporta = button("B_Exporta");
+    B_Importa = button("B_Importa");
+    B_Importa->setVisible(false);
     ToolButton6 = ToolBar1->addDivider(QStringLiteral("ToolButton6"));
     B_Sair = button("B_Sair");
 
@@ -83,6 +85,8 @@ void TF_EntryGrid2::buildToolBar() {
     platform::ui::connect(B_Print, &QToolButton::clicked, this, [this] { B_PrintClick(B_Print); });
     platform::ui::connect(B_Exporta, &QToolButton::clicked, this,
                           [this] { B_ExportaClick(B_Exporta); });
+    platform::ui::connect(B_Importa, &QToolButton::clicked, this,
+                          [this] { B_ImportaClick(B_Importa); });
     platform::ui::connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
 }
 
@@ -101,6 +105,8 @@ void TF_EntryGrid2::buildPopupMenu() {
     Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QString(),
                                    {QKeySequence(Qt::CTRL | Qt::Key_P)});
     Exporta1 = PopupMenu1->addItem(QStringLiteral("Exporta1"), QString());
+    Importa1 = PopupMenu1->addItem(QStringLiteral("Importa1"), QString());
+    Importa1->setVisible(false);
     N2 = PopupMenu1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
     Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QString(),
@@ -116,6 +122,7 @@ void TF_EntryGrid2::buildPopupMenu() {
     platform::ui::connect(Filtro1, &QAction::triggered, this, [this] { Filtro1Click(Filtro1); });
     platform::ui::connect(Imprime1, &QAction::triggered, this, [this] { Imprime1Click(Imprime1); });
     platform::ui::connect(Exporta1, &QAction::triggered, this, [this] { Exporta1Click(Exporta1); });
+    platform::ui::connect(Importa1, &QAction::triggered, this, [this] { Importa1Click(Importa1); });
     platform::ui::connect(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
 }
 
@@ -130,12 +137,14 @@ void TF_EntryGrid2::retranslateUi() {
     texts(B_Filtro, tr("&Filtro"), tr("Filtra os dados"));
     texts(B_Print, tr("&Imprime"), tr("Imprime relatório de conferência"));
     texts(B_Exporta, tr("E&xporta"), tr("Exporta os dados da lista"));
+    texts(B_Importa, tr("I&mporta"), tr("Importa registros de uma planilha (CSV ou XLSX)"));
     texts(B_Sair, tr("&Sair"), tr("Fechar a tela"));
     Novo1->setText(tr("&Novo"));
     Exclui1->setText(tr("&Exclui"));
     Filtro1->setText(tr("&Filtro"));
     Imprime1->setText(tr("&Imprime"));
     Exporta1->setText(tr("Exportar..."));
+    Importa1->setText(tr("Importar..."));
     Sair1->setText(tr("&Sair"));
     Permisses1->setText(tr("Permissões"));
     retranslateAltera();
@@ -189,10 +198,12 @@ void TF_EntryGrid2::FormShow(QObject*) {
     readRights();
     B_Novo->setEnabled(!NO_Insert);
     B_Exclui->setEnabled(!NO_Delete);
+    B_Importa->setEnabled(!NO_Insert);
     retranslateAltera();
     Novo1->setEnabled(B_Novo->isEnabled());
     Altera1->setEnabled(B_Altera->isEnabled());
     Exclui1->setEnabled(B_Exclui->isEnabled());
+    Importa1->setEnabled(B_Importa->isEnabled());
     if (MainTable)
         MainTable->open();
 }
@@ -246,6 +257,13 @@ void TF_EntryGrid2::B_ExportaClick(QObject*) {
         ExportCommand::run(this, fonte, windowTitle());
 }
 
+void TF_EntryGrid2::B_ImportaClick(QObject*) {}
+
+void TF_EntryGrid2::setImportavel(bool on) {
+    B_Importa->setVisible(on);
+    Importa1->setVisible(on);
+}
+
 void TF_EntryGrid2::B_SairClick(QObject*) {
     close();
 }
@@ -274,6 +292,10 @@ void TF_EntryGrid2::Imprime1Click(QObject*) {
 
 void TF_EntryGrid2::Exporta1Click(QObject*) {
     Q_EMIT B_Exporta->clicked(false);
+}
+
+void TF_EntryGrid2::Importa1Click(QObject*) {
+    Q_EMIT B_Importa->clicked(false);
 }
 
 void TF_EntryGrid2::Sair1Click(QObject*) {

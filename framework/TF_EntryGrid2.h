@@ -42,6 +42,7 @@ public:
     platform::ui::SpeedButton* B_Filtro;
     platform::ui::SpeedButton* B_Print;
     platform::ui::SpeedButton* B_Exporta;
+    platform::ui::SpeedButton* B_Importa;
     QWidget* ToolButton6;
     platform::ui::SpeedButton* B_Sair;
     platform::ui::PopupMenu* PopupMenu1;
@@ -52,6 +53,7 @@ public:
     QAction* Filtro1;
     QAction* Imprime1;
     QAction* Exporta1;
+    QAction* Importa1;
     QAction* N2;
     QAction* Sair1;
     QAction* N3;
@@ -95,6 +97,9 @@ public:
     virtual void B_PrintClick(QObject* Sender);
     // Writes every row of the list, as filtered and ordered, to a CSV or XLSX file.
     virtual void B_ExportaClick(QObject* Sender);
+    // Takes rows in from a spreadsheet; nothing in the base (a screen that imports overrides it
+    // and shows the button with setImportavel).
+    virtual void B_ImportaClick(QObject* Sender);
     virtual void B_SairClick(QObject* Sender);
     // Orders the grid's query by the clicked column: ascending, then descending, and so on.
     virtual void OnCliqueTitulo(platform::dbctrls::DBGrid& Grid, int Column);
@@ -104,6 +109,7 @@ public:
     virtual void Filtro1Click(QObject* Sender);
     virtual void Imprime1Click(QObject* Sender);
     virtual void Exporta1Click(QObject* Sender);
+    virtual void Importa1Click(QObject* Sender);
     virtual void Sair1Click(QObject* Sender);
 
     // Binds a grid the way a list screen does: double click to B_AlteraClick, title click to
@@ -114,6 +120,9 @@ public:
     static void setColumnTitles(platform::dbctrls::DBGrid& grid, const QStringList& titles);
 
 protected:
+    // Shows "Importar..." (button and menu item), which the insert right then enables.
+    void setImportavel(bool on);
+
     void doCreate() override;
     void doShow() override;
     void doDestroy() override;

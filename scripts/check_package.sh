@@ -27,6 +27,7 @@ for dep in libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6sql6 libqt6sql6-
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 grep -q libxlsxwriter <<<"$depends" || fail "Depends lacks libxlsxwriter: $depends"
+grep -q libminizip <<<"$depends" || fail "Depends lacks libminizip: $depends"
 ! grep -Eq 'libasan|libubsan' <<<"$depends" || fail "a sanitizer build was packaged: $depends"
 
 expected=$(

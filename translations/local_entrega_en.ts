@@ -93,6 +93,38 @@ Do you want to save the report to a PDF file?</translation>
         <translation>The delivery location detail screen could not be created. Close the list and open it again; if the problem persists, call support.</translation>
     </message>
     <message>
+        <source>O arquivo está vazio: não há o que importar.</source>
+        <translation>The file is empty: there is nothing to import.</translation>
+    </message>
+    <message>
+        <source>Conferindo as linhas do arquivo...</source>
+        <translation>Checking the lines of the file...</translation>
+    </message>
+    <message>
+        <source>O arquivo não tem linhas para importar.</source>
+        <translation>The file has no lines to import.</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) lida(s): %2 boa(s), %3 recusada(s). Corrija o arquivo e importe outra vez, ou importe só as linhas boas.</source>
+        <translation>%1 line(s) read: %2 good, %3 refused. Correct the file and import it again, or import only the good lines.</translation>
+    </message>
+    <message>
+        <source>Importando os locais de entrega...</source>
+        <translation>Importing the delivery locations...</translation>
+    </message>
+    <message>
+        <source>Importação cancelada: nada foi gravado.</source>
+        <translation>Import cancelled: nothing was saved.</translation>
+    </message>
+    <message>
+        <source>O arquivo ou o cadastro mudou durante a importação. Nada foi gravado.</source>
+        <translation>The file or the records changed during the import. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>%1 local(is) de entrega importado(s).</source>
+        <translation>%1 delivery location(s) imported.</translation>
+    </message>
+    <message>
         <source>Locais de Entrega</source>
         <translation>Delivery Locations</translation>
     </message>
@@ -454,6 +486,18 @@ Do you want to save the report to a PDF file?</translation>
 </context>
 <context>
     <name>norva::framework::TF_EntryGrid2</name>
+    <message>
+        <source>I&amp;mporta</source>
+        <translation>I&amp;mport</translation>
+    </message>
+    <message>
+        <source>Importa registros de uma planilha (CSV ou XLSX)</source>
+        <translation>Imports records from a spreadsheet (CSV or XLSX)</translation>
+    </message>
+    <message>
+        <source>Importar...</source>
+        <translation>Import...</translation>
+    </message>
     <message>
         <source>&amp;Novo</source>
         <translation>&amp;New</translation>
@@ -921,6 +965,197 @@ Check the SELECTION CRITERION for errors.
 Exemplo válido : 1234,56</source>
         <translation>Invalid number!
 Valid example: 1234.56</translation>
+    </message>
+</context>
+<context>
+    <name>ImportaLocalEntrega</name>
+    <message>
+        <source>Local</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Bairro</source>
+        <translation>District</translation>
+    </message>
+    <message>
+        <source>CEP</source>
+        <translation>Postal code</translation>
+    </message>
+    <message>
+        <source>Código da cidade</source>
+        <translation>City code</translation>
+    </message>
+    <message>
+        <source>Cidade</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>CNPJ</source>
+        <translation>CNPJ</translation>
+    </message>
+    <message>
+        <source>Inscrição Estadual</source>
+        <translation>State registration</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um código de cidade.</source>
+        <translation>&quot;%1&quot; is not a city code.</translation>
+    </message>
+    <message>
+        <source>Cidade %1 não cadastrada.</source>
+        <translation>City %1 is not registered.</translation>
+    </message>
+    <message>
+        <source>Cidade &quot;%1&quot; não cadastrada.</source>
+        <translation>City &quot;%1&quot; is not registered.</translation>
+    </message>
+    <message>
+        <source>Há mais de uma cidade &quot;%1&quot;: informe o código da cidade.</source>
+        <translation>There is more than one city &quot;%1&quot;: give the city code.</translation>
+    </message>
+    <message>
+        <source>Texto com mais de %1 caracteres.</source>
+        <translation>Text longer than %1 characters.</translation>
+    </message>
+    <message>
+        <source>Campo obrigatório sem valor.</source>
+        <translation>Required field without a value.</translation>
+    </message>
+    <message>
+        <source>CEP &quot;%1&quot; fora do formato 00000-000.</source>
+        <translation>Postal code &quot;%1&quot; is not in the form 00000-000.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é Sim nem Não.</source>
+        <translation>&quot;%1&quot; is neither Yes nor No.</translation>
+    </message>
+    <message>
+        <source>%1 linhas do arquivo estão marcadas como Default; só um local pode ser o Default.</source>
+        <translation>%1 lines of the file are marked as the default; only one location can be the default.</translation>
+    </message>
+    <message>
+        <source>Outro local passou a ser o Default durante a importação (%1).</source>
+        <translation>Another location became the default during the import (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::ImportMappingDialog</name>
+    <message>
+        <source>Importar - colunas do arquivo</source>
+        <translation>Import - columns of the file</translation>
+    </message>
+    <message>
+        <source>Arquivo: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Escolha a coluna do arquivo que vai para cada campo (as colunas foram ligadas aos campos pelos títulos):</source>
+        <translation>Choose the column of the file that goes into each field (the columns were matched to the fields by their titles):</translation>
+    </message>
+    <message>
+        <source>(não importar)</source>
+        <translation>(do not import)</translation>
+    </message>
+    <message>
+        <source>(coluna %1)</source>
+        <translation>(column %1)</translation>
+    </message>
+    <message>
+        <source>Primeiras linhas do arquivo, como serão importadas:</source>
+        <translation>First lines of the file, as they will be imported:</translation>
+    </message>
+    <message>
+        <source>&amp;Importar</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Escolha a coluna do campo &quot;%1&quot;: ele é obrigatório.</source>
+        <translation>Choose the column of the field &quot;%1&quot;: it is required.</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::ImportRefusalDialog</name>
+    <message>
+        <source>Importar - linhas recusadas</source>
+        <translation>Import - refused lines</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Importar as %1 linha(s) boa(s)</source>
+        <translation>Import the %1 good line(s)</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar...</source>
+        <translation>E&amp;xport...</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Linhas recusadas</source>
+        <translation>Refused lines</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::ImportProgressDialog</name>
+    <message>
+        <source>Importar</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) lida(s).</source>
+        <translation>%1 line(s) read.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFileDialog</name>
+    <message>
+        <source>Planilhas (*.xlsx *.csv);;Pasta de trabalho do Excel (*.xlsx);;CSV (*.csv);;Todos os arquivos (*)</source>
+        <translation>Spreadsheets (*.xlsx *.csv);;Excel workbook (*.xlsx);;CSV (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Importar</source>
+        <translation>Import</translation>
     </message>
 </context>
 </TS>

@@ -93,6 +93,38 @@ Deseja salvar o relatório em um arquivo PDF?</source>
         <translation>No fue posible crear la pantalla de detalles del local de entrega. Cierre la lista y ábrala de nuevo; si el problema continúa, llame al soporte.</translation>
     </message>
     <message>
+        <source>O arquivo está vazio: não há o que importar.</source>
+        <translation>El archivo está vacío: no hay qué importar.</translation>
+    </message>
+    <message>
+        <source>Conferindo as linhas do arquivo...</source>
+        <translation>Verificando las líneas del archivo...</translation>
+    </message>
+    <message>
+        <source>O arquivo não tem linhas para importar.</source>
+        <translation>El archivo no tiene líneas para importar.</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) lida(s): %2 boa(s), %3 recusada(s). Corrija o arquivo e importe outra vez, ou importe só as linhas boas.</source>
+        <translation>%1 línea(s) leída(s): %2 correcta(s), %3 rechazada(s). Corrija el archivo e impórtelo otra vez, o importe solo las líneas correctas.</translation>
+    </message>
+    <message>
+        <source>Importando os locais de entrega...</source>
+        <translation>Importando los locales de entrega...</translation>
+    </message>
+    <message>
+        <source>Importação cancelada: nada foi gravado.</source>
+        <translation>Importación cancelada: no se grabó nada.</translation>
+    </message>
+    <message>
+        <source>O arquivo ou o cadastro mudou durante a importação. Nada foi gravado.</source>
+        <translation>El archivo o el registro cambió durante la importación. No se grabó nada.</translation>
+    </message>
+    <message>
+        <source>%1 local(is) de entrega importado(s).</source>
+        <translation>%1 local(es) de entrega importado(s).</translation>
+    </message>
+    <message>
         <source>Locais de Entrega</source>
         <translation>Lugares de Entrega</translation>
     </message>
@@ -454,6 +486,18 @@ Deseja salvar o relatório em um arquivo PDF?</source>
 </context>
 <context>
     <name>norva::framework::TF_EntryGrid2</name>
+    <message>
+        <source>I&amp;mporta</source>
+        <translation>I&amp;mporta</translation>
+    </message>
+    <message>
+        <source>Importa registros de uma planilha (CSV ou XLSX)</source>
+        <translation>Importa registros de una planilla (CSV o XLSX)</translation>
+    </message>
+    <message>
+        <source>Importar...</source>
+        <translation>Importar...</translation>
+    </message>
     <message>
         <source>&amp;Novo</source>
         <translation>&amp;Nuevo</translation>
@@ -921,6 +965,197 @@ Verifique que el CRITERIO DE SELECCIÓN no tenga errores.
 Exemplo válido : 1234,56</source>
         <translation>¡Número no válido!
 Ejemplo válido: 1234,56</translation>
+    </message>
+</context>
+<context>
+    <name>ImportaLocalEntrega</name>
+    <message>
+        <source>Local</source>
+        <translation>Lugar</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Bairro</source>
+        <translation>Barrio</translation>
+    </message>
+    <message>
+        <source>CEP</source>
+        <translation>CEP</translation>
+    </message>
+    <message>
+        <source>Código da cidade</source>
+        <translation>Código de la ciudad</translation>
+    </message>
+    <message>
+        <source>Cidade</source>
+        <translation>Ciudad</translation>
+    </message>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>CNPJ</source>
+        <translation>CNPJ</translation>
+    </message>
+    <message>
+        <source>Inscrição Estadual</source>
+        <translation>Inscripción estatal</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um código de cidade.</source>
+        <translation>&quot;%1&quot; no es un código de ciudad.</translation>
+    </message>
+    <message>
+        <source>Cidade %1 não cadastrada.</source>
+        <translation>Ciudad %1 no registrada.</translation>
+    </message>
+    <message>
+        <source>Cidade &quot;%1&quot; não cadastrada.</source>
+        <translation>Ciudad &quot;%1&quot; no registrada.</translation>
+    </message>
+    <message>
+        <source>Há mais de uma cidade &quot;%1&quot;: informe o código da cidade.</source>
+        <translation>Hay más de una ciudad &quot;%1&quot;: informe el código de la ciudad.</translation>
+    </message>
+    <message>
+        <source>Texto com mais de %1 caracteres.</source>
+        <translation>Texto con más de %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>Campo obrigatório sem valor.</source>
+        <translation>Campo obligatorio sin valor.</translation>
+    </message>
+    <message>
+        <source>CEP &quot;%1&quot; fora do formato 00000-000.</source>
+        <translation>CEP &quot;%1&quot; fuera del formato 00000-000.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é Sim nem Não.</source>
+        <translation>&quot;%1&quot; no es Sí ni No.</translation>
+    </message>
+    <message>
+        <source>%1 linhas do arquivo estão marcadas como Default; só um local pode ser o Default.</source>
+        <translation>%1 líneas del archivo están marcadas como Predeterminado; solo un local puede serlo.</translation>
+    </message>
+    <message>
+        <source>Outro local passou a ser o Default durante a importação (%1).</source>
+        <translation>Otro local pasó a ser el Predeterminado durante la importación (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::ImportMappingDialog</name>
+    <message>
+        <source>Importar - colunas do arquivo</source>
+        <translation>Importar - columnas del archivo</translation>
+    </message>
+    <message>
+        <source>Arquivo: %1</source>
+        <translation>Archivo: %1</translation>
+    </message>
+    <message>
+        <source>Escolha a coluna do arquivo que vai para cada campo (as colunas foram ligadas aos campos pelos títulos):</source>
+        <translation>Elija la columna del archivo que va a cada campo (las columnas se unieron a los campos por sus títulos):</translation>
+    </message>
+    <message>
+        <source>(não importar)</source>
+        <translation>(no importar)</translation>
+    </message>
+    <message>
+        <source>(coluna %1)</source>
+        <translation>(columna %1)</translation>
+    </message>
+    <message>
+        <source>Primeiras linhas do arquivo, como serão importadas:</source>
+        <translation>Primeras líneas del archivo, como se importarán:</translation>
+    </message>
+    <message>
+        <source>&amp;Importar</source>
+        <translation>&amp;Importar</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Escolha a coluna do campo &quot;%1&quot;: ele é obrigatório.</source>
+        <translation>Elija la columna del campo &quot;%1&quot;: es obligatorio.</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::ImportRefusalDialog</name>
+    <message>
+        <source>Importar - linhas recusadas</source>
+        <translation>Importar - líneas rechazadas</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Campo</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Importar as %1 linha(s) boa(s)</source>
+        <translation>Importar las %1 línea(s) correcta(s)</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar...</source>
+        <translation>E&amp;xportar...</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Linhas recusadas</source>
+        <translation>Líneas rechazadas</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::ImportProgressDialog</name>
+    <message>
+        <source>Importar</source>
+        <translation>Importar</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) lida(s).</source>
+        <translation>%1 línea(s) leída(s).</translation>
+    </message>
+</context>
+<context>
+    <name>ImportFileDialog</name>
+    <message>
+        <source>Planilhas (*.xlsx *.csv);;Pasta de trabalho do Excel (*.xlsx);;CSV (*.csv);;Todos os arquivos (*)</source>
+        <translation>Planillas (*.xlsx *.csv);;Libro de Excel (*.xlsx);;CSV (*.csv);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Importar</source>
+        <translation>Importar</translation>
     </message>
 </context>
 </TS>

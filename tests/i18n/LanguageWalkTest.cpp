@@ -88,12 +88,12 @@ const QSet<QString>& sameIn(int language) {
     static const QSet<QString> spanish = [] {
         QSet<QString> s(always.begin(), always.end());
         for (const char* t :
-             {"&Filtro",        "&Imprime", "E&xporta",   "Exportar...", "&Visualiza",
-              "&Cancela",       "Cancela",  "Filtro",     "Operadores",  "Igual",
-              "Diferente",      "Menor",    "Período",    "&Restaurar",  "Empresa",
-              "Documento",      "Total:",   "&Localizar", "Localizar",   "Mi&núsculas",
-              "Tipo:",          "Empresa:", "Período:",   "Página:",     "Exportar",
-              "Desmarcar Todos"})
+             {"&Filtro",         "&Imprime", "E&xporta",   "Exportar...", "&Visualiza",
+              "&Cancela",        "Cancela",  "Filtro",     "Operadores",  "Igual",
+              "Diferente",       "Menor",    "Período",    "&Restaurar",  "Empresa",
+              "Documento",       "Total:",   "&Localizar", "Localizar",   "Mi&núsculas",
+              "Tipo:",           "Empresa:", "Período:",   "Página:",     "Exportar",
+              "Desmarcar Todos", "I&mporta", "Importar..."})
             s.insert(QString::fromUtf8(t));
         return s;
     }();
