@@ -69,6 +69,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void retranslateUi();
@@ -76,6 +77,8 @@ private:
     void layoutControls();
     void bindHandlers();
     void buildHistorico();
+    // Reading the history changes nothing: it stays at hand when the user may only view.
+    void historicoSempreDisponivel();
     QLabel* label(const char* name);
     platform::dbctrls::DBEdit* edit(const char* name, const QString& field, int width,
                                     platform::dbctrls::DataSource* source);
