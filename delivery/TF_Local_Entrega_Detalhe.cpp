@@ -380,7 +380,16 @@ void TF_Local_Entrega_Detalhe::DBEdit6Exit(QObject*) {
 
 void TF_Local_Entrega_Detalhe::FormActivate(QObject* Sender) {
     TF_DetailGrid2::FormActivate(Sender);
-    // Reading the history changes nothing: it stays at hand when the user may only view.
+    historicoSempreDisponivel();
+}
+
+void TF_Local_Entrega_Detalhe::showEvent(QShowEvent* event) {
+    // The base may switch to read-only when shown, before any activation.
+    TF_DetailGrid2::showEvent(event);
+    historicoSempreDisponivel();
+}
+
+void TF_Local_Entrega_Detalhe::historicoSempreDisponivel() {
     B_Historico->setEnabled(true);
     Historico1->setEnabled(true);
 }

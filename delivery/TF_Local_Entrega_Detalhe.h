@@ -74,6 +74,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void retranslateUi();
@@ -86,6 +87,8 @@ private:
     // with them (or saving with the focus there) does not ask a second time.
     QString m_cepRecusado;
     void buildHistorico();
+    // Reading the history changes nothing: it stays at hand when the user may only view.
+    void historicoSempreDisponivel();
     QLabel* label(const char* name);
     platform::dbctrls::DBEdit* edit(const char* name, const QString& field, int width,
                                     platform::dbctrls::DataSource* source);

@@ -3,6 +3,7 @@
 
 #include "platform/db/Query.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -288,6 +289,22 @@ TEST_P(Historico, ScreenShowsTheLinesInEachLanguage) {
         EXPECT_EQ(shown[0], c.mensagem) << qPrintable(shown.join(QLatin1Char('\n')));
         EXPECT_EQ(shown[1], c.padrao) << qPrintable(shown.join(QLatin1Char('\n')));
     }
+}
+
+// A user who may only view a location still reads its history: reading changes nothing.
+TEST_P(Historico, ViewOnlyUserStillReadsTheHistory) {
+    host->db->setUserRights(QStringLiteral("ANA"), false, true, false);
+    ASSERT_TRUE(selecionaLocal(kMatriz));
+    QStringList shown;
+    detail("B_Altera", [&](QWidget* d) {
+        EXPECT_FALSE(child<QAbstractButton>(d, "B_Grava")->isEnabled());
+        EXPECT_TRUE(child<QAbstractButton>(d, "B_Historico")->isEnabled());
+        shown =
+            linhasDaTela([&] { d->findChild<QAction*>(QStringLiteral("Historico1"))->trigger(); });
+        click(d, "B_Sair");
+    });
+    EXPECT_TRUE(shown.contains(QStringLiteral("Inclusão|Local: ") + kMatriz))
+        << qPrintable(shown.join(QLatin1Char('\n')));
 }
 
 // Nobody changes or deletes history through the application's login; only the host's
