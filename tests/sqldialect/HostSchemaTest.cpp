@@ -129,8 +129,6 @@ TEST(HostSchema, FunctionsReachEveryConnectionWithTheirOwnSession) {
               s("ERROR: ORA-0650"));
     // Rights follow the session's user; a session without a user may do nothing (1).
     EXPECT_EQ(b.value(s("SELECT \"NORVA.PKG_NORVA.GET_NO_UPDATE\"()")), s("1"));
-    b.value(s("INSERT INTO \"NORVA.USUARIO_DIREITO\" VALUES ('ANA', 0, 0, 0)"));
-    b.value(s("DELETE FROM \"NORVA.USUARIO_DIREITO\" WHERE USUARIO = 'ANA'"));
     b.value(s("INSERT INTO \"NORVA.USUARIO_DIREITO\" VALUES ('ANA', 0, 1, 0)"));
     b.value(s("SELECT \"NORVA.PKG_NORVA.SET_USUARIO\"('ana')"));
     EXPECT_EQ(b.value(s("SELECT \"NORVA.PKG_NORVA.GET_NO_UPDATE\"()")), s("1"));
