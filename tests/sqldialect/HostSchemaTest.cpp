@@ -127,12 +127,12 @@ TEST(HostSchema, FunctionsReachEveryConnectionWithTheirOwnSession) {
     EXPECT_EQ(b.value(s("SELECT \"NORVA.PKG_NORVA.GET_EMPRESA\"()")), s("NULL"));
     EXPECT_EQ(b.value(s("SELECT \"NORVA.PKG_NORVA.SET_EMPRESA\"('abc')")).left(15),
               s("ERROR: ORA-0650"));
-    // Rights follow the session's user; a user without a row may do everything (NULL).
-    EXPECT_EQ(b.value(s("SELECT \"NORVA.PKG_NORVA.GET_NO_UPDATE\"()")), s("NULL"));
+    // Rights follow the session's user; a session without a user may do nothing (1).
+    EXPECT_EQ(b.value(s("SELECT \"NORVA.PKG_NORVA.GET_NO_UPDATE\"()")), s("1"));
     b.value(s("INSERT INTO \"NORVA.USUARIO_DIREITO\" VALUES ('ANA', 0, 1, 0)"));
     b.value(s("SELECT \"NORVA.PKG_NORVA.SET_USUARIO\"('ana')"));
     EXPECT_EQ(b.value(s("SELECT \"NORVA.PKG_NORVA.GET_NO_UPDATE\"()")), s("1"));
-    EXPECT_EQ(a.value(s("SELECT \"NORVA.PKG_NORVA.GET_NO_UPDATE\"()")), s("NULL"));
+    EXPECT_EQ(a.value(s("SELECT \"NORVA.PKG_NORVA.GET_NO_UPDATE\"()")), s("1"));
 }
 
 TEST(HostSchema, SequencesCountPerCallAndAMissingOneIsAnError) {
