@@ -159,10 +159,10 @@ TEST_P(CrashTest, EverySaveReportedBeforeAKillIsWholeInTheDatabaseTheNextStartOp
         // Short pauses after each save: kills land between saves as often as inside them.
         {"between saves", "entre", 1, 8, 400},
         // Saves of many pages back to back: kills land inside Grava, mostly mid-transaction.
-        {"during a save", "durante", 64, 8, 400},
+        {"during a save", "durante", 16, 8, 3000},
         // A checkpoint after every commit and a truncating one between saves: kills land while
         // the log is copied into the database file.
-        {"during a checkpoint", "checkpoint", 16, 8, 400},
+        {"during a checkpoint", "checkpoint", 16, 8, 1500},
     };
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
