@@ -417,7 +417,10 @@ TEST_F(SqliteDbTest, LockedDatabaseIsAClearErrorAndPasses) {
         q.open();
         FAIL();
     } catch (const SqlError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("locked"))) << e.what();
+        EXPECT_EQ(e.message(), QStringLiteral("O banco de dados está ocupado por outra estação. "
+                                              "Tente novamente."))
+            << e.what();
+        EXPECT_EQ(e.code(), QStringLiteral("5")); // the engine's own code is kept
     }
     {
         QSqlQuery unlock(other);
