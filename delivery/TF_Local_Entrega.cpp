@@ -335,8 +335,9 @@ void TF_Local_Entrega::confirmaDefault(Query& DataSet) {
         DataSet.fieldByName(QStringLiteral("LOCAL_DEFAULT")).setAsInteger(0);
         return;
     }
-    m_trocaDefault = TrocaDefault{
-        DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat(), outro->sequencial};
+    m_trocaDefault =
+        TrocaDefault{DataSet.fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asFloat(),
+                     outro->sequencial};
 }
 
 void TF_Local_Entrega::tiraDefaultAnterior(Query& DataSet) {

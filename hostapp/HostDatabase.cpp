@@ -9,11 +9,11 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlError.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>

@@ -29,6 +29,10 @@ protected:
         HostEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // A user with every right, as the ERP always has one: a session without a user may do
+        // nothing.
+        host->db->setUserRights(QStringLiteral("TESTE"), false, false, false);
+        host->db->setSessionUser(QStringLiteral("TESTE"));
         loader.load();
         host->db->writeSessionRows(1, 1);
         loader.dbSync(host->db->handle());

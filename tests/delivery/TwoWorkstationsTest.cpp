@@ -175,6 +175,8 @@ TEST(SecondWorkstation, SavesALocationOrFindsOne) {
         GTEST_SKIP() << "started by TwoWorkstations";
     HostDatabase db(file);
     db.prepare(QString());
+    db.setUserRights(QStringLiteral("TESTE"), false, false, false);
+    db.setSessionUser(QStringLiteral("TESTE"));
     ModuleLoader loader(kModule);
     loader.load();
     db.writeSessionRows(1, 1);

@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
     try {
         HostDatabase host(QString::fromLocal8Bit(argv[1]));
         host.prepare(QString());
+        // The demo user with every right: a session without a user may do nothing.
+        host.setUserRights(QStringLiteral("DEMO"), false, false, false);
+        host.setSessionUser(QStringLiteral("DEMO"));
         const QSqlDatabase db = host.connection();
         if (moment == QLatin1String("checkpoint")) {
             // Every commit moves the log into the database file: kills land inside checkpoints.

@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     try {
         HostDatabase db(QString::fromLocal8Bit(argv[1]));
         db.prepare(QString());
+        // The demo user with every right: a session without a user may do nothing.
+        db.setUserRights(QStringLiteral("DEMO"), false, false, false);
+        db.setSessionUser(QStringLiteral("DEMO"));
         // Long enough for the standby to become the primary.
         db.setReconnectPatience(30000);
         ModuleLoader loader(QStringLiteral(NORVA_MODULE_PATH));

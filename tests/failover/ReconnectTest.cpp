@@ -146,6 +146,9 @@ protected:
         }
         db = std::make_unique<HostDatabase>(location);
         db->prepare(QString());
+        // The demo user with every right: a session without a user may do nothing.
+        db->setUserRights(QStringLiteral("DEMO"), false, false, false);
+        db->setSessionUser(QStringLiteral("DEMO"));
         // Short, so that the unreachable case does not keep the test waiting.
         db->setReconnectPatience(1500);
         loader.load();

@@ -139,7 +139,10 @@ TEST_P(EntryGrid2Test, BuildsTheToolBarAndMenuWithTheirShortcuts) {
     for (QAction* a : screen->PopupMenu1->actions())
         order << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     EXPECT_EQ(order, (QStringList{"Novo1", "Altera1", "Exclui1", "-", "Filtro1", "Imprime1",
-                                  "Exporta1", "-", "Sair1", "-", "Permisses1"}));
+                                  "Exporta1", "Importa1", "-", "Sair1", "-", "Permisses1"}));
+    // A list that takes no imports keeps its import hidden.
+    EXPECT_FALSE(screen->Importa1->isVisible());
+    EXPECT_TRUE(screen->B_Importa->isHidden());
 
     showActive();
     QTest::keyClick(screen->DBGrid1, Qt::Key_Insert);

@@ -14,6 +14,10 @@
 CREATE SCHEMA norva_privado;
 REVOKE ALL ON SCHEMA norva_privado FROM PUBLIC;
 
+-- DUAL is every login's, as on the server it stands in for: a workstation's login reads it
+-- without a grant of its own.
+GRANT SELECT ON public.dual TO PUBLIC;
+
 CREATE FUNCTION norva.sessao() RETURNS TEXT LANGUAGE sql STABLE
 SET search_path = pg_catalog AS $$
     SELECT a.pid || '@' || to_char(a.backend_start, 'YYYYMMDDHH24MISSUS')
