@@ -68,6 +68,9 @@ void writeFile(const QString& path, const std::vector<Row>& rs) {
 std::unique_ptr<HostDatabase> seeded(const QString& file) {
     auto host = std::make_unique<HostDatabase>(file);
     host->prepare(QString());
+    // A user with every right: a session without one may do nothing.
+    host->setUserRights(QStringLiteral("DEMO"), false, false, false);
+    host->setSessionUser(QStringLiteral("DEMO"));
     return host;
 }
 

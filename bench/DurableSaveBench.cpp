@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/durable-XXXXXX"));
     HostDatabase db(dir.filePath(QStringLiteral("host.db")));
     db.prepare(QString());
+    // A user with every right: a session without one may do nothing.
+    db.setUserRights(QStringLiteral("DEMO"), false, false, false);
+    db.setSessionUser(QStringLiteral("DEMO"));
     qint64 key = 1000;
     secondsPerSave(db, "FULL", key); // warm-up
     // Alternating, so a busy neighbour weighs on both alike.

@@ -173,6 +173,9 @@ int main(int argc, char** argv) {
             servers(QStringLiteral("start"), dir).split(QLatin1Char('\n')).last();
         HostDatabase db(connection);
         db.prepare(QString());
+        // A user with every right: a session without one may do nothing.
+        db.setUserRights(QStringLiteral("DEMO"), false, false, false);
+        db.setSessionUser(QStringLiteral("DEMO"));
         db.setReconnectPatience(120000);
         ModuleLoader loader(QStringLiteral(NORVA_MODULE_PATH));
         loader.load();

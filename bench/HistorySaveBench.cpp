@@ -156,6 +156,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/history-XXXXXX"));
     sqliteHost = std::make_unique<HostDatabase>(dir.filePath(QStringLiteral("host.db")));
     sqliteHost->prepare(QString());
+    // A user with every right: a session without one may do nothing.
+    sqliteHost->setUserRights(QStringLiteral("DEMO"), false, false, false);
+    sqliteHost->setSessionUser(QStringLiteral("DEMO"));
     const Result r = measure(module, *sqliteHost);
     std::printf("figure save_with_history_ms %.2f ms\n", r.with);
     std::printf("figure save_without_history_ms %.2f ms\n", r.without);
@@ -179,6 +182,9 @@ int main(int argc, char** argv) {
         target.setPath(QLatin1Char('/') + name);
         pgHost = std::make_unique<HostDatabase>(target.toString());
         pgHost->prepare(QString());
+        // A user with every right: a session without one may do nothing.
+        pgHost->setUserRights(QStringLiteral("DEMO"), false, false, false);
+        pgHost->setSessionUser(QStringLiteral("DEMO"));
         const Result p = measure(module, *pgHost);
         std::printf("figure save_with_history_pg_ms %.2f ms\n", p.with);
         std::printf("figure save_without_history_pg_ms %.2f ms\n", p.without);
