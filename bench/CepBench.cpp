@@ -6,12 +6,12 @@
 //     with a 1,000,000-row base against a 100-row one.
 #include "bench/BenchTimer.h"
 
-#include "hostapp/CepImporter.h"
-#include "hostapp/HostDatabase.h"
-#include "hostapp/ModuleLoader.h"
-#include "hostapp/schema/HostSchema.h"
+#include "erp_standin/CepImporter.h"
+#include "erp_standin/HostDatabase.h"
+#include "erp_standin/ModuleLoader.h"
+#include "erp_standin/schema/HostSchema.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,7 +77,7 @@ std::unique_ptr<HostDatabase> seeded(const QString& file) {
 // What the engine alone takes for the same change: one transaction, the base emptied, every row
 // inserted through one prepared statement.
 double bareEngine(HostDatabase& host, const std::vector<Row>& rs) {
-    sqlite3* db = norva::hostapp::HostSchema::handleOf(host.connection());
+    sqlite3* db = norva::erp_standin::HostSchema::handleOf(host.connection());
     return medianSeconds(1, [&] {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "DELETE FROM \"NORVA_FIN.CEP\"", nullptr, nullptr, nullptr);
@@ -100,7 +100,8 @@ double bareEngine(HostDatabase& host, const std::vector<Row>& rs) {
 }
 
 double hostImport(HostDatabase& host, const QString& file) {
-    return medianSeconds(1, [&] { norva::hostapp::CepImporter(host.connection()).import(file); });
+    return medianSeconds(1,
+                         [&] { norva::erp_standin::CepImporter(host.connection()).import(file); });
 }
 
 QWidget* topLevel(const QString& name) {
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
     auto small = seeded(dir.filePath(QStringLiteral("small.db")));
     const QString smallFile = dir.filePath(QStringLiteral("ceps_100.csv"));
     writeFile(smallFile, std::vector<Row>(million.begin(), million.begin() + 100));
-    norva::hostapp::CepImporter(small->connection()).import(smallFile);
+    norva::erp_standin::CepImporter(small->connection()).import(smallFile);
     for (HostDatabase* h : {viaHost.get(), small.get()})
         h->exec(QStringLiteral("UPDATE NORVA.CONFIG_NORVA SET PREENCHER_ENDERECO_CEP = 1"));
     ModuleLoader module(QStringLiteral(NORVA_MODULE_PATH));

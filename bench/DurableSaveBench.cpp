@@ -3,7 +3,7 @@
 // file lives beside the program, on a real disk (a tmpfs would make every sync free).
 #include "bench/BenchTimer.h"
 
-#include "hostapp/HostDatabase.h"
+#include "erp_standin/HostDatabase.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

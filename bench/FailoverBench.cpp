@@ -8,8 +8,8 @@
 //   figure failover_libpq_seconds <libpq's seconds> s
 #include "bench/BenchTimer.h"
 
-#include "hostapp/HostDatabase.h"
-#include "hostapp/ModuleLoader.h"
+#include "erp_standin/HostDatabase.h"
+#include "erp_standin/ModuleLoader.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // same statement with the bare SQLite API.
 #include "bench/BenchTimer.h"
 
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 #include "platform/db/HostHandle.h"
-#include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -3,15 +3,15 @@
 // number of rows.
 #include "bench/BenchTimer.h"
 
-#include "framework/TF_EntryGrid2.h"
-#include "hostapp/schema/HostSchema.h"
-#include "platform/db/Database.h"
+#include "erp_standin/schema/HostSchema.h"
+#include "framework/lists/TF_EntryGrid2.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 #include "platform/db/HostHandle.h"
-#include "platform/db/Query.h"
-#include "platform/db/SqlParams.h"
-#include "platform/db/SqlTranslator.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
+#include "platform/sql/SqlParams.h"
+#include "platform/sql/SqlTranslator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,7 +34,7 @@ void createTable(const QString& file) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gen"));
     db.setDatabaseName(file);
     db.open();
-    norva::hostapp::HostSchema::ensure(db);
+    norva::erp_standin::HostSchema::ensure(db);
     {
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    norva::hostapp::HostSchema::installSqliteFunctions();
+    norva::erp_standin::HostSchema::installSqliteFunctions();
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("filter.db"));

@@ -6,9 +6,9 @@
 #include "bench/BenchTimer.h"
 #include "bench/GridHarness.h"
 
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 #include "platform/db/HostHandle.h"
-#include "platform/db/Query.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

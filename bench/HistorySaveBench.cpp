@@ -4,8 +4,8 @@
 // does; PostgreSQL is the throwaway cluster of NORVA_TEST_PG, when there is one.
 #include "bench/BenchTimer.h"
 
-#include "hostapp/HostDatabase.h"
-#include "hostapp/ModuleLoader.h"
+#include "erp_standin/HostDatabase.h"
+#include "erp_standin/ModuleLoader.h"
 
 #include <QAbstractButton>
 #include <QApplication>

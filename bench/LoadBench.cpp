@@ -2,8 +2,8 @@
 // creates the same number of empty forms.
 #include "bench/BenchTimer.h"
 
-#include "hostapp/HostDatabase.h"
-#include "hostapp/ModuleLoader.h"
+#include "erp_standin/HostDatabase.h"
+#include "erp_standin/ModuleLoader.h"
 
 #include <QApplication>
 #include <QLibrary>

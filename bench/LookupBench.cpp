@@ -4,10 +4,10 @@
 // to the same number of rows.
 #include "bench/BenchTimer.h"
 
-#include "hostapp/HostDatabase.h"
+#include "erp_standin/HostDatabase.h"
 #include "lookup/TF_PesquisaGlobal2.h"
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 
 #include <QApplication>

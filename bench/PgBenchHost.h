@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostapp/HostDatabase.h"
+#include "erp_standin/HostDatabase.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

@@ -6,8 +6,8 @@
 #include "bench/BenchTimer.h"
 #include "bench/PgBenchHost.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "bench/GridHarness.h"
 #include "bench/PgBenchHost.h"
 
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
 
 #include <QApplication>
 #include <cstdio>

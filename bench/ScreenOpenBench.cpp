@@ -2,8 +2,8 @@
 // 1,000,000 delivery locations against one with 100: the list must not read what it does not show.
 #include "bench/BenchTimer.h"
 
-#include "hostapp/HostDatabase.h"
-#include "hostapp/ModuleLoader.h"
+#include "erp_standin/HostDatabase.h"
+#include "erp_standin/ModuleLoader.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

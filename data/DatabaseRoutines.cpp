@@ -1,8 +1,8 @@
 #include "data/DatabaseRoutines.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/db/SqlBusy.h"
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <QRegularExpression>
 

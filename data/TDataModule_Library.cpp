@@ -2,8 +2,8 @@
 
 #include "data/DeploymentSettings.h"
 
-#include "platform/db/Query.h"
-#include "platform/db/SqlError.h"
+#include "platform/dataset/Query.h"
+#include "platform/sql/SqlError.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
 #include "platform/i18n/GridLocalizer.h"
 #include "platform/i18n/LanguageDispatcher.h"
 

@@ -3,9 +3,9 @@
 #include "data/DatabaseRoutines.h"
 #include "framework/import/ImportReader.h"
 
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 #include "platform/db/FieldClass.h"
-#include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <cmath>

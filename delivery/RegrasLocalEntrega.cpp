@@ -3,8 +3,8 @@
 #include "data/DatabaseRoutines.h"
 #include "validation/TCheckCGC.h"
 
+#include "platform/dataset/Query.h"
 #include "platform/db/FieldClass.h"
-#include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -13,9 +13,9 @@
 #include "framework/import/ImportReader.h"
 #include "framework/import/ImportRefusalDialog.h"
 
-#include "platform/db/DataSetState.h"
-#include "platform/db/Query.h"
-#include "platform/db/UpdateSql.h"
+#include "platform/dataset/DataSetState.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/UpdateSql.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
 #include "platform/ui/Abort.h"

@@ -8,7 +8,7 @@
 #include "lookup/TF_PesquisaGlobal2.h"
 #include "validation/TCheckCGC.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBCheckBox.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBMemo.h"

@@ -1,8 +1,8 @@
 #include "delivery/TF_Local_Entrega_Historico.h"
 
+#include "platform/dataset/Param.h"
+#include "platform/dataset/Query.h"
 #include "platform/db/FieldClass.h"
-#include "platform/db/Param.h"
-#include "platform/db/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
 

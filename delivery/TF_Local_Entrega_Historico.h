@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/TF_EntryGrid2.h"
+#include "framework/lists/TF_EntryGrid2.h"
 
 #include <QVariant>
 

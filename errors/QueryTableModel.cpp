@@ -1,7 +1,7 @@
 #include "errors/QueryTableModel.h"
 
 #include "data/FormatSettings.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 
 namespace norva::errors {
 

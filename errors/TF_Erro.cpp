@@ -3,8 +3,8 @@
 #include "errors/ErroArtwork.h"
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 
-#include "platform/db/Query.h"
-#include "platform/db/SqlError.h"
+#include "platform/dataset/Query.h"
+#include "platform/sql/SqlError.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ExceptionText.h"
 #include "platform/ui/Fonts.h"

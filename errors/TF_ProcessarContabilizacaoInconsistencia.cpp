@@ -6,7 +6,7 @@
 #include "data/FormatSettings.h"
 #include "framework/report/ImpressaoRelatorio.h"
 #include "framework/report/RelatorioInconsistencia.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"

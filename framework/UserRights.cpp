@@ -1,6 +1,6 @@
 #include "framework/UserRights.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 
 #include <QVariant>
 

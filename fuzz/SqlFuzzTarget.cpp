@@ -1,9 +1,9 @@
 // libFuzzer target: tokenizer, parameter names and translation on arbitrary text. Besides the
 // sanitizers it checks that tokens cover the text exactly and that Oracle gets it unchanged.
-#include "platform/db/SqlError.h"
-#include "platform/db/SqlParams.h"
-#include "platform/db/SqlTokenizer.h"
-#include "platform/db/SqlTranslator.h"
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlParams.h"
+#include "platform/sql/SqlTokenizer.h"
+#include "platform/sql/SqlTranslator.h"
 
 #include <cstddef>
 #include <cstdint>

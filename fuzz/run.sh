@@ -10,17 +10,17 @@ out="$root/build/fuzz"
 mkdir -p "$out/corpus"
 cxx=$(command -v clang++-14 || command -v clang++)
 
-sources=("$root"/platform/db/SqlTokenizer.cpp "$root"/platform/db/SqlWordTable.cpp
-         "$root"/platform/db/SqlParams.cpp
-         "$root"/platform/db/SqlHostCatalog.cpp "$root"/platform/db/SqlDialect.cpp
-         "$root"/platform/db/SqlSemanticRules.cpp "$root"/platform/db/SqlExpressionRewriter.cpp
-         "$root"/platform/db/SqlStatementTranslator.cpp "$root"/platform/db/SqlTranslator.cpp
+sources=("$root"/platform/sql/SqlTokenizer.cpp "$root"/platform/sql/SqlWordTable.cpp
+         "$root"/platform/sql/SqlParams.cpp
+         "$root"/platform/sql/SqlHostCatalog.cpp "$root"/platform/sql/SqlDialect.cpp
+         "$root"/platform/sql/SqlSemanticRules.cpp "$root"/platform/sql/SqlExpressionRewriter.cpp
+         "$root"/platform/sql/SqlStatementTranslator.cpp "$root"/platform/sql/SqlTranslator.cpp
          "$root"/fuzz/SqlFuzzTarget.cpp)
 binary="$out/sql_fuzzer"
 # Includes are written from the repository root; the target sees the SQL layer's folder only.
 mkdir -p "$out/include/platform"
-ln -sfn "$root/platform/db" "$out/include/platform/db"
-if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$root"/platform/db/*.h -newer "$binary")" ]; then
+ln -sfn "$root/platform/sql" "$out/include/platform/sql"
+if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$root"/platform/sql/*.h -newer "$binary")" ]; then
     echo "fuzz: building $binary" >&2
     "$cxx" -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
         -fno-sanitize-recover=undefined -DQT_NO_KEYWORDS -I"$out/include" \

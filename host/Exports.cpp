@@ -1,5 +1,5 @@
-#include "host/LocalEntregaModule.h"
-#include "host/ModuleLifecycle.h"
+#include "host/api/LocalEntregaModule.h"
+#include "host/core/ModuleLifecycle.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "host/ModuleLifecycle.h"
+#include "host/core/ModuleLifecycle.h"
 
 namespace norva::host {
 

@@ -1,6 +1,6 @@
 #include "lookup/LookupResult.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include "lookup/WordSearchSql.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Messages.h"

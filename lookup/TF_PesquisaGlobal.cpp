@@ -5,7 +5,7 @@
 #include "lookup/OrdenarGrid.h"
 #include "lookup/WordSearchSql.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
 #include "platform/ui/Fonts.h"

@@ -1,6 +1,6 @@
 #include "lookup/TF_PesquisaGlobal5.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Panel.h"

@@ -1,7 +1,7 @@
 #include "lookup/TF_PesquisaGlobal5Report.h"
 
-#include "platform/db/Query.h"
-#include "platform/db/UpdateSql.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/UpdateSql.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Panel.h"

@@ -4,7 +4,7 @@
 #include "lookup/LookupFrame.h"
 #include "lookup/LookupResult.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSetTableModel.h"
 #include "platform/dbctrls/DataSource.h"

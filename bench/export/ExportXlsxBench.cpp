@@ -5,9 +5,9 @@
 
 #include "framework/export/ListExporter.h"
 #include "framework/report/ListingSource.h"
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 #include "platform/db/HostHandle.h"
-#include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

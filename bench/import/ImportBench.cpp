@@ -8,11 +8,11 @@
 #include "bench/BenchChild.h"
 
 #include "delivery/ImportaLocalEntrega.h"
+#include "erp_standin/HostDatabase.h"
 #include "framework/export/CsvExportWriter.h"
 #include "framework/export/XlsxExportWriter.h"
 #include "framework/import/ImportReader.h"
-#include "hostapp/HostDatabase.h"
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 #include "bench/BenchChild.h"
 
 #include "framework/report/TF_Listagem.h"
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 #include "platform/db/HostHandle.h"
-#include "platform/db/Query.h"
 #include "platform/report/ReportLabel.h"
 
 #include <QApplication>

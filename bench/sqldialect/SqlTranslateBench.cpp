@@ -1,8 +1,8 @@
 // Translating a statement runs on every open: it must cost well under what the engine spends
 // preparing the translated statement. Prints "ratio translate_vs_prepare <translate/prepare>".
-#include "hostapp/schema/HostSchema.h"
-#include "platform/db/SqlParams.h"
-#include "platform/db/SqlTranslator.h"
+#include "erp_standin/schema/HostSchema.h"
+#include "platform/sql/SqlParams.h"
+#include "platform/sql/SqlTranslator.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -62,7 +62,7 @@ int main() {
     sqlite3* db = nullptr;
     if (sqlite3_open(":memory:", &db) != SQLITE_OK)
         return 1;
-    norva::hostapp::HostSchema::ensure(db);
+    norva::erp_standin::HostSchema::ensure(db);
 
     QStringList oracle;
     QList<QByteArray> translated;

@@ -1,7 +1,7 @@
 #include "framework/export/CsvExportWriter.h"
 
 #include "framework/export/ExportError.h"
-#include "platform/db/Field.h"
+#include "platform/dataset/Field.h"
 
 #include <charconv>
 #include <cmath>

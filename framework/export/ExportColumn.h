@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/EditMask.h"
+#include "platform/dataset/EditMask.h"
 
 #include <QString>
 

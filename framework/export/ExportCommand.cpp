@@ -5,7 +5,7 @@
 #include "framework/export/ExportProgressDialog.h"
 #include "framework/export/ListExporter.h"
 #include "framework/report/ListingSource.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/ui/FileError.h"
 #include "platform/ui/Messages.h"
 

@@ -4,7 +4,7 @@
 #include "framework/export/ExportError.h"
 #include "framework/export/XlsxExportWriter.h"
 #include "framework/report/ListingSource.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 
 namespace norva::framework {
 

@@ -1,7 +1,7 @@
 #include "framework/export/XlsxExportWriter.h"
 
 #include "framework/export/ExportError.h"
-#include "platform/db/Field.h"
+#include "platform/dataset/Field.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "framework/report/ListingSource.h"
 
-#include "platform/db/Field.h"
+#include "platform/dataset/Field.h"
 #include "platform/dbctrls/DBGrid.h"
 
 namespace norva::framework {

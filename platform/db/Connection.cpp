@@ -1,6 +1,6 @@
 #include "platform/db/Connection.h"
 
-#include "platform/db/SqlDialect.h"
+#include "platform/sql/SqlDialect.h"
 
 namespace norva::platform::db {
 

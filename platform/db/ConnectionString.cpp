@@ -1,6 +1,6 @@
 #include "platform/db/ConnectionString.h"
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "platform/db/HostHandle.h"
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 namespace norva::platform::db {
 

@@ -1,6 +1,6 @@
 #include "platform/dbctrls/DBCheckBox.h"
 
-#include "platform/db/Field.h"
+#include "platform/dataset/Field.h"
 #include "platform/dbctrls/ControlGuard.h"
 #include "platform/dbctrls/FieldDataLink.h"
 

@@ -1,8 +1,8 @@
 #include "platform/dbctrls/DBEdit.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/SqlError.h"
+#include "platform/dataset/Field.h"
 #include "platform/dbctrls/ControlGuard.h"
+#include "platform/sql/SqlError.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "platform/dbctrls/DBGrid.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/ControlGuard.h"
 #include "platform/dbctrls/DBGridDelegate.h"
 #include "platform/dbctrls/DataSetTableModel.h"

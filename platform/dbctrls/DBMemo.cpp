@@ -1,6 +1,6 @@
 #include "platform/dbctrls/DBMemo.h"
 
-#include "platform/db/Field.h"
+#include "platform/dataset/Field.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

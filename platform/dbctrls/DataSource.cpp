@@ -1,6 +1,6 @@
 #include "platform/dbctrls/DataSource.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/FieldDataLink.h"
 
 namespace norva::platform::dbctrls {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 
 #include <QList>
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 #include "platform/dbctrls/FieldDataLink.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/DataSource.h"
 
 namespace norva::platform::dbctrls {

@@ -1,6 +1,6 @@
 #include "platform/dbctrls/GridFooter.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSetTableModel.h"
 

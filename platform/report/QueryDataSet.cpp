@@ -1,6 +1,6 @@
 #include "platform/report/QueryDataSet.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 
 namespace norva::platform::report {
 

@@ -1,6 +1,6 @@
 #include "platform/report/ReportDataSet.h"
 
-#include "platform/db/Field.h"
+#include "platform/dataset/Field.h"
 
 namespace norva::platform::report {
 

@@ -2,9 +2,9 @@
 
 #include "data/DatabaseRoutines.h"
 #include "data/TDataModule_Library.h"
-#include "hostapp/schema/SqliteHostFunctions.h"
+#include "erp_standin/schema/SqliteHostFunctions.h"
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +23,8 @@ protected:
             return;
         qputenv("NORVA_ROLE_PASSWORD", "TESTEROLE123");
         if (sqlite())
-            norva::hostapp::SqliteHostFunctions::setRolePassword(QStringLiteral("NORVA_USER"),
-                                                                 QStringLiteral("TESTEROLE123"));
+            norva::erp_standin::SqliteHostFunctions::setRolePassword(
+                QStringLiteral("NORVA_USER"), QStringLiteral("TESTEROLE123"));
         else
             host->db->loadRolePassword(); // the server keeps it
     }

@@ -3,10 +3,10 @@
 #include "data/DatabaseRoutines.h"
 #include "data/FormatSettings.h"
 #include "data/TDataModule_Library.h"
-#include "host/ModuleGlobals.h"
-#include "host/ModuleLifecycle.h"
+#include "host/core/ModuleGlobals.h"
+#include "host/core/ModuleLifecycle.h"
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

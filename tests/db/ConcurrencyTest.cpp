@@ -2,11 +2,11 @@
 // nothing lost or half committed.
 #include "tests/support/EngineDatabase.h"
 
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/UpdateSql.h"
 #include "platform/db/HostHandle.h"
-#include "platform/db/Query.h"
-#include "platform/db/SqlError.h"
-#include "platform/db/UpdateSql.h"
+#include "platform/sql/SqlError.h"
 
 #include <QSqlDatabase>
 #include <atomic>

@@ -1,10 +1,10 @@
 #include "tests/support/EngineDatabase.h"
 #include "tests/support/TempDir.h"
 
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 #include "platform/db/HostHandle.h"
-#include "platform/db/Query.h"
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 // Connection strings read as libpq reads them, and shown without their password.
 #include "platform/db/ConnectionString.h"
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <QSqlDatabase>
 #include <QUrl>

@@ -1,9 +1,9 @@
 // The row buffer's contract, apart from queries and engines: a cursor made of a list of rows.
-#include "platform/db/RowBuffer.h"
+#include "platform/dataset/RowBuffer.h"
 #include "platform/db/Cursor.h"
 #include "platform/db/PackedRow.h"
-#include "platform/db/SqlError.h"
-#include "platform/db/SqliteCursor.h"
+#include "platform/engines/sqlite/SqliteCursor.h"
+#include "platform/sql/SqlError.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "hostapp/ModuleLoader.h"
+#include "erp_standin/ModuleLoader.h"
 #include "tests/host/HostFixture.h"
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/WhenModal.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 
 #include <QAbstractButton>
 #include <QApplication>

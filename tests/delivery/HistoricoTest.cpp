@@ -1,7 +1,7 @@
 #include "tests/delivery/DeliveryScreens.h"
 #include "tests/support/ScriptedMessages.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 
 #include <QAction>
 #include <QCheckBox>

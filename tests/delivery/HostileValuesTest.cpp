@@ -4,7 +4,7 @@
 // value silently stored as something else.
 #include "tests/delivery/DeliveryScreens.h"
 
-#include "platform/db/Field.h"
+#include "platform/dataset/Field.h"
 #include "platform/ui/MessageResponder.h"
 #include "platform/ui/Messages.h"
 

@@ -1,7 +1,7 @@
 #include "tests/delivery/DeliveryScreens.h"
 #include "tests/support/ScriptedMessages.h"
 
-#include "platform/db/DataSetState.h"
+#include "platform/dataset/DataSetState.h"
 #include "platform/dbctrls/DBGrid.h"
 
 #include <QCheckBox>

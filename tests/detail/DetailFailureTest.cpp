@@ -1,7 +1,7 @@
 #include "tests/detail/DetailFixture.h"
 #include "tests/sqldialect/QStringPrinter.h"
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <functional>
 

@@ -7,9 +7,9 @@
 // <database> is an SQLite file or a PostgreSQL URL (password from libpq's environment).
 #include "tests/durability/CrashProtocol.h"
 
-#include "hostapp/HostDatabase.h"
-#include "hostapp/ModuleLoader.h"
-#include "platform/db/Query.h"
+#include "erp_standin/HostDatabase.h"
+#include "erp_standin/ModuleLoader.h"
+#include "platform/dataset/Query.h"
 #include "platform/ui/MessageResponder.h"
 #include "platform/ui/Messages.h"
 

@@ -16,9 +16,9 @@
 #include "tests/support/EngineDatabase.h"
 #include "tests/support/TempDir.h"
 
-#include "hostapp/HostDatabase.h"
+#include "erp_standin/HostDatabase.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 
 #include <QProcess>
 #include <QSet>

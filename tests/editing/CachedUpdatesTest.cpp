@@ -1,6 +1,6 @@
 #include "tests/editing/EditingFixture.h"
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 using namespace norva::platform::db;
 

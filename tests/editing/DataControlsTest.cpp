@@ -1,12 +1,12 @@
 #include "tests/editing/EditingFixture.h"
 
-#include "platform/db/SqlError.h"
 #include "platform/dbctrls/ControlGuard.h"
 #include "platform/dbctrls/DBCheckBox.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBText.h"
 #include "platform/dbctrls/DataSource.h"
+#include "platform/sql/SqlError.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "platform/db/EditMask.h"
+#include "platform/dataset/EditMask.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "tests/support/EngineDatabase.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
-#include "platform/db/UpdateSql.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/UpdateSql.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "tests/export/ExportReadBack.h"
 #include "tests/lists/ListsFixture.h"
 
-#include "framework/TF_EntryGrid2.h"
 #include "framework/export/ExportFileDialog.h"
+#include "framework/lists/TF_EntryGrid2.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
 #include "platform/ui/Form.h"

@@ -7,7 +7,7 @@
 #include "tests/failover/ScriptedServers.h"
 #include "tests/support/EngineDatabase.h"
 
-#include "platform/db/ConnectionFactory.h"
+#include "platform/dataset/ConnectionFactory.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

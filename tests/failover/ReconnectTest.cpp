@@ -4,8 +4,8 @@
 #include "tests/delivery/DeliveryScreens.h"
 #include "tests/failover/ScriptedServers.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/SqlError.h"
+#include "platform/dataset/Database.h"
+#include "platform/sql/SqlError.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "hostapp/CepImporter.h"
+#include "erp_standin/CepImporter.h"
 #include "tests/host/HostFixture.h"
 
 #include <QFile>
@@ -6,7 +6,7 @@
 
 namespace {
 
-using norva::hostapp::CepImporter;
+using norva::erp_standin::CepImporter;
 
 class CepImport : public HostEngineTest {
 protected:

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "hostapp/HostDatabase.h"
-#include "hostapp/schema/SqliteHostFunctions.h"
+#include "erp_standin/HostDatabase.h"
+#include "erp_standin/schema/SqliteHostFunctions.h"
 #include "tests/support/EngineDatabase.h"
 #include "tests/support/TempDir.h"
 
+#include "platform/dataset/ConnectionFactory.h"
+#include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ConnectionFactory.h"
 #include "platform/db/Cursor.h"
-#include "platform/db/Query.h"
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -36,7 +36,7 @@ struct HostFixture {
     }
     ~HostFixture() {
         if (engine == norva::testsupport::TestEngine::SQLite)
-            norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(0);
+            norva::erp_standin::SqliteHostFunctions::setClockOffsetSeconds(0);
         native.reset();
         db.reset();
     }
@@ -135,7 +135,7 @@ struct HostFixture {
     // minutes).
     void moveServerClock(qint64 seconds) const {
         if (sqlite()) {
-            norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(seconds);
+            norva::erp_standin::SqliteHostFunctions::setClockOffsetSeconds(seconds);
             return;
         }
         const qint64 zone =

@@ -1,7 +1,7 @@
-#include "hostapp/ModuleLoader.h"
+#include "erp_standin/ModuleLoader.h"
 #include "tests/host/HostFixture.h"
 
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
 #include "platform/i18n/GridLocalizer.h"
 #include "platform/soap/InvokableRegistry.h"
 #include "platform/soap/RemotableClassRegistry.h"

@@ -3,9 +3,9 @@
 #include "data/TDataModule_Library.h"
 #include "delivery/TF_Local_Entrega.h"
 #include "errors/TF_Erro.h"
-#include "host/LocalEntregaModule.h"
-#include "host/ModuleGlobals.h"
-#include "host/ModuleLifecycle.h"
+#include "host/api/LocalEntregaModule.h"
+#include "host/core/ModuleGlobals.h"
+#include "host/core/ModuleLifecycle.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "services/ServicesRegistration.h"
@@ -18,7 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // process list and the server's log: the role secret holds, and no password shows.
 #include "tests/host/HostFixture.h"
 
-#include "hostapp/HostMainWindow.h"
-#include "hostapp/ModuleLoader.h"
+#include "erp_standin/HostMainWindow.h"
+#include "erp_standin/ModuleLoader.h"
 
+#include "platform/dataset/Database.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/Database.h"
 #include "platform/db/HostHandle.h"
-#include "platform/db/PostgresRoleCheck.h"
+#include "platform/engines/postgres/PostgresRoleCheck.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -5,10 +5,10 @@
 //                               as DBSync does and prints the text (lines joined with '|').
 //   inconsistencias <company>   leaves an inconsistency of its own (pending and listed), prints
 //                               "pronto", waits, then prints how many it still lists.
-#include "hostapp/HostDatabase.h"
+#include "erp_standin/HostDatabase.h"
 
 #include "data/TDataModule_Library.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -2,7 +2,7 @@
 // one session leaves for itself (hand-over rows, accounting inconsistencies) is its alone.
 #include "tests/host/HostFixture.h"
 
-#include "hostapp/schema/HostSchema.h"
+#include "erp_standin/schema/HostSchema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -138,10 +138,10 @@ TEST(LocalFiles, SettingsFileOfAnotherUserIsRefused) {
     f.write("[database]\nrole_password=OUTRO\n");
     f.close();
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_TRUE(norva::hostapp::HostSchema::loadRolePasswordFromSettings(ini));
+    EXPECT_TRUE(norva::erp_standin::HostSchema::loadRolePasswordFromSettings(ini));
     ASSERT_EQ(::chown(ini.toLocal8Bit().constData(), 65534, 65534), 0);
-    EXPECT_FALSE(norva::hostapp::HostSchema::loadRolePasswordFromSettings(ini));
-    norva::hostapp::HostSchema::setRolePassword(QStringLiteral("NORVA_USER"), QString());
+    EXPECT_FALSE(norva::erp_standin::HostSchema::loadRolePasswordFromSettings(ini));
+    norva::erp_standin::HostSchema::setRolePassword(QStringLiteral("NORVA_USER"), QString());
 }
 
 } // namespace

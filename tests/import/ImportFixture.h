@@ -8,7 +8,7 @@
 
 #include "delivery/ImportaLocalEntrega.h"
 #include "framework/import/ImportReader.h"
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
 #include "platform/ui/Application.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "framework/export/ExportFileDialog.h"
 #include "framework/import/ImportFileDialog.h"
 #include "framework/report/ListingSource.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/ui/Form.h"
 

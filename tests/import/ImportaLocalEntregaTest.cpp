@@ -1,7 +1,7 @@
 #include "tests/import/ImportFixture.h"
 #include "tests/import/XlsxFixture.h"
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 #include "platform/ui/Messages.h"
 
 #include <QSqlQuery>

@@ -2,12 +2,12 @@
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/WhenModal.h"
 
-#include "framework/TF_EntryGrid2.h"
-#include "framework/TF_FiltroGlobal.h"
-#include "platform/db/SqlError.h"
-#include "platform/db/UpdateSql.h"
+#include "framework/lists/TF_EntryGrid2.h"
+#include "framework/lists/TF_FiltroGlobal.h"
+#include "platform/dataset/UpdateSql.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
+#include "platform/sql/SqlError.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
 

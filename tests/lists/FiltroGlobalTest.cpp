@@ -2,7 +2,7 @@
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/WhenModal.h"
 
-#include "framework/TF_FiltroGlobal.h"
+#include "framework/lists/TF_FiltroGlobal.h"
 #include "platform/ui/Abort.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "framework/FiltroSql.h"
+#include "framework/lists/FiltroSql.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "tests/host/HostFixture.h"
 #include "tests/sqldialect/QStringPrinter.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 #include "platform/ui/Application.h"
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/ScriptedMessages.h"

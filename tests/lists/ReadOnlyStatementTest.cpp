@@ -5,7 +5,7 @@
 
 #include "tests/lists/ListsFixture.h"
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <memory>
 

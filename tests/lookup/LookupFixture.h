@@ -7,8 +7,8 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,5 +1,5 @@
-#include "host/ModuleGlobals.h"
-#include "host/ModuleLifecycle.h"
+#include "host/core/ModuleGlobals.h"
+#include "host/core/ModuleLifecycle.h"
 
 #include "data/TDataModule_Library.h"
 #include "errors/TF_Erro.h"

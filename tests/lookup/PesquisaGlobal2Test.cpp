@@ -2,9 +2,9 @@
 
 #include "lookup/TF_PesquisaGlobal2.h"
 
-#include "platform/db/SqlError.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSetTableModel.h"
+#include "platform/sql/SqlError.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/SpeedButton.h"

@@ -2,8 +2,8 @@
 
 #include "lookup/TF_PesquisaGlobal5.h"
 
-#include "platform/db/SqlError.h"
 #include "platform/dbctrls/DBGrid.h"
+#include "platform/sql/SqlError.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
 

@@ -3,10 +3,10 @@
 // with a date column, and the filter's TO_DATE and number terms.
 #include "tests/support/EngineDatabase.h"
 
-#include "framework/FiltroSql.h"
+#include "framework/lists/FiltroSql.h"
 #include "lookup/WordSearchSql.h"
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 
 #include <gtest/gtest.h>
 

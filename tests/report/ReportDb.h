@@ -2,7 +2,7 @@
 
 #include "tests/support/TempDir.h"
 
-#include "platform/db/Database.h"
+#include "platform/dataset/Database.h"
 #include "platform/db/HostHandle.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "tests/report/ReportDb.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/report/QueryDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"

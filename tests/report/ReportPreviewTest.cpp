@@ -2,7 +2,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedMessages.h"
 
-#include "platform/db/Query.h"
+#include "platform/dataset/Query.h"
 #include "platform/report/PdfFileSaver.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDBText.h"

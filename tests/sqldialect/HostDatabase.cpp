@@ -1,13 +1,13 @@
 #include "tests/sqldialect/HostDatabase.h"
 
-#include "hostapp/schema/HostSchema.h"
+#include "erp_standin/schema/HostSchema.h"
+#include "platform/dataset/ConnectionFactory.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ConnectionFactory.h"
 #include "platform/db/Cursor.h"
-#include "platform/db/SqlDialect.h"
-#include "platform/db/SqlError.h"
-#include "platform/db/SqlParams.h"
-#include "platform/db/SqlTranslator.h"
+#include "platform/sql/SqlDialect.h"
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlParams.h"
+#include "platform/sql/SqlTranslator.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -39,25 +39,25 @@ HostDatabase::HostDatabase(TestEngine engine)
     , m_connection(QUuid::createUuid().toString()) {
     if (engine == TestEngine::PostgreSQL) {
         m_server = std::make_unique<EngineDatabase>(engine);
-        hostapp::HostSchema::ensure(m_server->connection());
+        erp_standin::HostSchema::ensure(m_server->connection());
         // The same demo rows as on SQLite, with the server's names and sequence.
-        QString seed = hostapp::HostSchema::demoDataSql();
+        QString seed = erp_standin::HostSchema::demoDataSql();
         seed.replace(QRegularExpression(QStringLiteral("\"(NORVA\\w*)\\.(\\w+)\"")),
                      QStringLiteral("\\1.\\2"));
         seed.replace(QRegularExpression(QStringLiteral("UPDATE HOST_SEQUENCE[^;]*;")),
                      QStringLiteral("SELECT setval('norva_mat.sq_local_entrega', 2);"));
-        hostapp::HostSchema::runPostgresScript(m_server->connection(), seed);
+        erp_standin::HostSchema::runPostgresScript(m_server->connection(), seed);
         m_native = platform::db::ConnectionFactory::create(m_server->connection());
         return;
     }
-    hostapp::HostSchema::installSqliteFunctions();
+    erp_standin::HostSchema::installSqliteFunctions();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);
     if (!db.open())
         throw SqlError(QStringLiteral("cannot open test database"));
-    hostapp::HostSchema::ensure(db);
-    m_handle = hostapp::HostSchema::handleOf(db);
-    hostapp::HostSchema::seedDemoData(m_handle);
+    erp_standin::HostSchema::ensure(db);
+    m_handle = erp_standin::HostSchema::handleOf(db);
+    erp_standin::HostSchema::seedDemoData(m_handle);
 }
 
 HostDatabase::~HostDatabase() {
@@ -120,7 +120,7 @@ QVariant column(sqlite3_stmt* stmt, int i) {
 
 void HostDatabase::setRolePassword(const QString& password) {
     if (m_engine == TestEngine::SQLite) {
-        hostapp::HostSchema::setRolePassword(QStringLiteral("NORVA_USER"), password);
+        erp_standin::HostSchema::setRolePassword(QStringLiteral("NORVA_USER"), password);
         return;
     }
     run(QStringLiteral("SELECT NORVA.DEFINE_ROLE_PASSWORD('NORVA_USER', :senha) FROM DUAL"),

@@ -1,9 +1,9 @@
-#include "hostapp/schema/HostSchema.h"
-#include "hostapp/schema/HostSchemaDdl.h"
+#include "erp_standin/schema/HostSchema.h"
+#include "erp_standin/schema/HostSchemaDdl.h"
 #include "tests/sqldialect/HostDatabase.h"
 #include "tests/support/TempDir.h"
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -57,22 +57,22 @@ private:
 
 TEST(HostSchema, EnsureCreatesOnceAndRefusesANewerSchema) {
     norva::testsupport::TempDir dir;
-    norva::hostapp::HostSchema::installSqliteFunctions();
+    norva::erp_standin::HostSchema::installSqliteFunctions();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(s("QSQLITE"), s("ensure"));
         db.setDatabaseName(dir.file(s("h.db")));
         ASSERT_TRUE(db.open());
-        norva::hostapp::HostSchema::ensure(db);
-        sqlite3* h = norva::hostapp::HostSchema::handleOf(db);
-        EXPECT_EQ(norva::hostapp::HostSchema::version(h),
-                  norva::hostapp::HostSchema::latestVersion());
-        norva::hostapp::HostSchema::ensure(db); // second run: nothing to do
+        norva::erp_standin::HostSchema::ensure(db);
+        sqlite3* h = norva::erp_standin::HostSchema::handleOf(db);
+        EXPECT_EQ(norva::erp_standin::HostSchema::version(h),
+                  norva::erp_standin::HostSchema::latestVersion());
+        norva::erp_standin::HostSchema::ensure(db); // second run: nothing to do
         RawConnection raw(dir.file(s("h.db")));
         EXPECT_EQ(raw.value(s("SELECT COUNT(*) FROM DUAL")), s("1"));
         EXPECT_EQ(raw.value(s("SELECT COUNT(*) FROM \"NORVA.CONFIG_NORVA\"")), s("1"));
 
         raw.value(s("UPDATE HOST_SCHEMA_VERSION SET VERSION = 99"));
-        EXPECT_THROW(norva::hostapp::HostSchema::ensure(db), SqlError);
+        EXPECT_THROW(norva::erp_standin::HostSchema::ensure(db), SqlError);
         EXPECT_EQ(raw.value(s("SELECT VERSION FROM HOST_SCHEMA_VERSION")), s("99"));
         db.close();
     }
@@ -83,14 +83,14 @@ TEST(HostSchema, EnsureCreatesOnceAndRefusesANewerSchema) {
 // and from then on the error dialog explains failures of the storage in Portuguese.
 TEST(HostSchema, AVersionOneDatabaseGetsTheStorageMessages) {
     norva::testsupport::TempDir dir;
-    norva::hostapp::HostSchema::installSqliteFunctions();
+    norva::erp_standin::HostSchema::installSqliteFunctions();
     const QString file = dir.file(s("v1.db"));
     {
         sqlite3* h = nullptr;
         ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
-        ASSERT_EQ(
-            sqlite3_exec(h, norva::hostapp::HostSchemaDdl::sqlite(1), nullptr, nullptr, nullptr),
-            SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, norva::erp_standin::HostSchemaDdl::sqlite(1), nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
         sqlite3_close(h);
         RawConnection v1(file);
         EXPECT_EQ(v1.value(s("SELECT \"NORVA.PKG_ERRO.MENSAGEM_ERRO\"('disk I/O error')")),
@@ -100,9 +100,10 @@ TEST(HostSchema, AVersionOneDatabaseGetsTheStorageMessages) {
         QSqlDatabase db = QSqlDatabase::addDatabase(s("QSQLITE"), s("upgrade"));
         db.setDatabaseName(file);
         ASSERT_TRUE(db.open());
-        norva::hostapp::HostSchema::ensure(db);
-        EXPECT_EQ(norva::hostapp::HostSchema::version(norva::hostapp::HostSchema::handleOf(db)),
-                  norva::hostapp::HostSchema::latestVersion());
+        norva::erp_standin::HostSchema::ensure(db);
+        EXPECT_EQ(
+            norva::erp_standin::HostSchema::version(norva::erp_standin::HostSchema::handleOf(db)),
+            norva::erp_standin::HostSchema::latestVersion());
         db.close();
     }
     QSqlDatabase::removeDatabase(s("upgrade"));
@@ -153,7 +154,7 @@ TEST(HostSchema, RoleNeedsTheConfiguredPasswordAndNeverEchoesIt) {
     HostDatabase db;
     const QString wrong = s("SET ROLE NORVA_USER IDENTIFIED BY WRONGPASSWORD42");
     EXPECT_THROW(db.run(wrong), SqlError); // no password configured
-    norva::hostapp::HostSchema::setRolePassword(s("NORVA_USER"), s("THROWAWAY7"));
+    norva::erp_standin::HostSchema::setRolePassword(s("NORVA_USER"), s("THROWAWAY7"));
     try {
         db.run(wrong);
         FAIL() << "wrong password accepted";
@@ -164,7 +165,7 @@ TEST(HostSchema, RoleNeedsTheConfiguredPasswordAndNeverEchoesIt) {
     }
     EXPECT_NO_THROW(db.run(s("SET ROLE NORVA_USER IDENTIFIED BY THROWAWAY7")));
     EXPECT_THROW(db.run(s("SET ROLE OUTRA_ROLE IDENTIFIED BY THROWAWAY7")), SqlError);
-    norva::hostapp::HostSchema::setRolePassword(s("NORVA_USER"), {});
+    norva::erp_standin::HostSchema::setRolePassword(s("NORVA_USER"), {});
 }
 
 TEST(HostSchema, OracleBuiltinsBehaveAsOnTheServer) {
@@ -213,9 +214,9 @@ TEST(HostSchema, OracleBuiltinsBehaveAsOnTheServer) {
 
 TEST(HostSchema, ServerClockCanBeMovedForTests) {
     HostDatabase db;
-    norva::hostapp::HostSchema::setServerClockOffset(3 * 3600 + 1);
+    norva::erp_standin::HostSchema::setServerClockOffset(3 * 3600 + 1);
     const Rows r = db.run(s("SELECT SYSDATE \"Data\" FROM DUAL"));
-    norva::hostapp::HostSchema::setServerClockOffset(0);
+    norva::erp_standin::HostSchema::setServerClockOffset(0);
     const QDateTime server =
         QDateTime::fromString(r.at(0).at(0).toString(), s("yyyy-MM-dd HH:mm:ss"));
     EXPECT_NEAR(double(QDateTime::currentDateTime().secsTo(server)), 3 * 3600 + 1, 3);
@@ -247,10 +248,10 @@ TEST(HostSchema, RolePasswordComesFromAnOwnerOnlySettingsFile) {
         f.write("[database]\nrole_password=FROMFILE42\n");
     }
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    EXPECT_FALSE(norva::hostapp::HostSchema::loadRolePasswordFromSettings(ini));
+    EXPECT_FALSE(norva::erp_standin::HostSchema::loadRolePasswordFromSettings(ini));
     EXPECT_THROW(db.run(s("SET ROLE NORVA_USER IDENTIFIED BY FROMFILE42")), SqlError);
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_TRUE(norva::hostapp::HostSchema::loadRolePasswordFromSettings(ini));
+    EXPECT_TRUE(norva::erp_standin::HostSchema::loadRolePasswordFromSettings(ini));
     EXPECT_NO_THROW(db.run(s("SET ROLE NORVA_USER IDENTIFIED BY FROMFILE42")));
-    norva::hostapp::HostSchema::setRolePassword(s("NORVA_USER"), {});
+    norva::erp_standin::HostSchema::setRolePassword(s("NORVA_USER"), {});
 }

@@ -1,9 +1,9 @@
 // Every statement the module writes out, and the ones users compose in the filter and lookup
 // dialogs, translated and run on a seeded host database.
-#include "hostapp/schema/HostSchema.h"
+#include "erp_standin/schema/HostSchema.h"
 #include "tests/sqldialect/HostDatabase.h"
 
-#include "platform/db/SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/db/ReadOnlyCriterion.h"
-#include "platform/db/SqlError.h"
-#include "platform/db/SqlTranslator.h"
+#include "platform/sql/ReadOnlyCriterion.h"
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlTranslator.h"
 #include "tests/sqldialect/QStringPrinter.h"
 
 #include <gtest/gtest.h>

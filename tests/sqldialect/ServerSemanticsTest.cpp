@@ -5,9 +5,9 @@
 #include "tests/sqldialect/QStringPrinter.h"
 #include "tests/support/EngineDatabase.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
-#include "platform/db/SqlError.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
+#include "platform/sql/SqlError.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/db/SqlTokenizer.h"
-#include "platform/db/SqlParams.h"
+#include "platform/sql/SqlTokenizer.h"
+#include "platform/sql/SqlParams.h"
 #include "tests/sqldialect/QStringPrinter.h"
 
 #include <gtest/gtest.h>

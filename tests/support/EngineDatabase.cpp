@@ -1,16 +1,16 @@
 #include "tests/support/EngineDatabase.h"
 
-#include "hostapp/HostDatabase.h"
-#include "hostapp/schema/HostSchema.h"
-#include "hostapp/schema/HostSchemaDdl.h"
+#include "erp_standin/HostDatabase.h"
+#include "erp_standin/schema/HostSchema.h"
+#include "erp_standin/schema/HostSchemaDdl.h"
 
+#include "platform/dataset/ConnectionFactory.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ConnectionFactory.h"
 #include "platform/db/Cursor.h"
 #include "platform/db/HostHandle.h"
-#include "platform/db/SqlDialect.h"
-#include "platform/db/SqlError.h"
-#include "platform/db/SqlTranslator.h"
+#include "platform/sql/SqlDialect.h"
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlTranslator.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -71,8 +71,8 @@ QString uniqueName(const char* prefix) {
 // A template made from other sources (an older build on a long-lived server) is not reused.
 QString hostTemplateFingerprint() {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (int v = 1; v <= hostapp::HostSchema::latestVersion(); ++v)
-        hash.addData(QByteArrayView(hostapp::HostSchemaDdl::postgresql(v)));
+    for (int v = 1; v <= erp_standin::HostSchema::latestVersion(); ++v)
+        hash.addData(QByteArrayView(erp_standin::HostSchemaDdl::postgresql(v)));
     QDirIterator seed(QStringLiteral(":/seed"), QDir::Files);
     QStringList files;
     while (seed.hasNext())
@@ -121,7 +121,8 @@ QString hostTemplate(TestEngine engine) {
                 // The seeding session may still be ending on the server.
                 for (int attempt = 0;; ++attempt) {
                     try {
-                        adminExec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, n));
+                        adminExec(
+                            QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, n));
                         break;
                     } catch (const SqlError&) {
                         if (attempt == 50)

@@ -4,14 +4,14 @@
 #include "tests/support/WhenModal.h"
 
 #include "data/FormatSettings.h"
+#include "erp_standin/schema/HostSchema.h"
+#include "erp_standin/schema/SqliteHostFunctions.h"
 #include "errors/QueryTableModel.h"
 #include "errors/TF_Erro.h"
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/TF_Single_Form5.h"
-#include "hostapp/schema/HostSchema.h"
-#include "hostapp/schema/SqliteHostFunctions.h"
-#include "platform/db/Database.h"
-#include "platform/db/SqlError.h"
+#include "platform/dataset/Database.h"
+#include "platform/sql/SqlError.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
@@ -75,7 +75,7 @@ protected:
             [this](QObject* sender, const std::exception& e) { F_Erro->Translate(sender, e); });
     }
     void TearDown() override {
-        norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(0);
+        norva::erp_standin::SqliteHostFunctions::setClockOffsetSeconds(0);
         g_failSubstr = false;
         Application::finalize();
         database.reset();
@@ -321,7 +321,7 @@ TEST_F(ErrorDialogTest, AccountingErrorWithoutInconsistenciesShowsNothing) {
 }
 
 TEST_F(ErrorDialogTest, FailureOpeningTheListStillDisposesOfItAndClearsTheTable) {
-    sqlite3* db = norva::hostapp::HostSchema::handleOf(host->db->connection());
+    sqlite3* db = norva::erp_standin::HostSchema::handleOf(host->db->connection());
     ASSERT_NE(db, nullptr);
     ASSERT_EQ(sqlite3_create_function_v2(db, "ORA_SUBSTR", 3, SQLITE_UTF8, nullptr, failingSubstr,
                                          nullptr, nullptr, nullptr),
@@ -382,7 +382,7 @@ TEST_F(ErrorDialogTest, MarkerOutsideAServerErrorIsAnOrdinaryError) {
 
 TEST_F(ErrorDialogTest, ListHeaderCarriesTheCompanyAndTheServerDay) {
     const QDateTime target(QDate(2024, 3, 5), QTime(10, 30));
-    norva::hostapp::SqliteHostFunctions::setClockOffsetSeconds(
+    norva::erp_standin::SqliteHostFunctions::setClockOffsetSeconds(
         QDateTime::currentDateTime().secsTo(target));
     ASSERT_TRUE(host->execNative(QStringLiteral("UPDATE \"NORVA_FIS.EMPRESA\" SET RAZAO_SOCIAL = "
                                                 "'Transportes Andrade' WHERE CODIGO_EMPRESA = 1")));

@@ -4,8 +4,8 @@
 #include "tests/support/TempDir.h"
 
 #include "framework/TF_Single_Form5.h"
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
+#include "platform/dataset/Database.h"
+#include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
 #include "platform/ui/Application.h"

@@ -6,7 +6,7 @@
 // The module is loaded the way the host loads it (its load registers the contracts), the
 // output is written from the run time's registries alone, and the module is unloaded again.
 
-#include "hostapp/ModuleLoader.h"
+#include "erp_standin/ModuleLoader.h"
 
 #include "platform/soap/InvokableRegistry.h"
 #include "platform/soap/RemotableClassRegistry.h"

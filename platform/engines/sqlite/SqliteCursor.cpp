@@ -1,0 +1,340 @@
+#include "platform/engines/sqlite/SqliteCursor.h"
+
+#include "platform/db/AsciiText.h"
+#include "platform/db/PackedRow.h"
+#include "platform/db/SqlBusy.h"
+#include "platform/engines/sqlite/SqliteReadOnlyGuard.h"
+#include "platform/sql/SqlError.h"
+
+#include <QDateTime>
+#include <optional>
+#include <sqlite3.h>
+
+namespace norva::platform::db {
+
+namespace {
+
+QString engineMessage(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+QDateTime parseDateTime(const char* text, int size) {
+    const QString s = QString::fromUtf8(text, size).trimmed();
+    if (s.isEmpty())
+        return {};
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return dt;
+}
+
+// Blobs, dates and text met for the first time or not plain ASCII: values that need a buffer of
+// their own anyway, kept out of the path every column of every row takes.
+Q_NEVER_INLINE void readNewBuffer(sqlite3_value* value, FieldClass cls, QVariant& slot) {
+    if (sqlite3_value_type(value) == SQLITE_BLOB) {
+        const void* p = sqlite3_value_blob(value);
+        const int n = sqlite3_value_bytes(value);
+        slot = QVariant(QByteArray(static_cast<const char*>(p), n));
+        return;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const int n = sqlite3_value_bytes(value);
+    if (cls == FieldClass::DateTime) {
+        const QDateTime dt = parseDateTime(p, n);
+        if (dt.isValid()) {
+            slot = QVariant(dt);
+            return;
+        }
+    }
+    if (cls == FieldClass::Blob)
+        slot = QVariant(QByteArray(p, n));
+    else
+        slot = QVariant(QString::fromUtf8(p, n));
+}
+
+// What a numeric value of the engine becomes in a column of class `cls`: an integer column keeps
+// whole numbers as integers, a floating-point column turns integers into floating point.
+struct Number {
+    bool integer;
+    qint64 i;
+    double d;
+};
+
+Number numberOf(sqlite3_value* value, int type, FieldClass cls) {
+    if (type == SQLITE_INTEGER) {
+        const qint64 v = sqlite3_value_int64(value);
+        if (cls == FieldClass::Float)
+            return {false, 0, double(v)};
+        return {true, v, 0};
+    }
+    const double v = sqlite3_value_double(value);
+    // A whole number outside the range of qint64 (where the cast is undefined) stays floating
+    // point.
+    if (cls == FieldClass::Integer && v >= -0x1p63 && v < 0x1p63 && v == double(qint64(v)))
+        return {true, qint64(v), 0};
+    return {false, 0, v};
+}
+
+// What may follow the first statement of a text: blanks, comments and empty statements.
+bool onlyBlanksAndComments(const char* p, const char* end) {
+    while (p && p < end) {
+        if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == ';') {
+            ++p;
+        } else if (p + 1 < end && p[0] == '-' && p[1] == '-') {
+            while (p < end && *p != '\n')
+                ++p;
+        } else if (p + 1 < end && p[0] == '/' && p[1] == '*') {
+            const char* close = p + 2;
+            while (close + 1 < end && !(close[0] == '*' && close[1] == '/'))
+                ++close;
+            p = close + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values,
+                           bool readOnly)
+    : m_db(db) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    std::optional<SqliteReadOnlyGuard> guard;
+    if (readOnly)
+        guard.emplace(m_db);
+    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
+    const QString denied = guard ? guard->denied() : QString();
+    guard.reset();
+    if (rc != SQLITE_OK && !denied.isEmpty())
+        throw SqlError(
+            QStringLiteral("Este comando só pode ler dados, e o banco recusou %1.").arg(denied),
+            QString::number(sqlite3_extended_errcode(m_db)));
+    if (rc != SQLITE_OK)
+        fail(rc);
+    if (!m_stmt) // only comments or blanks
+        throw SqlError(QStringLiteral("Comando SQL vazio."));
+    if (!onlyBlanksAndComments(tail, utf8.constData() + utf8.size())) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw SqlError(QStringLiteral("O texto tem mais de um comando: só um comando é executado "
+                                      "por vez, e o texto depois do primeiro não foi aceito: %1")
+                           .arg(QString::fromUtf8(tail).trimmed().left(200)));
+    }
+    const int markers = sqlite3_bind_parameter_count(m_stmt);
+    if (markers != values.size())
+        throw SqlError(QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.")
+                           .arg(markers)
+                           .arg(values.size()));
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(m_db, m_stmt, i + 1, values.at(i));
+    m_columns = sqlite3_column_count(m_stmt);
+    m_classes.resize(m_columns);
+    m_sizes.resize(m_columns);
+    for (int c = 0; c < m_columns; ++c) {
+        const char* decl = sqlite3_column_decltype(m_stmt, c);
+        const QString declared = decl ? QString::fromUtf8(decl) : QString();
+        m_classes[c] = decl ? fieldClassFromDeclaredType(declared) : FieldClass::Unknown;
+        m_sizes[c] = decl ? fieldSizeFromDeclaredType(declared) : 0;
+    }
+}
+
+SqliteCursor::~SqliteCursor() {
+    sqlite3_finalize(m_stmt);
+}
+
+void SqliteCursor::fail(int rc) const {
+    const int code = sqlite3_extended_errcode(m_db);
+    // The write lock stayed with another connection for the whole busy timeout.
+    if ((code & 0xff) == SQLITE_BUSY)
+        throw busyError(QString::number(code));
+    QString msg = engineMessage(m_db);
+    if (msg.isEmpty())
+        msg = QString::fromUtf8(sqlite3_errstr(rc));
+    // Raised on purpose: RAISE in a trigger, or a host routine's application error (numbered in
+    // Oracle's range for them, ORA-20000 to ORA-20999).
+    const bool raised = code == SQLITE_CONSTRAINT_TRIGGER ||
+                        (code == SQLITE_ERROR && msg.startsWith(QLatin1String("ORA-20")));
+    throw SqlError(msg, QString::number(code),
+                   raised ? SqlError::Origin::RaisedByServer : SqlError::Origin::Other);
+}
+
+QString SqliteCursor::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+FieldClass SqliteCursor::columnClass(int column) const {
+    return m_classes.value(column, FieldClass::Unknown);
+}
+
+int SqliteCursor::columnSize(int column) const {
+    return m_sizes.value(column, 0);
+}
+
+QVariant SqliteCursor::columnValue(sqlite3_stmt* stmt, int column, FieldClass cls) {
+    QVariant v;
+    readColumn(stmt, column, cls, v);
+    return v;
+}
+
+void SqliteCursor::readColumn(sqlite3_stmt* stmt, int column, FieldClass cls, QVariant& slot) {
+    // setValue() and the text copy write into what the slot already holds when its type matches,
+    // so a row read over and over (a read-once query) allocates nothing for numbers and ASCII.
+    // One engine call per column: the row's value itself, then the cheap value accessors. The
+    // value is unprotected (no connection mutex), which is sound because a connection is only
+    // ever used from the thread that opened it.
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    const int type = sqlite3_value_type(value);
+    switch (type) {
+    case SQLITE_NULL:
+        if (slot.isValid())
+            slot = QVariant();
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        const Number n = numberOf(value, type, cls);
+        if (n.integer)
+            slot.setValue(n.i);
+        else
+            slot.setValue(n.d);
+        return;
+    }
+    case SQLITE_TEXT:
+        if (cls != FieldClass::DateTime && cls != FieldClass::Blob &&
+            slot.typeId() == QMetaType::QString) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            if (copyAscii(*static_cast<QString*>(slot.data()), p, sqlite3_value_bytes(value)))
+                return;
+        }
+        break;
+    }
+    readNewBuffer(value, cls, slot);
+}
+
+void SqliteCursor::bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray t =
+                value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        case QMetaType::QDate: {
+            const QByteArray t =
+                value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw SqlError(engineMessage(db));
+}
+
+bool SqliteCursor::step() {
+    if (m_done)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_DONE) {
+        m_done = true;
+        return false;
+    }
+    if (rc != SQLITE_ROW) {
+        m_done = true;
+        fail(rc);
+    }
+    return true;
+}
+
+bool SqliteCursor::fetch(QVector<QVariant>& row) {
+    if (!step())
+        return false;
+    if (row.size() != m_columns)
+        row.resize(m_columns);
+    QVariant* slots = row.data();
+    const FieldClass* classes = m_classes.constData();
+    for (int c = 0; c < m_columns; ++c)
+        readColumn(m_stmt, c, classes[c], slots[c]);
+    return true;
+}
+
+bool SqliteCursor::fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch) {
+    if (!step())
+        return false;
+    // Numbers and text go from the engine straight into the packed row, as fetch() would read
+    // them; dates, blobs and text that is not plain ASCII take fetch()'s own path through a
+    // variant, so both give the same values.
+    if (scratch.isEmpty())
+        scratch.resize(1);
+    PackedRow::Writer w(out, m_columns);
+    for (int c = 0; c < m_columns; ++c) {
+        const FieldClass cls = m_classes[c];
+        sqlite3_value* value = sqlite3_column_value(m_stmt, c);
+        const int type = sqlite3_value_type(value);
+        if (type == SQLITE_NULL) {
+            w.null();
+        } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            const Number n = numberOf(value, type, cls);
+            if (n.integer)
+                w.integer(n.i);
+            else
+                w.real(n.d);
+        } else if (type == SQLITE_TEXT && cls != FieldClass::DateTime && cls != FieldClass::Blob) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            w.utf8(p, sqlite3_value_bytes(value));
+        } else {
+            readNewBuffer(value, cls, scratch[0]);
+            w.variant(scratch[0]);
+        }
+    }
+    return true;
+}
+
+int SqliteCursor::execute() {
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+    }
+    m_done = true;
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    return sqlite3_changes(m_db);
+}
+
+} // namespace norva::platform::db
