@@ -10,6 +10,7 @@
 #include "platform/db/HostHandle.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
+#include "platform/engines/sqlite/SqliteDialect.h"
 #include "platform/sql/SqlParams.h"
 #include "platform/sql/SqlTranslator.h"
 
@@ -103,7 +104,7 @@ Measure once(sqlite3* bare, int variant) {
     const QString sql = screen->Q_Big->sqlText();
     ui::destroyForm(screen);
 
-    const QByteArray engineSql = db::translate(sql, db::parseParamNames(sql), db::Engine::SQLite)
+    const QByteArray engineSql = db::translate(sql, db::parseParamNames(sql), db::sqliteDialect())
                                      .statements.first()
                                      .sql.toUtf8();
     t.start();

@@ -1,5 +1,8 @@
 // libFuzzer target: tokenizer, parameter names and translation on arbitrary text. Besides the
 // sanitizers it checks that tokens cover the text exactly and that Oracle gets it unchanged.
+#include "platform/engines/oracle/OracleDialect.h"
+#include "platform/engines/postgres/PostgresDialect.h"
+#include "platform/engines/sqlite/SqliteDialect.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlParams.h"
 #include "platform/sql/SqlTokenizer.h"
@@ -25,16 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
 
     const QStringList names = parseParamNames(sql);
-    for (Engine engine : {Engine::Oracle, Engine::SQLite, Engine::PostgreSQL}) {
+    for (const SqlDialect* dialect : {&oracleDialect(), &sqliteDialect(), &postgresDialect()}) {
         try {
-            const Translation t = translate(sql, names, engine);
+            const Translation t = translate(sql, names, *dialect);
             for (const TranslatedStatement& s : t.statements) {
                 for (int slot : s.paramSlots) {
                     if (slot < 0 || slot >= names.size())
                         __builtin_trap();
                 }
             }
-            if (engine == Engine::Oracle &&
+            if (dialect->passesStatementsAsWritten &&
                 (t.statements.size() != 1 || t.statements[0].sql != sql))
                 __builtin_trap();
         } catch (const SqlError&) {

@@ -12,15 +12,22 @@ cxx=$(command -v clang++-14 || command -v clang++)
 
 sources=("$root"/platform/sql/SqlTokenizer.cpp "$root"/platform/sql/SqlWordTable.cpp
          "$root"/platform/sql/SqlParams.cpp
-         "$root"/platform/sql/SqlHostCatalog.cpp "$root"/platform/sql/SqlDialect.cpp
-         "$root"/platform/sql/SqlSemanticRules.cpp "$root"/platform/sql/SqlExpressionRewriter.cpp
+         "$root"/platform/sql/SqlHostCatalog.cpp "$root"/platform/sql/SqlExpressionRewriter.cpp
          "$root"/platform/sql/SqlStatementTranslator.cpp "$root"/platform/sql/SqlTranslator.cpp
+         "$root"/platform/engines/oracle/OracleDialect.cpp
+         "$root"/platform/engines/sqlite/SqliteDialect.cpp
+         "$root"/platform/engines/postgres/PostgresDialect.cpp
          "$root"/fuzz/SqlFuzzTarget.cpp)
 binary="$out/sql_fuzzer"
-# Includes are written from the repository root; the target sees the SQL layer's folder only.
-mkdir -p "$out/include/platform"
+# Includes are written from the repository root; the target sees the SQL layer and the engines'
+# dialects only.
+mkdir -p "$out/include/platform/engines"
 ln -sfn "$root/platform/sql" "$out/include/platform/sql"
-if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$root"/platform/sql/*.h -newer "$binary")" ]; then
+for e in oracle sqlite postgres; do
+    mkdir -p "$out/include/platform/engines/$e"
+    ln -sfn "$root/platform/engines/$e/"*Dialect.h "$out/include/platform/engines/$e/"
+done
+if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$root"/platform/sql/*.h "$root"/platform/engines/*/*Dialect.h -newer "$binary")" ]; then
     echo "fuzz: building $binary" >&2
     "$cxx" -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
         -fno-sanitize-recover=undefined -DQT_NO_KEYWORDS -I"$out/include" \

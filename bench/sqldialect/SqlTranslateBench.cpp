@@ -1,6 +1,7 @@
 // Translating a statement runs on every open: it must cost well under what the engine spends
 // preparing the translated statement. Prints "ratio translate_vs_prepare <translate/prepare>".
 #include "erp_standin/schema/HostSchema.h"
+#include "platform/engines/sqlite/SqliteDialect.h"
 #include "platform/sql/SqlParams.h"
 #include "platform/sql/SqlTranslator.h"
 
@@ -71,7 +72,7 @@ int main() {
         oracle << sql;
         for (const auto& st :
              norva::platform::db::translate(sql, norva::platform::db::parseParamNames(sql),
-                                            norva::platform::db::Engine::SQLite)
+                                            norva::platform::db::sqliteDialect())
                  .statements)
             translated << st.sql.toUtf8();
     }
@@ -88,7 +89,7 @@ int main() {
             for (const QString& sql : oracle) {
                 const QStringList names = norva::platform::db::parseParamNames(sql);
                 sink +=
-                    norva::platform::db::translate(sql, names, norva::platform::db::Engine::SQLite)
+                    norva::platform::db::translate(sql, names, norva::platform::db::sqliteDialect())
                         .statements.size();
             }
         }

@@ -88,11 +88,11 @@ Param& Query::paramByName(const QString& name) {
     return *p;
 }
 
-const Translation& Query::translation(Engine engine) {
-    if (!m_translated || m_translatedFor != engine) {
-        m_translation = translate(sqlText(), m_paramNames, engine);
+const Translation& Query::translation(const SqlDialect& dialect) {
+    if (!m_translated || m_translatedFor != &dialect) {
+        m_translation = translate(sqlText(), m_paramNames, dialect);
         m_translated = true;
-        m_translatedFor = engine;
+        m_translatedFor = &dialect;
     }
     return m_translation;
 }
@@ -189,7 +189,7 @@ void Query::open() {
         return;
     Database& db = database();
     Connection& c = db.connection();
-    std::unique_ptr<Cursor> cursor = runStatements(c, translation(c.dialect().engine), true);
+    std::unique_ptr<Cursor> cursor = runStatements(c, translation(c.dialect()), true);
     m_db = &db;
     db.attach(this);
     m_buffer.reset();
@@ -234,7 +234,7 @@ void Query::open() {
 void Query::execSql() {
     close();
     Connection& c = database().connection();
-    runStatements(c, translation(c.dialect().engine), false);
+    runStatements(c, translation(c.dialect()), false);
 }
 
 void Query::close() {
@@ -400,7 +400,7 @@ int Query::countOnServer() {
     if (!m_db)
         return -1;
     Connection& c = m_db->connection();
-    const Translation& t = translation(c.dialect().engine);
+    const Translation& t = translation(c.dialect());
     if (t.statements.size() != 1)
         return -1;
     const TranslatedStatement& st = t.statements.first();

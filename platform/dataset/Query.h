@@ -20,6 +20,7 @@
 namespace norva::platform::db {
 
 class Connection;
+struct SqlDialect;
 class Cursor;
 class Database;
 class UpdateSql;
@@ -220,7 +221,7 @@ private:
     void notifyFetched(int before);
 
     void reparseParams();
-    const Translation& translation(Engine engine);
+    const Translation& translation(const SqlDialect& dialect);
     QList<QVariant> bindValues(const TranslatedStatement& st) const;
     QStringList markerNames(const Connection& c, const TranslatedStatement& st) const;
     std::unique_ptr<Cursor> openCursor(Connection& c, const TranslatedStatement& st) const;
@@ -236,7 +237,7 @@ private:
     std::vector<Param> m_params;
     QStringList m_paramNames;
     bool m_translated = false;
-    Engine m_translatedFor = Engine::Oracle;
+    const SqlDialect* m_translatedFor = nullptr;
     Translation m_translation;
 
     QPointer<Database> m_db;

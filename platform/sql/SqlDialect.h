@@ -1,19 +1,25 @@
 #pragma once
 
-#include "platform/sql/SqlEngine.h"
+#include "platform/sql/SqlSemanticRules.h"
 
 #include <QHash>
 #include <QString>
 
 namespace norva::platform::db {
 
-// Everything in which an engine's SQL differs from Oracle's, as data. Templates take their
-// pieces through QString::arg: %1, %2, %3 as documented per member. Names handed to templates
-// are upper case (unquoted Oracle names) or exactly as quoted.
+// Everything in which an engine's SQL differs from Oracle's, as data: each engine describes itself
+// with one of these (platform/engines/<engine>/), and the translator reads nothing else about it.
+// Templates take their pieces through QString::arg: %1, %2, %3 as documented per member. Names
+// handed to templates are upper case (unquoted Oracle names) or exactly as quoted.
+//
+// An engine's dialect lives as long as the program (the translator keeps its word tables by the
+// dialect's address).
 struct SqlDialect {
     enum class Marker { Named, Question, DollarNumber };
 
-    Engine engine;
+    // Statements go to the engine as written (the server itself): only the order of their
+    // parameter markers is worked out.
+    bool passesStatementsAsWritten = false;
     Marker marker;
     // Unquoted names are written upper case, as Oracle reads them (result column names then
     // match the server's).
@@ -63,7 +69,9 @@ struct SqlDialect {
     // transaction itself excludes every other writer (SQLite).
     QString lockRowsClause;
 
-    static const SqlDialect& forEngine(Engine engine);
+    // Where the engine's meaning of an expression differs from the server's, the rewrite that
+    // restores it.
+    SqlSemanticRules semantics;
 };
 
 } // namespace norva::platform::db

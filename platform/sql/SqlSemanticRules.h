@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/sql/SqlEngine.h"
-
 #include <QHash>
 #include <QString>
 
@@ -11,7 +9,7 @@ namespace norva::platform::db {
 // restores the server's meaning, as data. Operator templates take their operands through %1 and
 // %2 (each exactly once, in that order); an empty template leaves the operator alone. The
 // functions named here exist on the engine's connection: registered SQLite functions, or the
-// host schema's functions on PostgreSQL. Oracle itself gets no rules.
+// host schema's functions on PostgreSQL. The server itself gets no rules.
 struct SqlSemanticRules {
     // a || b: NULL counts as empty text, numbers and dates become text as the server writes
     // them, an empty result is NULL.
@@ -38,8 +36,6 @@ struct SqlSemanticRules {
     // Functions whose engine namesake means something else (or does not exist), applied only to
     // a name followed by "(".
     QHash<QString, QString> functions;
-
-    static const SqlSemanticRules& forEngine(Engine engine);
 };
 
 } // namespace norva::platform::db

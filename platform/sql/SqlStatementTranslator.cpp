@@ -3,6 +3,11 @@
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlHostCatalog.h"
 
+#include <QMutex>
+
+#include <memory>
+#include <unordered_map>
+
 namespace norva::platform::db {
 
 namespace {
@@ -164,10 +169,10 @@ struct SqlStatementTranslator::Tables {
     Template sequenceNextValue;
     Template sequenceCurrentValue;
 
-    Tables(const SqlDialect& d, const SqlSemanticRules& r)
+    explicit Tables(const SqlDialect& d)
         : names()
         , functions(renames(d.functions))
-        , ruleFunctions(renames(r.functions))
+        , ruleFunctions(renames(d.semantics.functions))
         , keywords(renames(d.keywords))
         , schemaObject(d.schemaObject, 2)
         , packageRoutine(d.packageRoutine, 3)
@@ -175,26 +180,15 @@ struct SqlStatementTranslator::Tables {
         , sequenceNextValue(d.sequenceNextValue, 1)
         , sequenceCurrentValue(d.sequenceCurrentValue, 1) {}
 
-    static const Tables& forDialect(const SqlDialect& d, const SqlSemanticRules& r,
-                                    std::unique_ptr<Tables>& own) {
-        static const Tables oracle(SqlDialect::forEngine(Engine::Oracle),
-                                   SqlSemanticRules::forEngine(Engine::Oracle));
-        static const Tables sqlite(SqlDialect::forEngine(Engine::SQLite),
-                                   SqlSemanticRules::forEngine(Engine::SQLite));
-        static const Tables postgresql(SqlDialect::forEngine(Engine::PostgreSQL),
-                                       SqlSemanticRules::forEngine(Engine::PostgreSQL));
-        if (&d == &SqlDialect::forEngine(d.engine)) {
-            switch (d.engine) {
-            case Engine::Oracle:
-                return oracle;
-            case Engine::SQLite:
-                return sqlite;
-            case Engine::PostgreSQL:
-                return postgresql;
-            }
-        }
-        own = std::make_unique<Tables>(d, r);
-        return *own;
+    // Built once per dialect, on its first statement: dialects live as long as the program.
+    static const Tables& forDialect(const SqlDialect& d) {
+        static QMutex mutex;
+        static std::unordered_map<const SqlDialect*, std::unique_ptr<const Tables>> built;
+        const QMutexLocker lock(&mutex);
+        std::unique_ptr<const Tables>& tables = built[&d];
+        if (!tables)
+            tables = std::make_unique<const Tables>(d);
+        return *tables;
     }
 
 private:
@@ -214,12 +208,12 @@ SqlStatementTranslator::SqlStatementTranslator(const SqlDialect& dialect, QStrin
                                                const std::vector<SqlToken>& tokens,
                                                const QStringList& paramNames)
     : m_d(dialect)
-    , m_rules(SqlSemanticRules::forEngine(dialect.engine))
+    , m_rules(dialect.semantics)
     , m_rewriter(m_rules, sql, tokens)
     , m_sql(sql)
     , m_tokens(tokens)
     , m_params(paramNames)
-    , m_tables(Tables::forDialect(dialect, m_rules, m_ownTables)) {}
+    , m_tables(Tables::forDialect(dialect)) {}
 
 int SqlStatementTranslator::lookUp(const SqlWordTable& table, QStringView word) {
     const int found = table.find(word);

@@ -118,7 +118,6 @@ private:
     QStringView m_sql;
     const std::vector<SqlToken>& m_tokens;
     const QStringList& m_params;
-    std::unique_ptr<Tables> m_ownTables; // for a dialect other than the engines' own
     const Tables& m_tables;
     int m_end = 0;
     QString m_out;

@@ -183,14 +183,14 @@ Translation translateSetRole(QStringView sql, const std::vector<SqlToken>& token
 
 } // namespace
 
-Translation translate(const QString& oracleSql, const QStringList& paramNames, Engine engine) {
-    const SqlDialect& dialect = SqlDialect::forEngine(engine);
+Translation translate(const QString& oracleSql, const QStringList& paramNames,
+                      const SqlDialect& dialect) {
     const QStringView sql(oracleSql);
     const SqlTokenList list = SqlTokenizer::tokenize(sql);
     SqlStatementTranslator st(dialect, sql, list.tokens, paramNames);
     const int end = int(list.tokens.size());
 
-    if (engine == Engine::Oracle) {
+    if (dialect.passesStatementsAsWritten) {
         // The server gets the text as written; only the order of the markers is worked out.
         TranslatedStatement statement;
         statement.sql = oracleSql;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/sql/SqlEngine.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 namespace norva::platform::db {
+
+struct SqlDialect;
 
 // One statement ready for the engine: parameters are written as positional markers ("?" on
 // SQLite, "$n" on PostgreSQL, untouched ":name" on Oracle) and paramSlots tells, for each marker
@@ -26,9 +26,10 @@ struct Translation {
     QList<TranslatedStatement> statements;
 };
 
-// Rewrites an Oracle statement for the engine. `paramNames` is the statement's parameter list
-// as parseParamNames() returns it. Throws SqlError for text that cannot be translated (for
-// example an unterminated string literal).
-Translation translate(const QString& oracleSql, const QStringList& paramNames, Engine engine);
+// Rewrites an Oracle statement for the engine whose dialect is given. `paramNames` is the
+// statement's parameter list as parseParamNames() returns it. Throws SqlError for text that cannot
+// be translated (for example an unterminated string literal).
+Translation translate(const QString& oracleSql, const QStringList& paramNames,
+                      const SqlDialect& dialect);
 
 } // namespace norva::platform::db

@@ -4,6 +4,7 @@
 #include "platform/dataset/ConnectionFactory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Cursor.h"
+#include "platform/engines/sqlite/SqliteDialect.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlParams.h"
@@ -130,7 +131,7 @@ void HostDatabase::setRolePassword(const QString& password) {
 Rows HostDatabase::runOnServer(const QString& oracleSql, const QVariantMap& params) {
     const QStringList names = platform::db::parseParamNames(oracleSql);
     const platform::db::Translation t =
-        platform::db::translate(oracleSql, names, m_native->dialect().engine);
+        platform::db::translate(oracleSql, names, m_native->dialect());
     Rows rows;
     for (const platform::db::TranslatedStatement& s : t.statements) {
         QList<QVariant> values;
@@ -154,7 +155,7 @@ Rows HostDatabase::run(const QString& oracleSql, const QVariantMap& params) {
         return runOnServer(oracleSql, params);
     const QStringList names = platform::db::parseParamNames(oracleSql);
     const platform::db::Translation t =
-        platform::db::translate(oracleSql, names, platform::db::Engine::SQLite);
+        platform::db::translate(oracleSql, names, platform::db::sqliteDialect());
     Rows rows;
     for (const platform::db::TranslatedStatement& s : t.statements) {
         sqlite3_stmt* stmt = nullptr;

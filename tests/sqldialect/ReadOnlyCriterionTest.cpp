@@ -1,4 +1,6 @@
 #include "platform/sql/ReadOnlyCriterion.h"
+#include "platform/engines/postgres/PostgresDialect.h"
+#include "platform/engines/sqlite/SqliteDialect.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlTranslator.h"
 #include "tests/sqldialect/QStringPrinter.h"
@@ -47,9 +49,9 @@ TEST(ReadOnlyCriterion, RefusesEveryCallThatIsNotAReadingBuiltIn) {
 // the same whatever standard_conforming_strings says (and LIKE gets no escape character).
 TEST(ReadOnlyCriterion, BackslashLiteralsReadTheSameOnPostgreSql) {
     const QString oracle = QStringLiteral("SELECT 1 FROM DUAL WHERE NOME LIKE'%\\'' OR 1=1 --%'");
-    EXPECT_TRUE(translate(oracle, {}, Engine::PostgreSQL)
+    EXPECT_TRUE(translate(oracle, {}, postgresDialect())
                     .statements.first()
                     .sql.contains(QStringLiteral(" LIKE E'%\\\\'' OR 1=1 --%'")));
-    EXPECT_EQ(translate(oracle, {}, Engine::SQLite).statements.first().sql,
+    EXPECT_EQ(translate(oracle, {}, sqliteDialect()).statements.first().sql,
               QStringLiteral("SELECT 1 FROM DUAL WHERE NOME LIKE'%\\'' OR 1=1 --%'"));
 }

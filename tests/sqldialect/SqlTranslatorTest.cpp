@@ -1,4 +1,7 @@
 #include "platform/sql/SqlTranslator.h"
+#include "platform/engines/oracle/OracleDialect.h"
+#include "platform/engines/postgres/PostgresDialect.h"
+#include "platform/engines/sqlite/SqliteDialect.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlParams.h"
 #include "tests/sqldialect/QStringPrinter.h"
@@ -12,7 +15,7 @@ namespace {
 QStringList sqlite(const QString& oracle) {
     QStringList out;
     for (const TranslatedStatement& s :
-         translate(oracle, parseParamNames(oracle), Engine::SQLite).statements)
+         translate(oracle, parseParamNames(oracle), sqliteDialect()).statements)
         out << s.sql;
     return out;
 }
@@ -80,19 +83,19 @@ TEST(SqlTranslator, ParameterSlotsFollowTheMarkers) {
     const QString sql = QStringLiteral("select :b, ':x', :A, :b /* :c */ from dual");
     const QStringList names = parseParamNames(sql);
     ASSERT_EQ(names, (QStringList{"b", "A"}));
-    const Translation t = translate(sql, names, Engine::SQLite);
+    const Translation t = translate(sql, names, sqliteDialect());
     ASSERT_EQ(t.statements.size(), 1);
     EXPECT_EQ(t.statements[0].sql, QStringLiteral("SELECT ?, ':x', ?, ? /* :c */ FROM DUAL"));
     EXPECT_EQ(t.statements[0].paramSlots, (QList<int>{0, 1, 0}));
 
-    const Translation pg = translate(sql, names, Engine::PostgreSQL);
+    const Translation pg = translate(sql, names, postgresDialect());
     EXPECT_EQ(pg.statements[0].sql, QStringLiteral("select $1, ':x', $2, $3 /* :c */ from dual"));
     EXPECT_EQ(pg.statements[0].paramSlots, (QList<int>{0, 1, 0}));
 
     // Each statement of a block numbers its own markers.
     const QString block = QStringLiteral("BEGIN PKG_NORVA.SET_EMPRESA(:e); UPDATE t SET a = :f "
                                          "WHERE b = :e; END;");
-    const Translation b = translate(block, parseParamNames(block), Engine::SQLite);
+    const Translation b = translate(block, parseParamNames(block), sqliteDialect());
     ASSERT_EQ(b.statements.size(), 2);
     EXPECT_EQ(b.statements[0].paramSlots, (QList<int>{0}));
     EXPECT_EQ(b.statements[1].paramSlots, (QList<int>{1, 0}));
@@ -103,12 +106,12 @@ TEST(SqlTranslator, OracleGetsTheTextUnchanged) {
                              "BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;",
                              "select 'unterminated", "SELECT SYSDATE \"Data\" FROM DUAL"}) {
         const QString sql = QString::fromUtf8(text);
-        const Translation t = translate(sql, parseParamNames(sql), Engine::Oracle);
+        const Translation t = translate(sql, parseParamNames(sql), oracleDialect());
         ASSERT_EQ(t.statements.size(), 1);
         EXPECT_EQ(t.statements[0].sql, sql);
     }
     const QString sql = QStringLiteral("select :a, :b, :a from dual");
-    EXPECT_EQ(translate(sql, parseParamNames(sql), Engine::Oracle).statements[0].paramSlots,
+    EXPECT_EQ(translate(sql, parseParamNames(sql), oracleDialect()).statements[0].paramSlots,
               (QList<int>{0, 1, 0}));
 }
 
@@ -138,7 +141,7 @@ TEST(SqlTranslator, PostgresqlRules) {
     };
     for (const Case& c : cases) {
         const QString sql = QString::fromUtf8(c.oracle);
-        EXPECT_EQ(translate(sql, parseParamNames(sql), Engine::PostgreSQL).statements[0].sql,
+        EXPECT_EQ(translate(sql, parseParamNames(sql), postgresDialect()).statements[0].sql,
                   QString::fromUtf8(c.pg))
             << c.oracle;
     }
@@ -159,14 +162,14 @@ TEST(SqlTranslator, RejectsWhatItCannotTranslate) {
         const QString sql = QString::fromUtf8(text);
         const QStringList names =
             sql.contains(QStringLiteral("undeclared")) ? QStringList() : parseParamNames(sql);
-        EXPECT_THROW(translate(sql, names, Engine::SQLite), SqlError) << text;
+        EXPECT_THROW(translate(sql, names, sqliteDialect()), SqlError) << text;
     }
 }
 
 TEST(SqlTranslator, SetRoleErrorsNeverShowThePassword) {
     try {
         translate(QStringLiteral("SET ROLE NORVA_USER IDENTIFIED BY SECRET99 extra; x"), {},
-                  Engine::SQLite);
+                  sqliteDialect());
         FAIL() << "expected an error";
     } catch (const SqlError& e) {
         EXPECT_FALSE(e.message().contains(QStringLiteral("SECRET99")));
@@ -175,8 +178,8 @@ TEST(SqlTranslator, SetRoleErrorsNeverShowThePassword) {
 
 TEST(SqlTranslator, SetRolePasswordIsBoundNeverWritten) {
     const QString sql = QStringLiteral("SET ROLE NORVA_USER IDENTIFIED BY SECRET99");
-    for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
-        const Translation t = translate(sql, {}, engine);
+    for (const SqlDialect* dialect : {&sqliteDialect(), &postgresDialect()}) {
+        const Translation t = translate(sql, {}, *dialect);
         ASSERT_EQ(t.statements.size(), 1);
         EXPECT_FALSE(t.statements[0].sql.contains(QStringLiteral("SECRET99")))
             << t.statements[0].sql.toStdString();

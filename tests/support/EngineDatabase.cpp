@@ -275,9 +275,7 @@ QString EngineDatabase::rows(const QString& sql) {
 }
 
 QString EngineDatabase::translated(const QString& oracleSql) {
-    return platform::db::translate(oracleSql, {}, native().dialect().engine)
-        .statements.value(0)
-        .sql;
+    return platform::db::translate(oracleSql, {}, native().dialect()).statements.value(0).sql;
 }
 
 QString EngineDatabase::ddl(const QString& oracleDdl) const {

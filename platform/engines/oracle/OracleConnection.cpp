@@ -1,5 +1,6 @@
 #include "platform/engines/oracle/OracleConnection.h"
 
+#include "platform/engines/oracle/OracleDialect.h"
 #include "platform/engines/oracle/QtSqlCursor.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlError.h"
@@ -17,7 +18,7 @@ namespace {
 } // namespace
 
 OracleConnection::OracleConnection(const QSqlDatabase& db)
-    : Connection(SqlDialect::forEngine(Engine::Oracle))
+    : Connection(oracleDialect())
     , m_db(db) {}
 
 std::unique_ptr<Cursor> OracleConnection::cursor(const QString& sql, const QList<QVariant>& values,

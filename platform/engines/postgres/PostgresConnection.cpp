@@ -1,6 +1,7 @@
 #include "platform/engines/postgres/PostgresConnection.h"
 
 #include "platform/engines/postgres/PostgresCursor.h"
+#include "platform/engines/postgres/PostgresDialect.h"
 #include "platform/engines/postgres/PostgresRoleCheck.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlError.h"
@@ -26,7 +27,7 @@ PGconn* driverHandle(const QSqlDatabase& db) {
 } // namespace
 
 PostgresConnection::PostgresConnection(const QSqlDatabase& db)
-    : Connection(SqlDialect::forEngine(Engine::PostgreSQL))
+    : Connection(postgresDialect())
     , m_db(db)
     , m_conn(driverHandle(db)) {
     if (!m_conn)

@@ -1,6 +1,7 @@
 #include "platform/engines/sqlite/SqliteConnection.h"
 
 #include "platform/engines/sqlite/SqliteCursor.h"
+#include "platform/engines/sqlite/SqliteDialect.h"
 #include "platform/engines/sqlite/SqliteOracleFunctions.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlError.h"
@@ -11,7 +12,7 @@
 namespace norva::platform::db {
 
 SqliteConnection::SqliteConnection(const QSqlDatabase& db)
-    : Connection(SqlDialect::forEngine(Engine::SQLite))
+    : Connection(sqliteDialect())
     , m_db(db) {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
     if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
