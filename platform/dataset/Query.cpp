@@ -120,13 +120,12 @@ QStringList Query::markerNames(const Connection& c, const TranslatedStatement& s
 }
 
 std::unique_ptr<Cursor> Query::openCursor(Connection& c, const TranslatedStatement& st) const {
-    if (m_readOnly)
-        return c.readOnlyCursor(st.sql, bindValues(st), markerNames(c, st));
-    return c.cursor(st.sql, bindValues(st), markerNames(c, st));
+    const EngineStatement statement{st.sql, bindValues(st), markerNames(c, st)};
+    return m_readOnly ? c.readOnlyCursor(statement) : c.cursor(statement);
 }
 
 int Query::executeStatement(Connection& c, const TranslatedStatement& st) const {
-    return c.execute(st.sql, bindValues(st), markerNames(c, st));
+    return c.execute({st.sql, bindValues(st), markerNames(c, st)});
 }
 
 namespace {

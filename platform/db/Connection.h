@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Cursor.h"
+#include "platform/db/EngineStatement.h"
 
 #include <QList>
 #include <QStringList>
@@ -28,21 +29,17 @@ public:
     const SqlDialect& dialect() const { return m_dialect; }
 
     virtual bool isOpen() const = 0;
-    // A forward-only cursor on one engine statement. `values` are bound to its markers in order;
-    // `names` are the markers' names, for an engine that binds by name (empty otherwise). The
-    // statement runs at the latest when the first row is read.
-    virtual std::unique_ptr<Cursor> cursor(const QString& sql, const QList<QVariant>& values,
-                                           const QStringList& names) = 0;
+    // A forward-only cursor on one engine statement. The statement runs at the latest when the
+    // first row is read.
+    virtual std::unique_ptr<Cursor> cursor(const EngineStatement& statement) = 0;
     // The same, for a statement that only reads (one carrying a user's criterion or search): the
     // engine itself is told so, and refuses to write or to run what is not a reading function.
     // Where the engine has no way to say it, a plain cursor (the caller's own checks hold).
-    virtual std::unique_ptr<Cursor>
-    readOnlyCursor(const QString& sql, const QList<QVariant>& values, const QStringList& names) {
-        return cursor(sql, values, names);
+    virtual std::unique_ptr<Cursor> readOnlyCursor(const EngineStatement& statement) {
+        return cursor(statement);
     }
     // Runs one engine statement that returns no rows; the number of rows it changed.
-    virtual int execute(const QString& sql, const QList<QVariant>& values,
-                        const QStringList& names) = 0;
+    virtual int execute(const EngineStatement& statement) = 0;
 
     virtual void begin();
     virtual void commit();
@@ -68,7 +65,7 @@ public:
 protected:
     explicit Connection(const SqlDialect& dialect)
         : m_dialect(dialect) {}
-    void control(const QString& sql) { execute(sql, {}, {}); }
+    void control(const QString& sql) { execute({sql, {}, {}}); }
 
 private:
     const SqlDialect& m_dialect;

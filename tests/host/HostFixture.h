@@ -93,7 +93,7 @@ struct HostFixture {
     // definitions, what only one engine has); false when it fails.
     bool execNative(const QString& sql) const {
         try {
-            native->execute(sql, {}, {});
+            native->execute({sql, {}, {}});
             return true;
         } catch (const std::exception& e) {
             lastError = QString::fromUtf8(e.what());
@@ -103,7 +103,7 @@ struct HostFixture {
     // The first column of the first row of the engine's own SQL on the host's connection.
     QVariant scalarNative(const QString& sql) const {
         try {
-            std::unique_ptr<norva::platform::db::Cursor> rows = native->cursor(sql, {}, {});
+            std::unique_ptr<norva::platform::db::Cursor> rows = native->cursor({sql, {}, {}});
             QVector<QVariant> row;
             if (!rows->fetch(row))
                 return QStringLiteral("<erro: sem linhas>");

@@ -87,7 +87,7 @@ TEST_P(ReadOnlyStatementTest, TextAfterTheFirstStatementIsRefusedOnEveryEngine) 
                                     : QStringLiteral("SELECT 1; DELETE FROM cliente");
     try {
         QVector<QVariant> row;
-        host->native->cursor(native, {}, {})->fetch(row);
+        host->native->cursor({native, {}, {}})->fetch(row);
         ADD_FAILURE() << "a second statement ran or was dropped";
     } catch (const SqlError& e) {
         if (sqlite()) {

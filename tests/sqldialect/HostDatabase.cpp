@@ -138,7 +138,7 @@ Rows HostDatabase::runOnServer(const QString& oracleSql, const QVariantMap& para
         for (int slot : s.paramSlots)
             values.append(valueFor(params, names[slot]));
         values.append(s.values);
-        std::unique_ptr<platform::db::Cursor> c = m_native->cursor(s.sql, values, {});
+        std::unique_ptr<platform::db::Cursor> c = m_native->cursor({s.sql, values, {}});
         rows.clear();
         QVector<QVariant> row;
         while (c->fetch(row))

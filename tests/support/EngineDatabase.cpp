@@ -230,7 +230,7 @@ platform::db::Connection& EngineDatabase::native() {
 
 void EngineDatabase::exec(const QString& sql) {
     try {
-        native().execute(sql, {}, {});
+        native().execute({sql, {}, {}});
     } catch (const SqlError& e) {
         ADD_FAILURE() << e.what() << " in " << sql.toStdString();
     }
@@ -238,7 +238,7 @@ void EngineDatabase::exec(const QString& sql) {
 
 bool EngineDatabase::tryExec(const QString& sql) {
     try {
-        native().execute(sql, {}, {});
+        native().execute({sql, {}, {}});
         return true;
     } catch (const SqlError&) {
         return false;
@@ -247,7 +247,7 @@ bool EngineDatabase::tryExec(const QString& sql) {
 
 QVariant EngineDatabase::scalar(const QString& sql) {
     try {
-        std::unique_ptr<platform::db::Cursor> c = native().cursor(sql, {}, {});
+        std::unique_ptr<platform::db::Cursor> c = native().cursor({sql, {}, {}});
         QVector<QVariant> row;
         if (!c->fetch(row))
             return QStringLiteral("<erro: sem linhas>");
@@ -260,7 +260,7 @@ QVariant EngineDatabase::scalar(const QString& sql) {
 QString EngineDatabase::rows(const QString& sql) {
     QStringList out;
     try {
-        std::unique_ptr<platform::db::Cursor> c = native().cursor(sql, {}, {});
+        std::unique_ptr<platform::db::Cursor> c = native().cursor({sql, {}, {}});
         QVector<QVariant> row;
         while (c->fetch(row)) {
             QStringList cols;

@@ -21,14 +21,12 @@ OracleConnection::OracleConnection(const QSqlDatabase& db)
     : Connection(oracleDialect())
     , m_db(db) {}
 
-std::unique_ptr<Cursor> OracleConnection::cursor(const QString& sql, const QList<QVariant>& values,
-                                                 const QStringList& names) {
-    return std::make_unique<QtSqlCursor>(m_db, sql, values, names);
+std::unique_ptr<Cursor> OracleConnection::cursor(const EngineStatement& st) {
+    return std::make_unique<QtSqlCursor>(m_db, st.sql, st.values, st.names);
 }
 
-int OracleConnection::execute(const QString& sql, const QList<QVariant>& values,
-                              const QStringList& names) {
-    QtSqlCursor c(m_db, sql, values, names);
+int OracleConnection::execute(const EngineStatement& st) {
+    QtSqlCursor c(m_db, st.sql, st.values, st.names);
     return c.execute();
 }
 

@@ -13,10 +13,8 @@ public:
     explicit OracleConnection(const QSqlDatabase& db);
 
     bool isOpen() const override { return m_db.isOpen(); }
-    std::unique_ptr<Cursor> cursor(const QString& sql, const QList<QVariant>& values,
-                                   const QStringList& names) override;
-    int execute(const QString& sql, const QList<QVariant>& values,
-                const QStringList& names) override;
+    std::unique_ptr<Cursor> cursor(const EngineStatement& statement) override;
+    int execute(const EngineStatement& statement) override;
     void begin() override;
     void commit() override;
     void rollback() override;

@@ -38,19 +38,17 @@ bool PostgresConnection::isOpen() const {
     return m_db.isOpen() && PQstatus(m_conn) == CONNECTION_OK;
 }
 
-std::unique_ptr<Cursor>
-PostgresConnection::cursor(const QString& sql, const QList<QVariant>& values, const QStringList&) {
-    return std::make_unique<PostgresCursor>(m_conn, sql, values);
+std::unique_ptr<Cursor> PostgresConnection::cursor(const EngineStatement& st) {
+    return std::make_unique<PostgresCursor>(m_conn, st.sql, st.values);
 }
 
-std::unique_ptr<Cursor> PostgresConnection::readOnlyCursor(const QString& sql,
-                                                           const QList<QVariant>& values,
-                                                           const QStringList&) {
-    return PostgresCursor::readOnly(m_conn, sql, values);
+std::unique_ptr<Cursor> PostgresConnection::readOnlyCursor(const EngineStatement& st) {
+    return PostgresCursor::readOnly(m_conn, st.sql, st.values);
 }
 
-int PostgresConnection::execute(const QString& sql, const QList<QVariant>& values,
-                                const QStringList&) {
+int PostgresConnection::execute(const EngineStatement& st) {
+    const QString& sql = st.sql;
+    const QList<QVariant>& values = st.values;
     // Enabling a role: the password stays here, the server gets a proof (PostgresRoleCheck).
     const QString setRole = dialect().setRole.section(QStringLiteral("%1"), 0, 0);
     const QString tail = QStringLiteral(", $1)");

@@ -16,12 +16,9 @@ public:
     explicit PostgresConnection(const QSqlDatabase& db);
 
     bool isOpen() const override;
-    std::unique_ptr<Cursor> cursor(const QString& sql, const QList<QVariant>& values,
-                                   const QStringList& names) override;
-    std::unique_ptr<Cursor> readOnlyCursor(const QString& sql, const QList<QVariant>& values,
-                                           const QStringList& names) override;
-    int execute(const QString& sql, const QList<QVariant>& values,
-                const QStringList& names) override;
+    std::unique_ptr<Cursor> cursor(const EngineStatement& statement) override;
+    std::unique_ptr<Cursor> readOnlyCursor(const EngineStatement& statement) override;
+    int execute(const EngineStatement& statement) override;
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;

@@ -27,20 +27,16 @@ SqliteConnection::SqliteConnection(const QSqlDatabase& db)
                            .arg(QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
-std::unique_ptr<Cursor> SqliteConnection::cursor(const QString& sql, const QList<QVariant>& values,
-                                                 const QStringList&) {
-    return std::make_unique<SqliteCursor>(m_handle, sql, values);
+std::unique_ptr<Cursor> SqliteConnection::cursor(const EngineStatement& st) {
+    return std::make_unique<SqliteCursor>(m_handle, st.sql, st.values);
 }
 
-std::unique_ptr<Cursor> SqliteConnection::readOnlyCursor(const QString& sql,
-                                                         const QList<QVariant>& values,
-                                                         const QStringList&) {
-    return std::make_unique<SqliteCursor>(m_handle, sql, values, true);
+std::unique_ptr<Cursor> SqliteConnection::readOnlyCursor(const EngineStatement& st) {
+    return std::make_unique<SqliteCursor>(m_handle, st.sql, st.values, true);
 }
 
-int SqliteConnection::execute(const QString& sql, const QList<QVariant>& values,
-                              const QStringList&) {
-    SqliteCursor c(m_handle, sql, values);
+int SqliteConnection::execute(const EngineStatement& st) {
+    SqliteCursor c(m_handle, st.sql, st.values);
     return c.execute();
 }
 
@@ -68,7 +64,7 @@ bool SqliteConnection::inTransaction() const {
 }
 
 void SqliteConnection::verify() {
-    execute(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, {});
+    execute({QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, {}});
 }
 
 } // namespace norva::platform::db
