@@ -320,7 +320,7 @@ void SqlExpressionRewriter::statementRange(int lo, int hi) {
         }
         const int before = pos;
         if (starts)
-            expression(pos, hi, 0);
+            expression(pos, hi, Precedence::Any);
         if (pos == before)
             ++pos;
     }
@@ -346,103 +346,126 @@ SqlExpressionRewriter::Operand SqlExpressionRewriter::unary(int& pos, int hi) {
     const int first = token(pos);
     const SqlToken& t = m_tokens[size_t(first)];
     switch (t.kind) {
-    case SqlTokenKind::String: {
-        const QStringView s = text(pos);
-        ++pos;
-        if (s.size() == 2) {
-            if (!m_rules.emptyText.isEmpty()) {
-                Edit& e = edit(first);
-                e.replaced = true;
-                e.replacement = m_rules.emptyText;
-            }
-            return {first, first, Kind::Other};
-        }
-        return {first, first, looksLikeDate(s) ? Kind::DateString : Kind::String};
-    }
+    case SqlTokenKind::String:
+        return stringLiteral(pos);
     case SqlTokenKind::Number:
         ++pos;
         return {first, first, Kind::Number};
     case SqlTokenKind::Parameter:
         ++pos;
         return {first, first, Kind::Other};
-    case SqlTokenKind::Operator: {
+    case SqlTokenKind::Operator:
         if (isOp(pos, u"("))
             return parenthesised(pos, hi, pos);
-        if (isOp(pos, u"+") || isOp(pos, u"-")) {
-            // A run of signs in one step: "- - - 1" must not recurse once per sign.
-            while (pos < hi && (isOp(pos, u"+") || isOp(pos, u"-")))
-                ++pos;
-            const Operand inner = unary(pos, hi);
-            if (!inner.valid())
-                return {first, first, Kind::Other};
-            return {first, inner.last, inner.kind == Kind::Number ? Kind::Number : Kind::Other};
-        }
+        if (isOp(pos, u"+") || isOp(pos, u"-"))
+            return signedOperand(pos, hi);
         return {};
+    case SqlTokenKind::Identifier: {
+        Operand operand;
+        if (wordOperand(pos, hi, operand))
+            return operand;
+        const Word w = word(pos);
+        return nameOrCall(pos, hi,
+                          w == Word::Null || w == Word::Sysdate ? Kind::Other : Kind::Name);
     }
-    case SqlTokenKind::Identifier:
     case SqlTokenKind::QuotedIdentifier:
-        break;
+        return nameOrCall(pos, hi, Kind::Name);
     default:
         return {};
     }
+}
 
-    Kind kind = Kind::Name;
-    if (t.kind == SqlTokenKind::Identifier) {
-        switch (word(pos)) {
-        case Word::Clause:
-        case Word::And:
-        case Word::Or:
-        case Word::End:
-        case Word::Escape:
-        case Word::Like:
-        case Word::Between:
-        case Word::In:
-        case Word::Is:
-        case Word::By:
-        case Word::With:
-            return {};
-        case Word::Not: {
-            ++pos;
-            const Operand inner = expression(pos, hi, 3);
-            return {first, inner.valid() ? inner.last : first, Kind::Other};
+SqlExpressionRewriter::Operand SqlExpressionRewriter::stringLiteral(int& pos) {
+    const int first = token(pos);
+    const QStringView s = text(pos);
+    ++pos;
+    if (s.size() == 2) {
+        if (!m_rules.emptyText.isEmpty()) {
+            Edit& e = edit(first);
+            e.replaced = true;
+            e.replacement = m_rules.emptyText;
         }
-        case Word::Case: {
-            int depth = 0;
-            int end = pos;
-            for (; end < hi; ++end) {
-                const Word w = word(end);
-                if (w == Word::Case)
-                    ++depth;
-                else if (w == Word::End && --depth == 0)
-                    break;
-            }
-            statementRange(pos + 1, end);
-            pos = end < hi ? end + 1 : hi;
-            return {first, token(pos - 1), Kind::Other};
-        }
-        case Word::Prior:
-            refuse(pos, "consulta hierárquica PRIOR do Oracle");
-        case Word::Rownum:
-            refuse(pos, "pseudocoluna ROWNUM do Oracle");
-        case Word::Decode:
-            if (isOp(pos + 1, u"("))
-                refuse(pos, "função DECODE do Oracle; use CASE");
-            break;
-        case Word::Null:
-        case Word::Sysdate:
-            kind = Kind::Other;
-            break;
-        case Word::TypedLiteral:
-            if (pos + 1 < hi && m_tokens[size_t(token(pos + 1))].kind == SqlTokenKind::String) {
-                pos += 2;
-                return {first, token(pos - 1), Kind::Other};
-            }
-            break;
-        default:
-            break;
-        }
+        return {first, first, Kind::Other};
     }
+    return {first, first, looksLikeDate(s) ? Kind::DateString : Kind::String};
+}
+
+SqlExpressionRewriter::Operand SqlExpressionRewriter::signedOperand(int& pos, int hi) {
+    const int first = token(pos);
+    // A run of signs in one step: "- - - 1" must not recurse once per sign.
+    while (pos < hi && (isOp(pos, u"+") || isOp(pos, u"-")))
+        ++pos;
+    const Operand inner = unary(pos, hi);
+    if (!inner.valid())
+        return {first, first, Kind::Other};
+    return {first, inner.last, inner.kind == Kind::Number ? Kind::Number : Kind::Other};
+}
+
+bool SqlExpressionRewriter::wordOperand(int& pos, int hi, Operand& operand) {
+    const int first = token(pos);
+    switch (word(pos)) {
+    case Word::Clause:
+    case Word::And:
+    case Word::Or:
+    case Word::End:
+    case Word::Escape:
+    case Word::Like:
+    case Word::Between:
+    case Word::In:
+    case Word::Is:
+    case Word::By:
+    case Word::With:
+        // A word that continues or ends an expression: no operand here.
+        operand = {};
+        return true;
+    case Word::Not: {
+        ++pos;
+        const Operand inner = expression(pos, hi, Precedence::Not);
+        operand = {first, inner.valid() ? inner.last : first, Kind::Other};
+        return true;
+    }
+    case Word::Case:
+        operand = caseExpression(pos, hi);
+        return true;
+    case Word::Prior:
+        refuse(pos, "consulta hierárquica PRIOR do Oracle");
+    case Word::Rownum:
+        refuse(pos, "pseudocoluna ROWNUM do Oracle");
+    case Word::Decode:
+        if (isOp(pos + 1, u"("))
+            refuse(pos, "função DECODE do Oracle; use CASE");
+        return false;
+    case Word::TypedLiteral:
+        if (pos + 1 < hi && m_tokens[size_t(token(pos + 1))].kind == SqlTokenKind::String) {
+            pos += 2;
+            operand = {first, token(pos - 1), Kind::Other};
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+SqlExpressionRewriter::Operand SqlExpressionRewriter::caseExpression(int& pos, int hi) {
+    const int first = token(pos);
+    int depth = 0;
+    int end = pos;
+    for (; end < hi; ++end) {
+        const Word w = word(end);
+        if (w == Word::Case)
+            ++depth;
+        else if (w == Word::End && --depth == 0)
+            break;
+    }
+    statementRange(pos + 1, end);
+    pos = end < hi ? end + 1 : hi;
+    return {first, token(pos - 1), Kind::Other};
+}
+
+SqlExpressionRewriter::Operand SqlExpressionRewriter::nameOrCall(int& pos, int hi, Kind kind) {
     // A (dotted) name, perhaps a function call or "name.*".
+    const int first = token(pos);
     auto isNameAt = [&](int p) {
         if (p >= hi)
             return false;
@@ -464,164 +487,189 @@ SqlExpressionRewriter::Operand SqlExpressionRewriter::unary(int& pos, int hi) {
     return {first, token(p), kind};
 }
 
-SqlExpressionRewriter::Operand SqlExpressionRewriter::expression(int& pos, int hi, int minPrec) {
+namespace {
+
+using Op = SqlExpressionRewriter::BinaryOperator::Op;
+using Precedence = SqlExpressionRewriter::Precedence;
+
+// The operators written with symbols, as the tokenizer gives them (one or two characters).
+struct SymbolOperator {
+    char16_t text[3];
+    Op op;
+    Precedence precedence;
+};
+
+constexpr SymbolOperator kSymbolOperators[] = {
+    {u"||", Op::Concat, Precedence::Additive},    {u"+", Op::Add, Precedence::Additive},
+    {u"-", Op::Sub, Precedence::Additive},        {u"*", Op::Mul, Precedence::Multiplicative},
+    {u"/", Op::Div, Precedence::Multiplicative},  {u"=", Op::Compare, Precedence::Comparison},
+    {u"<", Op::Compare, Precedence::Comparison},  {u">", Op::Compare, Precedence::Comparison},
+    {u"<=", Op::Compare, Precedence::Comparison}, {u">=", Op::Compare, Precedence::Comparison},
+    {u"<>", Op::Compare, Precedence::Comparison}, {u"!=", Op::Compare, Precedence::Comparison},
+    {u"^=", Op::Compare, Precedence::Comparison},
+};
+
+// The operators written with words.
+struct WordOperator {
+    Word word;
+    Op op;
+    Precedence precedence;
+};
+
+constexpr WordOperator kWordOperators[] = {
+    {Word::Or, Op::Or, Precedence::Or},
+    {Word::And, Op::And, Precedence::And},
+    {Word::Like, Op::Like, Precedence::Comparison},
+    {Word::Between, Op::Between, Precedence::Comparison},
+    {Word::In, Op::In, Precedence::Comparison},
+    {Word::Is, Op::Is, Precedence::Comparison},
+};
+
+Precedence tighter(Precedence p) {
+    return Precedence(int(p) + 1);
+}
+
+} // namespace
+
+bool SqlExpressionRewriter::binaryOperator(int pos, int hi, BinaryOperator& found) const {
+    const SqlToken& t = m_tokens[size_t(token(pos))];
+    found.first = pos;
+    found.last = pos;
+    if (t.kind == SqlTokenKind::Operator) {
+        const QStringView op = m_sql.mid(t.begin, t.length);
+        for (const SymbolOperator& s : kSymbolOperators) {
+            if (op == QStringView(s.text)) {
+                found.op = s.op;
+                found.precedence = s.precedence;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (t.kind != SqlTokenKind::Identifier)
+        return false;
+    Word w = word(pos);
+    if (w == Word::Not && pos + 1 < hi) {
+        // NOT LIKE, NOT BETWEEN, NOT IN: one operator of two words.
+        w = word(pos + 1);
+        if (w != Word::Like && w != Word::Between && w != Word::In)
+            return false;
+        found.last = pos + 1;
+    }
+    for (const WordOperator& o : kWordOperators) {
+        if (o.word == w) {
+            found.op = o.op;
+            found.precedence = o.precedence;
+            return true;
+        }
+    }
+    return false;
+}
+
+SqlExpressionRewriter::Operand SqlExpressionRewriter::expression(int& pos, int hi, Precedence min) {
     if (++m_depth > kMaxDepth)
         refuse(pos, "expressão aninhada demais");
     Operand left = unary(pos, hi);
-    while (left.valid() && pos < hi) {
-        enum class Op { Concat, Add, Sub, Mul, Div, Compare, Like, Between, In, Is, And, Or };
-        Op op;
-        int prec;
-        const int opPos = pos;
-        int opEnd = pos; // last position of the operator's words
-        const SqlToken& t = m_tokens[size_t(token(pos))];
-        if (t.kind == SqlTokenKind::Operator) {
-            const QChar* o = m_sql.data() + t.begin;
-            const char16_t c = o[0].unicode();
-            if (t.length == 2) {
-                if (c == u'|' && o[1] == u'|') {
-                    op = Op::Concat;
-                    prec = 5;
-                } else if ((o[1] == u'=' && (c == u'!' || c == u'^' || c == u'<' || c == u'>')) ||
-                           (c == u'<' && o[1] == u'>')) {
-                    op = Op::Compare;
-                    prec = 4;
-                } else {
-                    break;
-                }
-            } else if (c == u'+') {
-                op = Op::Add;
-                prec = 5;
-            } else if (c == u'-') {
-                op = Op::Sub;
-                prec = 5;
-            } else if (c == u'*') {
-                op = Op::Mul;
-                prec = 6;
-            } else if (c == u'/') {
-                op = Op::Div;
-                prec = 6;
-            } else if (c == u'=' || c == u'<' || c == u'>') {
-                op = Op::Compare;
-                prec = 4;
-            } else {
-                break;
-            }
-        } else if (t.kind == SqlTokenKind::Identifier) {
-            Word w = word(pos);
-            if (w == Word::Not && pos + 1 < hi) {
-                w = word(pos + 1);
-                if (w != Word::Like && w != Word::Between && w != Word::In)
-                    break;
-                opEnd = pos + 1;
-            }
-            if (w == Word::And) {
-                op = Op::And;
-                prec = 2;
-            } else if (w == Word::Or) {
-                op = Op::Or;
-                prec = 1;
-            } else if (w == Word::Like) {
-                op = Op::Like;
-                prec = 4;
-            } else if (w == Word::Between) {
-                op = Op::Between;
-                prec = 4;
-            } else if (w == Word::In) {
-                op = Op::In;
-                prec = 4;
-            } else if (w == Word::Is) {
-                op = Op::Is;
-                prec = 4;
-            } else {
-                break;
-            }
-        } else {
-            break;
-        }
-        if (prec < minPrec)
-            break;
-        pos = opEnd + 1;
-
-        Operand right;
-        switch (op) {
-        case Op::Concat:
-        case Op::Add:
-        case Op::Sub:
-        case Op::Mul:
-        case Op::Div: {
-            right = expression(pos, hi, prec + 1);
-            if (!right.valid())
-                break;
-            const bool literals = left.kind == Kind::Number && right.kind == Kind::Number;
-            if (op == Op::Concat)
-                wrap(left, token(opPos), token(opEnd), right, m_rules.concat);
-            else if (op == Op::Div)
-                wrap(left, token(opPos), token(opEnd), right, m_rules.divide);
-            else if (op == Op::Add && !literals)
-                wrap(left, token(opPos), token(opEnd), right, m_rules.add);
-            else if (op == Op::Sub && !literals)
-                wrap(left, token(opPos), token(opEnd), right, m_rules.subtract);
-            break;
-        }
-        case Op::Compare:
-            right = expression(pos, hi, prec + 1);
-            if (right.valid()) {
-                compared(left, right);
-                compared(right, left);
-            }
-            break;
-        case Op::Like: {
-            right = expression(pos, hi, prec + 1);
-            bool escaped = false;
-            if (pos < hi && word(pos) == Word::Escape) {
-                ++pos;
-                const Operand escape = expression(pos, hi, prec + 1);
-                escaped = true;
-                if (escape.valid())
-                    right.last = escape.last;
-            }
-            if (!m_rules.likeOperand.isEmpty())
-                wrapOne(left, m_rules.likeOperand);
-            if (!escaped && right.valid() && !m_rules.likeWithoutEscape.isEmpty())
-                edit(right.last).after.append(m_rules.likeWithoutEscape);
-            break;
-        }
-        case Op::Between: {
-            const Operand low = expression(pos, hi, prec + 1);
-            if (pos < hi && word(pos) == Word::And)
-                ++pos;
-            right = expression(pos, hi, prec + 1);
-            if (low.valid())
-                compared(left, low);
-            if (right.valid())
-                compared(left, right);
-            if (!right.valid())
-                right = low;
-            break;
-        }
-        case Op::In:
-            right = unary(pos, hi);
-            break;
-        case Op::Is: {
-            // IS [NOT] NULL
-            int last = opEnd;
-            if (pos < hi && word(pos) == Word::Not)
-                last = pos++;
-            if (pos < hi && m_tokens[size_t(token(pos))].kind == SqlTokenKind::Identifier)
-                last = pos++;
-            right = {token(last), token(last), Kind::Other};
-            break;
-        }
-        case Op::And:
-        case Op::Or:
-            right = expression(pos, hi, prec + 1);
-            break;
-        }
-        left = {left.first, right.valid() ? right.last : token(opEnd), Kind::Other};
+    BinaryOperator op;
+    while (left.valid() && pos < hi && binaryOperator(pos, hi, op) && op.precedence >= min) {
+        pos = op.last + 1;
+        const Operand right = rightOperand(op, left, pos, hi);
+        left = {left.first, right.valid() ? right.last : token(op.last), Kind::Other};
     }
     --m_depth;
     return left;
+}
+
+SqlExpressionRewriter::Operand SqlExpressionRewriter::rightOperand(const BinaryOperator& op,
+                                                                   const Operand& left, int& pos,
+                                                                   int hi) {
+    const Precedence next = tighter(op.precedence);
+    switch (op.op) {
+    case Op::Concat:
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::Div:
+        return arithmetic(op, left, pos, hi);
+    case Op::Compare: {
+        const Operand right = expression(pos, hi, next);
+        if (right.valid()) {
+            compared(left, right);
+            compared(right, left);
+        }
+        return right;
+    }
+    case Op::Like:
+        return like(left, pos, hi, next);
+    case Op::Between:
+        return between(left, pos, hi, next);
+    case Op::In:
+        return unary(pos, hi);
+    case Op::Is: {
+        // IS [NOT] NULL
+        int last = op.last;
+        if (pos < hi && word(pos) == Word::Not)
+            last = pos++;
+        if (pos < hi && m_tokens[size_t(token(pos))].kind == SqlTokenKind::Identifier)
+            last = pos++;
+        return {token(last), token(last), Kind::Other};
+    }
+    case Op::And:
+    case Op::Or:
+        return expression(pos, hi, next);
+    }
+    return {};
+}
+
+SqlExpressionRewriter::Operand
+SqlExpressionRewriter::arithmetic(const BinaryOperator& op, const Operand& left, int& pos, int hi) {
+    const Operand right = expression(pos, hi, tighter(op.precedence));
+    if (!right.valid())
+        return right;
+    // Two number literals add and subtract alike everywhere; anything else may be a date.
+    const bool literals = left.kind == Kind::Number && right.kind == Kind::Number;
+    const int opFirst = token(op.first);
+    const int opLast = token(op.last);
+    if (op.op == Op::Concat)
+        wrap(left, opFirst, opLast, right, m_rules.concat);
+    else if (op.op == Op::Div)
+        wrap(left, opFirst, opLast, right, m_rules.divide);
+    else if (op.op == Op::Add && !literals)
+        wrap(left, opFirst, opLast, right, m_rules.add);
+    else if (op.op == Op::Sub && !literals)
+        wrap(left, opFirst, opLast, right, m_rules.subtract);
+    return right;
+}
+
+SqlExpressionRewriter::Operand SqlExpressionRewriter::like(const Operand& left, int& pos, int hi,
+                                                           Precedence next) {
+    Operand right = expression(pos, hi, next);
+    bool escaped = false;
+    if (pos < hi && word(pos) == Word::Escape) {
+        ++pos;
+        const Operand escape = expression(pos, hi, next);
+        escaped = true;
+        if (escape.valid())
+            right.last = escape.last;
+    }
+    if (!m_rules.likeOperand.isEmpty())
+        wrapOne(left, m_rules.likeOperand);
+    if (!escaped && right.valid() && !m_rules.likeWithoutEscape.isEmpty())
+        edit(right.last).after.append(m_rules.likeWithoutEscape);
+    return right;
+}
+
+SqlExpressionRewriter::Operand SqlExpressionRewriter::between(const Operand& left, int& pos, int hi,
+                                                              Precedence next) {
+    const Operand low = expression(pos, hi, next);
+    if (pos < hi && word(pos) == Word::And)
+        ++pos;
+    const Operand high = expression(pos, hi, next);
+    if (low.valid())
+        compared(left, low);
+    if (high.valid())
+        compared(left, high);
+    return high.valid() ? high : low;
 }
 
 void SqlExpressionRewriter::wrap(const Operand& left, int opFirst, int opLast, const Operand& right,

@@ -41,6 +41,37 @@ public:
 
     // The words the expressions are read by (see the .cpp).
     enum class Word : unsigned char;
+    // How tightly an operator binds its operands, loosest first, as the server reads them.
+    enum class Precedence : unsigned char {
+        Any,
+        Or,
+        And,
+        Not,
+        Comparison,     // =, <>, LIKE, BETWEEN, IN, IS
+        Additive,       // +, -, ||
+        Multiplicative, // *, /
+    };
+    // A binary operator found between two operands: positions of its first and last word.
+    struct BinaryOperator {
+        enum class Op : unsigned char {
+            Concat,
+            Add,
+            Sub,
+            Mul,
+            Div,
+            Compare,
+            Like,
+            Between,
+            In,
+            Is,
+            And,
+            Or
+        };
+        Op op = Op::Compare;
+        Precedence precedence = Precedence::Any;
+        int first = 0;
+        int last = 0;
+    };
 
 private:
     enum class Kind : unsigned char { None, Name, Call, Number, String, DateString, Other };
@@ -59,8 +90,23 @@ private:
     // Whether some rule could change, or refuse, what tokens [begin, end) say.
     bool rulesApply(int begin, int end);
     void statementRange(int lo, int hi);
-    Operand expression(int& pos, int hi, int minPrec);
+    // An expression of operators binding at least as tightly as `min`.
+    Operand expression(int& pos, int hi, Precedence min);
+    bool binaryOperator(int pos, int hi, BinaryOperator& found) const;
+    Operand rightOperand(const BinaryOperator& op, const Operand& left, int& pos, int hi);
+    Operand arithmetic(const BinaryOperator& op, const Operand& left, int& pos, int hi);
+    Operand like(const Operand& left, int& pos, int hi, Precedence next);
+    Operand between(const Operand& left, int& pos, int hi, Precedence next);
+    // One operand: a literal, a parameter, a signed or parenthesised operand, NOT, CASE, a name
+    // or a call.
     Operand unary(int& pos, int hi);
+    Operand stringLiteral(int& pos);
+    Operand signedOperand(int& pos, int hi);
+    // An operand a word starts (NOT, CASE, a typed literal), or a refused one; false when the
+    // word is read as a name.
+    bool wordOperand(int& pos, int hi, Operand& operand);
+    Operand caseExpression(int& pos, int hi);
+    Operand nameOrCall(int& pos, int hi, Kind kind);
     Operand parenthesised(int& pos, int hi, int open);
     [[noreturn]] void refuse(int pos, const char* what) const;
 
