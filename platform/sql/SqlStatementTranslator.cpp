@@ -366,180 +366,209 @@ void SqlStatementTranslator::appendSequence(QStringView name, bool next) {
 
 int SqlStatementTranslator::handleName(int index) {
     // Gather the dotted parts: name, name.name, name.name.name (a trailing ".*" is left alone).
-    int parts[4];
-    int count = 1;
-    parts[0] = index;
-    int last = index;
-    while (count < 4 && isOperator(last + 1, u'.') && isName(last + 2)) {
-        last += 2;
-        parts[count++] = last;
+    DottedName name;
+    name.parts[0] = index;
+    name.last = index;
+    while (name.count < 4 && isOperator(name.last + 1, u'.') && isName(name.last + 2)) {
+        name.last += 2;
+        name.parts[name.count++] = name.last;
     }
-    const bool qualifier = isOperator(last + 1, u'.');
+    name.qualifier = isOperator(name.last + 1, u'.');
+    name.lastIsUnquoted =
+        m_tokens[size_t(name.parts[name.count - 1])].kind == SqlTokenKind::Identifier;
     const Prev prev = m_prev;
     m_prev = Prev::Other;
 
-    if (count == 1) {
-        if (m_tokens[size_t(index)].kind != SqlTokenKind::Identifier) {
-            appendPart(index);
-            return index;
-        }
-        const Kw kw = keyword(index);
-        switch (kw) {
-        case Kw::None: {
-            if (isOperator(nextSignificant(index + 1, m_end), u'(')) {
-                const QStringView t = text(index);
-                int rename = lookUp(m_tables.functions, t);
-                if (rename < 0)
-                    rename = lookUp(m_tables.ruleFunctions, t);
-                if (rename >= 0) {
-                    m_out.append(m_tables.names[size_t(rename)]);
-                    return index;
-                }
-            }
-            appendPart(index);
-            return index;
-        }
-        case Kw::Sysdate:
-            if (!m_d.sysdate.isEmpty() && !isOperator(nextSignificant(index + 1, m_end), u'(')) {
-                m_out.append(m_d.sysdate);
-                return index;
-            }
-            break;
-        case Kw::Select:
-            if (m_statement == Kw::None)
-                m_statement = Kw::Select;
-            break;
-        case Kw::From:
-            if (m_statement == Kw::Delete && prev == Prev::DmlTarget) {
-                m_prev = Prev::DmlTarget;
-            } else {
-                m_frames.back().fromList = true;
-                m_prev = Prev::From;
-            }
-            break;
-        case Kw::Join:
-            m_prev = Prev::Join;
-            break;
-        case Kw::Where:
-        case Kw::Group:
-        case Kw::Order:
-        case Kw::Having:
-        case Kw::Connect:
-        case Kw::Start:
-        case Kw::Union:
-        case Kw::Minus:
-        case Kw::Intersect:
-        case Kw::Except:
-        case Kw::Returning:
-        case Kw::Limit:
-        case Kw::Fetch:
-        case Kw::Offset:
-        case Kw::For:
-        case Kw::Window:
-            endFromList();
-            break;
-        case Kw::Delete:
-            if (m_statement == Kw::None) {
-                m_statement = Kw::Delete;
-                appendPart(index);
-                m_prev = Prev::DmlTarget;
-                if (m_d.deleteNeedsFrom && keyword(nextSignificant(index + 1, m_end)) != Kw::From)
-                    m_out.append(QStringLiteral(" FROM"));
-                return index;
-            }
-            break;
-        case Kw::Update:
-            if (m_statement == Kw::None) {
-                m_statement = Kw::Update;
-                m_prev = Prev::DmlTarget;
-            }
-            break;
-        case Kw::Insert:
-            if (m_statement == Kw::None)
-                m_statement = Kw::Insert;
-            break;
-        case Kw::Into:
-            m_prev = Prev::Into;
-            break;
-        default:
-            break;
-        }
-        if (kw != Kw::None && !m_d.keywords.isEmpty()) {
-            const int rename = lookUp(m_tables.keywords, text(index));
-            if (rename >= 0) {
-                m_out.append(m_tables.names[size_t(rename)]);
-                return index;
-            }
-        }
-        appendPart(index);
+    if (name.count == 1) {
+        singleName(index, prev);
         return index;
     }
+    if (!dottedName(name, prev)) {
+        for (int p = 0; p < name.count; ++p) {
+            if (p > 0)
+                m_out.append(u'.');
+            appendPart(name.parts[p]);
+        }
+    }
+    return name.last;
+}
 
+void SqlStatementTranslator::singleName(int index, Prev prev) {
+    if (m_tokens[size_t(index)].kind != SqlTokenKind::Identifier) {
+        appendPart(index);
+        return;
+    }
+    const Kw kw = keyword(index);
+    if (kw == Kw::None) {
+        if (isOperator(nextSignificant(index + 1, m_end), u'(') &&
+            (renamed(m_tables.functions, index) || renamed(m_tables.ruleFunctions, index)))
+            return;
+        appendPart(index);
+        return;
+    }
+    if (noteKeyword(kw, index, prev))
+        return;
+    if (!m_d.keywords.isEmpty() && renamed(m_tables.keywords, index))
+        return;
+    appendPart(index);
+}
+
+bool SqlStatementTranslator::renamed(const SqlWordTable& table, int index) {
+    const int rename = lookUp(table, text(index));
+    if (rename < 0)
+        return false;
+    m_out.append(m_tables.names[size_t(rename)]);
+    return true;
+}
+
+bool SqlStatementTranslator::noteKeyword(Kw kw, int index, Prev prev) {
+    switch (kw) {
+    case Kw::Sysdate:
+        if (!m_d.sysdate.isEmpty() && !isOperator(nextSignificant(index + 1, m_end), u'(')) {
+            m_out.append(m_d.sysdate);
+            return true;
+        }
+        break;
+    case Kw::Select:
+        if (m_statement == Kw::None)
+            m_statement = Kw::Select;
+        break;
+    case Kw::From:
+        if (m_statement == Kw::Delete && prev == Prev::DmlTarget) {
+            m_prev = Prev::DmlTarget;
+        } else {
+            m_frames.back().fromList = true;
+            m_prev = Prev::From;
+        }
+        break;
+    case Kw::Join:
+        m_prev = Prev::Join;
+        break;
+    case Kw::Where:
+    case Kw::Group:
+    case Kw::Order:
+    case Kw::Having:
+    case Kw::Connect:
+    case Kw::Start:
+    case Kw::Union:
+    case Kw::Minus:
+    case Kw::Intersect:
+    case Kw::Except:
+    case Kw::Returning:
+    case Kw::Limit:
+    case Kw::Fetch:
+    case Kw::Offset:
+    case Kw::For:
+    case Kw::Window:
+        endFromList();
+        break;
+    case Kw::Delete:
+        if (m_statement == Kw::None) {
+            m_statement = Kw::Delete;
+            appendPart(index);
+            m_prev = Prev::DmlTarget;
+            if (m_d.deleteNeedsFrom && keyword(nextSignificant(index + 1, m_end)) != Kw::From)
+                m_out.append(QStringLiteral(" FROM"));
+            return true;
+        }
+        break;
+    case Kw::Update:
+        if (m_statement == Kw::None) {
+            m_statement = Kw::Update;
+            m_prev = Prev::DmlTarget;
+        }
+        break;
+    case Kw::Insert:
+        if (m_statement == Kw::None)
+            m_statement = Kw::Insert;
+        break;
+    case Kw::Into:
+        m_prev = Prev::Into;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool SqlStatementTranslator::dottedName(const DottedName& name, Prev prev) {
     QString& first = m_parts[0];
+    partName(name.parts[0], first);
+    if (SqlHostCatalog::isHostSchema(first))
+        return hostSchemaName(name, prev);
+    if (name.count == 2 && !m_d.sequenceNextValue.isEmpty())
+        return sequenceOrPackageMember(name);
+    return false;
+}
+
+bool SqlStatementTranslator::hostSchemaName(const DottedName& name, Prev prev) {
+    const QString& first = m_parts[0];
     QString& second = m_parts[1];
-    partName(parts[0], first);
-    const bool lastIsUnquoted = m_tokens[size_t(parts[count - 1])].kind == SqlTokenKind::Identifier;
-    if (SqlHostCatalog::isHostSchema(first)) {
-        partName(parts[1], second);
-        if (count == 3 && SqlHostCatalog::isPackage(first, second)) {
-            partName(parts[2], m_parts[2]);
-            appendRoutine(first, second, m_parts[2], last);
-            return last;
-        }
-        if (count == 2 && !qualifier && SqlHostCatalog::isRoutine(first, second)) {
-            appendRoutine(first, QStringView(), second, last);
-            return last;
-        }
-        if (count == 3 && lastIsUnquoted) {
-            const Kw kw = keyword(parts[2]);
-            if (kw == Kw::Nextval || kw == Kw::Currval) {
-                appendSequence(first + u'.' + second, kw == Kw::Nextval);
-                return last;
-            }
-        }
-        if (count == 2 && !m_d.schemaObject.isEmpty()) {
-            if (qualifier && m_d.schemaObjectsAsQuotedNames) {
-                appendPart(parts[1]);
-                return last;
-            }
-            m_tables.schemaObject.append(m_out, {first, second}, u'"');
-            const bool tablePosition = prev == Prev::From || prev == Prev::Join ||
-                                       prev == Prev::FromComma || prev == Prev::DmlTarget;
-            if (m_d.schemaObjectsAsQuotedNames && tablePosition && !aliasFollows(last + 1)) {
-                m_out.append(prev == Prev::DmlTarget ? QStringLiteral(" AS ")
-                                                     : QStringLiteral(" "));
-                appendPart(parts[1]);
-            }
-            return last;
-        }
-        if (count == 3 && !m_d.schemaObject.isEmpty()) {
-            if (m_d.schemaObjectsAsQuotedNames)
-                appendPart(parts[1]);
-            else
-                m_tables.schemaObject.append(m_out, {first, second}, u'"');
-            m_out.append(u'.');
-            appendPart(parts[2]);
-            return last;
-        }
-    } else if (count == 2 && !m_d.sequenceNextValue.isEmpty()) {
-        const Kw kw = lastIsUnquoted ? keyword(parts[1]) : Kw::None;
+    partName(name.parts[1], second);
+    if (name.count == 3 && SqlHostCatalog::isPackage(first, second)) {
+        partName(name.parts[2], m_parts[2]);
+        appendRoutine(first, second, m_parts[2], name.last);
+        return true;
+    }
+    if (name.count == 2 && !name.qualifier && SqlHostCatalog::isRoutine(first, second)) {
+        appendRoutine(first, QStringView(), second, name.last);
+        return true;
+    }
+    if (name.count == 3 && name.lastIsUnquoted) {
+        const Kw kw = keyword(name.parts[2]);
         if (kw == Kw::Nextval || kw == Kw::Currval) {
-            appendSequence(first, kw == Kw::Nextval);
-            return last;
-        }
-        const QString schema = SqlHostCatalog::packageSchema(first);
-        if (!schema.isEmpty() && !qualifier) {
-            partName(parts[1], second);
-            appendRoutine(schema, first, second, last);
-            return last;
+            appendSequence(first + u'.' + second, kw == Kw::Nextval);
+            return true;
         }
     }
-    for (int p = 0; p < count; ++p) {
-        if (p > 0)
-            m_out.append(u'.');
-        appendPart(parts[p]);
+    if (m_d.schemaObject.isEmpty())
+        return false;
+    if (name.count == 2) {
+        schemaObject(name, prev);
+        return true;
     }
-    return last;
+    if (name.count == 3) {
+        // SCHEMA.TABLE.COLUMN
+        if (m_d.schemaObjectsAsQuotedNames)
+            appendPart(name.parts[1]);
+        else
+            m_tables.schemaObject.append(m_out, {first, second}, u'"');
+        m_out.append(u'.');
+        appendPart(name.parts[2]);
+        return true;
+    }
+    return false;
+}
+
+void SqlStatementTranslator::schemaObject(const DottedName& name, Prev prev) {
+    if (name.qualifier && m_d.schemaObjectsAsQuotedNames) {
+        // SCHEMA.TABLE.*: the table's columns, by the name the table goes by in the statement.
+        appendPart(name.parts[1]);
+        return;
+    }
+    m_tables.schemaObject.append(m_out, {m_parts[0], m_parts[1]}, u'"');
+    const bool tablePosition = prev == Prev::From || prev == Prev::Join ||
+                               prev == Prev::FromComma || prev == Prev::DmlTarget;
+    if (m_d.schemaObjectsAsQuotedNames && tablePosition && !aliasFollows(name.last + 1)) {
+        m_out.append(prev == Prev::DmlTarget ? QStringLiteral(" AS ") : QStringLiteral(" "));
+        appendPart(name.parts[1]);
+    }
+}
+
+bool SqlStatementTranslator::sequenceOrPackageMember(const DottedName& name) {
+    const QString& first = m_parts[0];
+    const Kw kw = name.lastIsUnquoted ? keyword(name.parts[1]) : Kw::None;
+    if (kw == Kw::Nextval || kw == Kw::Currval) {
+        appendSequence(first, kw == Kw::Nextval);
+        return true;
+    }
+    const QString schema = SqlHostCatalog::packageSchema(first);
+    if (!schema.isEmpty() && !name.qualifier) {
+        partName(name.parts[1], m_parts[1]);
+        appendRoutine(schema, first, m_parts[1], name.last);
+        return true;
+    }
+    return false;
 }
 
 int SqlStatementTranslator::emitToken(int i) {

@@ -103,8 +103,28 @@ private:
     void appendMarker(int index);
     bool aliasFollows(int index);
     void endFromList();
+    // A name and its dotted parts (name, name.name, name.name.name): token indices.
+    struct DottedName {
+        int parts[4] = {};
+        int count = 1;
+        int last = 0;
+        bool qualifier = false; // a "." follows the last part
+        bool lastIsUnquoted = false;
+    };
     // Handles the name starting at `index` (with its dotted parts); returns the last index used.
     int handleName(int index);
+    // A name of one part: a keyword (which may change what follows), a function or a plain name.
+    void singleName(int index, Prev prev);
+    // Writes the engine's word for the one at `index` when `table` has one.
+    bool renamed(const SqlWordTable& table, int index);
+    // Notes what keyword `kw` starts; true when it also wrote it.
+    bool noteKeyword(Kw kw, int index, Prev prev);
+    // A name of several parts written otherwise than as it stands (a host schema's object or
+    // routine, a sequence, a package member); false when it is written part by part.
+    bool dottedName(const DottedName& name, Prev prev);
+    bool hostSchemaName(const DottedName& name, Prev prev);
+    void schemaObject(const DottedName& name, Prev prev);
+    bool sequenceOrPackageMember(const DottedName& name);
     void appendRoutine(QStringView schema, QStringView package, QStringView member, int last);
     void appendSequence(QStringView name, bool next);
     // Writes token `index` (and the tokens a name takes with it) with the edits of the
