@@ -110,16 +110,16 @@ void hideDatabasePassword(int argc, char** argv) {
     }
 }
 
-} // namespace
+// What the command line asks of the host.
+struct HostOptions {
+    QString database;
+    QString module;
+    QString open; // modal, nonmodal, detail or none
+    QString screenshot;
+    HostMainWindow::Session session;
+};
 
-int main(int argc, char** argv) {
-    // A terminal command: no window, so no display needed.
-    if (norva::erp_standin::CepImportCommand::requested(argc, argv))
-        return norva::erp_standin::CepImportCommand::run(argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("norva-host"));
-    QApplication::setOrganizationName(QStringLiteral("Norva"));
-
+HostOptions parseCommandLine(QApplication& app) {
     QCommandLineParser cli;
     cli.setApplicationDescription(
         QStringLiteral("Norva ERP — host de demonstração do módulo de locais de entrega"));
@@ -163,54 +163,80 @@ int main(int argc, char** argv) {
     cli.addOptions({database, language, company, noInsert, noUpdate, noDelete, open, module,
                     screenshot, importCeps});
     cli.process(app);
-    hideDatabasePassword(argc, argv);
 
-    try {
-        HostDatabase db(cli.value(database));
-        db.prepare(QString());
-        db.applyHistoryRetention();
-        db.loadRolePassword();
-        ModuleLoader loader(cli.value(module));
-        loader.load();
+    HostOptions options;
+    options.database = cli.value(database);
+    options.module = cli.value(module);
+    options.open = cli.value(open);
+    options.screenshot = cli.value(screenshot);
+    options.session.language = cli.value(language).toInt();
+    options.session.company = cli.value(company).toInt();
+    options.session.noInsert = cli.isSet(noInsert);
+    options.session.noUpdate = cli.isSet(noUpdate);
+    options.session.noDelete = cli.isSet(noDelete);
+    return options;
+}
 
-        HostMainWindow::Session session;
-        session.language = cli.value(language).toInt();
-        session.company = cli.value(company).toInt();
-        session.noInsert = cli.isSet(noInsert);
-        session.noUpdate = cli.isSet(noUpdate);
-        session.noDelete = cli.isSet(noDelete);
-        HostMainWindow window(db, loader, session);
-        window.synchronize();
-        // Without a window manager (Xvfb) maximising does nothing: take the screen ourselves.
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            window.resize(screen->availableSize());
-        window.showMaximized();
-
-        const QString shotPath = cli.value(screenshot);
-        const QString mode = cli.value(open);
-        if (!shotPath.isEmpty()) {
-            QString waitFor;
-            if (mode == QLatin1String("modal") || mode == QLatin1String("nonmodal"))
-                waitFor = QStringLiteral("F_Local_Entrega");
-            else if (mode == QLatin1String("detail"))
-                waitFor = QStringLiteral("F_Local_Entrega_Detalhe");
-            scheduleScreenshot(&window, shotPath, waitFor, waitFor.isEmpty() ? 1500 : 30000);
-        }
-        if (mode == QLatin1String("modal"))
-            QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocations(true); });
-        else if (mode == QLatin1String("nonmodal"))
-            QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocations(false); });
+// Opens the delivery-locations screen as asked, and takes the picture once the screen it waits
+// for is shown.
+void scheduleStart(HostMainWindow& window, const HostOptions& options) {
+    const QString& mode = options.open;
+    if (!options.screenshot.isEmpty()) {
+        QString waitFor;
+        if (mode == QLatin1String("modal") || mode == QLatin1String("nonmodal"))
+            waitFor = QStringLiteral("F_Local_Entrega");
         else if (mode == QLatin1String("detail"))
-            QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocationDetail(); });
+            waitFor = QStringLiteral("F_Local_Entrega_Detalhe");
+        scheduleScreenshot(&window, options.screenshot, waitFor, waitFor.isEmpty() ? 1500 : 30000);
+    }
+    if (mode == QLatin1String("modal"))
+        QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocations(true); });
+    else if (mode == QLatin1String("nonmodal"))
+        QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocations(false); });
+    else if (mode == QLatin1String("detail"))
+        QTimer::singleShot(0, &window, [&window] { window.openDeliveryLocationDetail(); });
+}
 
-        const int rc = app.exec();
-        loader.unload();
-        if (!shotPath.isEmpty())
-            std::printf("%s\n", qPrintable(QFileInfo(shotPath).absoluteFilePath()));
-        return rc;
+int runHost(QApplication& app, const HostOptions& options) {
+    HostDatabase db(options.database);
+    db.prepare(QString());
+    db.applyHistoryRetention();
+    db.loadRolePassword();
+    ModuleLoader loader(options.module);
+    loader.load();
+
+    HostMainWindow window(db, loader, options.session);
+    window.synchronize();
+    // Without a window manager (Xvfb) maximising does nothing: take the screen ourselves.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window.resize(screen->availableSize());
+    window.showMaximized();
+    scheduleStart(window, options);
+
+    const int rc = app.exec();
+    loader.unload();
+    if (!options.screenshot.isEmpty())
+        std::printf("%s\n", qPrintable(QFileInfo(options.screenshot).absoluteFilePath()));
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A terminal command: no window, so no display needed.
+    if (norva::erp_standin::CepImportCommand::requested(argc, argv))
+        return norva::erp_standin::CepImportCommand::run(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("norva-host"));
+    QApplication::setOrganizationName(QStringLiteral("Norva"));
+
+    const HostOptions options = parseCommandLine(app);
+    hideDatabasePassword(argc, argv);
+    try {
+        return runHost(app, options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "norva-host: %s\n", e.what());
-        if (cli.value(screenshot).isEmpty())
+        if (options.screenshot.isEmpty())
             QMessageBox::critical(nullptr, QStringLiteral("Norva ERP"),
                                   QString::fromUtf8(e.what()));
         return 1;
