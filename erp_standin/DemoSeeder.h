@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class HostDatabase;
 
@@ -21,6 +23,14 @@ public:
 
 private:
     QString file(const QString& name) const;
+    void seedCompanies();
+    // The municipalities; gives their IBGE codes.
+    QSet<QString> seedCities();
+    void seedPostalCodes();
+    // Locations whose city is not among `cities` are stored without one.
+    void seedLocations(const QSet<QString>& cities);
+    // The location's message: its contact and telephone, on lines of their own; null when none.
+    static QVariant contactMessage(const QString& contact, const QString& phone);
 
     HostDatabase& m_db;
     QString m_directory;
