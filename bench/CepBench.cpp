@@ -26,6 +26,9 @@
 #include <memory>
 #include <sqlite3.h>
 
+using norva::erp_standin::HostDatabase;
+using norva::erp_standin::ModuleLoader;
+
 namespace {
 
 struct Row {

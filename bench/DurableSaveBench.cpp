@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+using norva::erp_standin::HostDatabase;
+
 namespace {
 
 constexpr int kSaves = 40;

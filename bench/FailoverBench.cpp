@@ -27,6 +27,9 @@
 #include <libpq-fe.h>
 #include <stdexcept>
 
+using norva::erp_standin::HostDatabase;
+using norva::erp_standin::ModuleLoader;
+
 namespace {
 
 const QString kScript = QStringLiteral(NORVA_SCRIPTS_DIR "/pg_standby_cluster.sh");

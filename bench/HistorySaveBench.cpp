@@ -22,6 +22,9 @@
 #include <functional>
 #include <memory>
 
+using norva::erp_standin::HostDatabase;
+using norva::erp_standin::ModuleLoader;
+
 namespace {
 
 constexpr int kSaves = 15;

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+using norva::erp_standin::HostDatabase;
+using norva::erp_standin::ModuleLoader;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;

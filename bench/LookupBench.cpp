@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+using norva::erp_standin::HostDatabase;
+
 namespace {
 
 using namespace norva::lookup;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <stdexcept>
 
+using norva::erp_standin::HostDatabase;
+
 // The host's connection to the PostgreSQL server in NORVA_TEST_PG (scripts/bench.sh starts a
 // throwaway one), with the host schema created as the host creates it on first use, so that a
 // benchmark runs on a fresh cluster as the module runs on a real one.

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <memory>
 
+using norva::erp_standin::HostDatabase;
+using norva::erp_standin::ModuleLoader;
+
 namespace {
 
 // A seeded host database whose delivery locations are `rows` rows on real cities.

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <unistd.h>
 
+using norva::erp_standin::HostDatabase;
+
 namespace norva::erp_standin {
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <stdexcept>
 
+namespace norva::erp_standin {
+
 QString DemoSeeder::file(const QString& name) const {
     if (!m_directory.isEmpty())
         return m_directory + QLatin1Char('/') + name;
@@ -148,3 +150,5 @@ QVariant DemoSeeder::contactMessage(const QString& contact, const QString& phone
                    QStringLiteral("Telefone: ") + phone;
     return message.isEmpty() ? QVariant() : QVariant(message);
 }
+
+} // namespace norva::erp_standin

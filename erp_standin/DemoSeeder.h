@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace norva::erp_standin {
+
 class HostDatabase;
 
 // Fills an empty host database with a demo company: the Brazilian municipalities, some real
@@ -35,3 +37,5 @@ private:
     HostDatabase& m_db;
     QString m_directory;
 };
+
+} // namespace norva::erp_standin

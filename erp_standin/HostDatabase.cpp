@@ -21,6 +21,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+namespace norva::erp_standin {
+
 namespace {
 
 [[noreturn]] void fail(const QString& text) {
@@ -252,3 +254,5 @@ void HostDatabase::setCompany(int company) {
     m_sessionCompany = company;
     exec(QStringLiteral("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"), {double(company)});
 }
+
+} // namespace norva::erp_standin

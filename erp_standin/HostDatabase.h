@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+namespace norva::erp_standin {
+
 // The ERP's own database connection: opened by the host, with the host schema created on first
 // use (and a demo company seeded), published under a handle that the module adopts. When the
 // server drops the connection, the next statement of the host or of the module opens it again
@@ -66,3 +68,5 @@ private:
     QString m_sessionUser;
     int m_sessionCompany = 0;
 };
+
+} // namespace norva::erp_standin

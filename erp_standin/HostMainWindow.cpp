@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace norva::erp_standin {
+
 HostMainWindow::HostMainWindow(HostDatabase& db, ModuleLoader& module, Session session,
                                QWidget* parent)
     : QMainWindow(parent)
@@ -178,3 +180,5 @@ void HostMainWindow::refreshStatus() {
                                                 : rights.join(QStringLiteral(", ")),
                                QString::fromUtf8(languages[qBound(1, m_session.language, 3) - 1])));
 }
+
+} // namespace norva::erp_standin

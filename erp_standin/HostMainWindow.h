@@ -2,9 +2,12 @@
 
 #include <QMainWindow>
 
+class QLabel;
+
+namespace norva::erp_standin {
+
 class HostDatabase;
 class ModuleLoader;
-class QLabel;
 
 // The ERP's main window as far as the module is concerned: it opens the delivery-locations
 // screen and sets the session's language and the demo user's rights.
@@ -42,3 +45,5 @@ private:
     Session m_session;
     QLabel* m_status = nullptr;
 };
+
+} // namespace norva::erp_standin

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+namespace norva::erp_standin {
+
 ModuleLoader::ModuleLoader(const QString& path)
     : m_lib(path) {}
 
@@ -61,3 +63,5 @@ void ModuleLoader::unload() {
     }
     m_lib.unload();
 }
+
+} // namespace norva::erp_standin

@@ -5,6 +5,8 @@
 #include <QLibrary>
 #include <QString>
 
+namespace norva::erp_standin {
+
 // Loads the delivery-locations module and calls its entry points, as the ERP does.
 class ModuleLoader {
 public:
@@ -28,3 +30,5 @@ private:
     LibExitFn m_exit = nullptr;
     bool m_exited = false;
 };
+
+} // namespace norva::erp_standin

@@ -17,6 +17,10 @@
 #include <cstdio>
 #include <cstring>
 
+using norva::erp_standin::HostDatabase;
+using norva::erp_standin::HostMainWindow;
+using norva::erp_standin::ModuleLoader;
+
 namespace {
 
 // What the user would see: the screen's contents where the platform has them (Xvfb), else every

@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+using norva::erp_standin::HostDatabase;
+
 namespace {
 
 constexpr int kSmall = 1000;

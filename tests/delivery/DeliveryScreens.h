@@ -16,6 +16,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using norva::erp_standin::ModuleLoader;
+
 // The real module loaded into this process as the host loads it, synchronised with a seeded
 // host database on one engine, and its delivery-locations list open (non-modal), driven through
 // its controls.

@@ -10,6 +10,8 @@
 #include <QSysInfo>
 #include <QUrl>
 
+using norva::erp_standin::HostDatabase;
+
 // The change history of delivery locations: kept by the database for every client, shown from
 // the detail screen and, for deleted locations, from the list.
 namespace {

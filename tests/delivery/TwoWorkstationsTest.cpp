@@ -9,6 +9,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+using norva::erp_standin::HostDatabase;
+using norva::erp_standin::ModuleLoader;
+
 // Two workstations on one database: this process is the first; the second is this same test
 // program started again as a separate process (the test SecondWorkstation below), with its own
 // host connection and its own copy of the module, on the same database.

@@ -21,6 +21,9 @@
 #include <cstdlib>
 #include <thread>
 
+using norva::erp_standin::HostDatabase;
+using norva::erp_standin::ModuleLoader;
+
 using namespace norva::durabilitytest;
 using norva::platform::ui::MessageResult;
 

@@ -32,6 +32,8 @@
 #include <signal.h>
 #include <thread>
 
+using norva::erp_standin::HostDatabase;
+
 namespace norva::durabilitytest {
 namespace {
 

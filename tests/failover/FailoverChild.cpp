@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <cstdio>
 
+using norva::erp_standin::HostDatabase;
+using norva::erp_standin::ModuleLoader;
+
 namespace {
 
 using norva::platform::ui::MessageResult;

@@ -11,6 +11,9 @@
 #include <QSqlQuery>
 #include <QThread>
 
+using norva::erp_standin::HostDatabase;
+using norva::erp_standin::ModuleLoader;
+
 namespace {
 
 using norva::failovertest::ScriptedServers;

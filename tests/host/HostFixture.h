@@ -19,6 +19,8 @@
 #include <QVariant>
 #include <memory>
 
+using norva::erp_standin::HostDatabase;
+
 // A seeded host database as the host program opens it, on one engine: a fresh copy of the
 // seeded template (an SQLite file, or a database on the PostgreSQL test server) opened by the
 // host's own HostDatabase. Statements given to it are Oracle's, as the module writes them, and

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using norva::erp_standin::ModuleLoader;
+
 namespace {
 
 const QString kModule = QStringLiteral(NORVA_MODULE_PATH);

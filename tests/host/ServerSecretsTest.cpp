@@ -21,6 +21,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using norva::erp_standin::HostDatabase;
+using norva::erp_standin::HostMainWindow;
+using norva::erp_standin::ModuleLoader;
+
 using norva::platform::db::ConnectionString;
 using norva::platform::db::Database;
 using norva::platform::db::HostHandle;

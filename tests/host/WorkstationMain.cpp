@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <exception>
 
+using norva::erp_standin::HostDatabase;
+
 namespace {
 
 void waitForGo(QTextStream& out, QTextStream& in) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <unistd.h>
 
+using norva::erp_standin::HostDatabase;
+
 using norva::testsupport::TestEngine;
 
 namespace {

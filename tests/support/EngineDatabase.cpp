@@ -25,6 +25,8 @@
 #include <QUrl>
 #include <QUuid>
 
+using norva::erp_standin::HostDatabase;
+
 namespace norva::testsupport {
 
 namespace {

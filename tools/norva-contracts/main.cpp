@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <exception>
 
+using norva::erp_standin::ModuleLoader;
+
 using namespace norva::platform::soap;
 
 namespace {
