@@ -770,6 +770,17 @@ def emit_registration_source(unit, q, out):
     w(f"namespace norva::services::{ident(unit.name)} {{\n")
     w("namespace typeinfo {")
     w(f"constinit const char unitName[] = {cpp_string(unit.name)};")
+    emit_type_infos(unit, q, out)
+    emit_interface_infos(unit, q, out)
+    w("} // namespace typeinfo\n")
+    steps = registration_steps(unit, q)
+    emit_step_table(steps, out)
+    emit_register_function(unit, q, steps, out)
+
+
+def emit_type_infos(unit, q, out):
+    """The TypeInfo of each enumeration, alias and list of the unit."""
+    w = out.append
     for t in unit.types:
         if t.kind == "enum":
             # An enumeration whose values are not known has none: its values travel as text.
@@ -795,6 +806,11 @@ def emit_registration_source(unit, q, out):
             w(f"constinit const ::norva::platform::soap::TypeInfo {ident(t.name)}{{"
               f"{cpp_string(t.name)}, unitName, "
               f"::norva::platform::soap::TypeKind::List, nullptr, {item}}};")
+
+
+def emit_interface_infos(unit, q, out):
+    """The InterfaceInfo of each interface, with its operations and their parameters."""
+    w = out.append
     for intf in unit.interfaces:
         iname = ident(intf.name)
         for i, op in enumerate(intf.operations):
@@ -818,7 +834,10 @@ def emit_registration_source(unit, q, out):
           f"{cpp_string(intf.name)}, unitName, QUuid({', '.join(parts)}), "
           + (f"{iname}_operations, {len(intf.operations)}}};" if intf.operations
              else "nullptr, 0};"))
-    w("} // namespace typeinfo\n")
+
+
+def registration_steps(unit, q):
+    """The registry calls a unit makes at load, in order, as rows of the steps table."""
     steps = []
     for intf in unit.interfaces:
         if intf.entries:
@@ -848,6 +867,12 @@ def emit_registration_source(unit, q, out):
                     option = u16('[ArrayItemName="' + item + '"]')
                     steps.append(f"{{Step::MemberOption, &{q.info(t.name)}, 0, {u16(m.name)}, "
                                  f"{option}, nullptr, 0}}")
+    return steps
+
+
+def emit_step_table(steps, out):
+    """The steps as constant data, read by a loop in Register()."""
+    w = out.append
     if steps:
         w("namespace {\n")
         w("enum class Step : unsigned char { Method, Param, Info, Class, MemberOption };\n")
@@ -871,6 +896,12 @@ def emit_registration_source(unit, q, out):
         w("};\n")
         w("} // namespace\n")
 
+
+
+def emit_register_function(unit, q, steps, out):
+    """Register(): the interfaces' own calls, then the loop over the steps table."""
+    w = out.append
+    ns_index = {alias: i for i, alias in enumerate(unit.ns_order)}
     w("void Register() {")
     w("    using namespace ::norva::platform::soap;")
     if unit.interfaces or steps:
