@@ -34,6 +34,32 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Imprime->setNavyBold();
     ToolBar1->addControl(B_Imprime);
 
+    createQuery();
+    auto* layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createGrid(layout);
+    createFooter(layout);
+
+    Relatorio = new norva::framework::RelatorioInconsistencia(Q_Inconsistencia, this);
+    Relatorio->beforePrint = [this] { RelatorioBeforePrint(Relatorio); };
+
+    platform::ui::connect(B_Imprime, &QToolButton::clicked, this,
+                          [this] { B_ImprimeClick(B_Imprime); });
+
+    retranslateUi();
+    // The list is opened with the form.
+    Q_Inconsistencia->open();
+    refresh();
+}
+
+QFont TF_ProcessarContabilizacaoInconsistencia::gridFont() {
+    QFont font = Fonts::msSansSerif();
+    font.setPixelSize(12);
+    return font;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::createQuery() {
     Q_Inconsistencia = new platform::db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
@@ -52,10 +78,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                                              {QStringLiteral("DESCRICAO"), QString()}},
                                             this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
+}
 
-    auto* layout = new QVBoxLayout(clientArea());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+void TF_ProcessarContabilizacaoInconsistencia::createGrid(QVBoxLayout* layout) {
     cxGrid1 = new QTableView(clientArea());
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setModel(DS_Inconsistencia);
@@ -71,11 +96,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     const int widths[] = {70, 80, 80, 70, 110};
     for (int c = 0; c < 5; ++c)
         cxGrid1->setColumnWidth(c, widths[c]);
-    QFont gridFont = Fonts::msSansSerif();
-    gridFont.setPixelSize(12);
-    cxGrid1->setFont(gridFont);
+    cxGrid1->setFont(gridFont());
     layout->addWidget(cxGrid1, 1);
+}
 
+// The total under the company column, as a grid footer summary.
+void TF_ProcessarContabilizacaoInconsistencia::createFooter(QVBoxLayout* layout) {
     auto* footer = new QWidget(clientArea());
     footer->setObjectName(QStringLiteral("cxGrid1Footer"));
     footer->setFixedHeight(22);
@@ -86,7 +112,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     FooterTotal = new QLabel(footer);
     FooterTotal->setObjectName(QStringLiteral("FooterTotal"));
     FooterTotal->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
-    QFont footerFont = gridFont;
+    QFont footerFont = gridFont();
     footerFont.setBold(true);
     FooterTotal->setFont(footerFont);
     QPalette lp = FooterTotal->palette();
@@ -97,17 +123,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                      [this] { placeFooter(); });
     QObject::connect(cxGrid1->horizontalHeader(), &QHeaderView::geometriesChanged, this,
                      [this] { placeFooter(); });
-
-    Relatorio = new norva::framework::RelatorioInconsistencia(Q_Inconsistencia, this);
-    Relatorio->beforePrint = [this] { RelatorioBeforePrint(Relatorio); };
-
-    platform::ui::connect(B_Imprime, &QToolButton::clicked, this,
-                          [this] { B_ImprimeClick(B_Imprime); });
-
-    retranslateUi();
-    // The list is opened with the form.
-    Q_Inconsistencia->open();
-    refresh();
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::retranslateUi() {

@@ -2,8 +2,10 @@
 
 #include "framework/TF_Single_Form5.h"
 
+class QFont;
 class QLabel;
 class QTableView;
+class QVBoxLayout;
 
 namespace norva::platform::db {
 class Query;
@@ -57,6 +59,10 @@ protected:
 private:
     void retranslateUi();
     void showTotal();
+    void createQuery();
+    void createGrid(QVBoxLayout* layout);
+    void createFooter(QVBoxLayout* layout);
+    static QFont gridFont();
     void placeFooter();
 
     int m_total = 0;
