@@ -40,6 +40,13 @@ function(norva_add_library name type)
     else()
         target_link_libraries(${name} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
     endif()
+    # The target graph as declared, for the check that the README's layer list says the same.
+    cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}
+        OUTPUT_VARIABLE folder)
+    list(JOIN L_PUBLIC "," public_links)
+    list(JOIN L_PRIVATE "," private_links)
+    set_property(GLOBAL APPEND PROPERTY NORVA_LIBRARIES
+        "${name} ${folder} ${public_links},${private_links}")
     if(L_TEXTS)
         set(texts)
         foreach(file IN LISTS L_SOURCES L_HEADERS)
@@ -63,6 +70,14 @@ function(norva_add_platform_part part)
     # objects: those reach the layers above once, through the run time.
     add_library(platform_${part} INTERFACE)
     target_link_libraries(platform_${part} INTERFACE norva_platform platform_${part}_obj)
+endfunction()
+
+# norva_write_layers(<file>): every library declared so far, one line each: its name, its folder
+# and what it links.
+function(norva_write_layers file)
+    get_property(libraries GLOBAL PROPERTY NORVA_LIBRARIES)
+    list(JOIN libraries "\n" text)
+    file(WRITE ${file} "${text}\n")
 endfunction()
 
 # norva_add_translations(<target> <catalogue> <ts file>...): compiles the catalogue's texts into
