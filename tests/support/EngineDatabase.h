@@ -86,13 +86,3 @@ private:
             GTEST_SKIP() << norvaWhy.toStdString();                                                \
         }                                                                                          \
     } while (false)
-
-// A test the engine cannot pass yet for a known, open reason outside the test (most often a
-// rule the statement translator lacks), named by `gap`. The test is skipped on that engine only,
-// under CI too, and says which gap; every such mark is found by this macro's name, and goes when
-// the gap is closed (NORVA_RUN_GAPS=1 runs the marked tests, to see which pass by now).
-#define NORVA_ENGINE_GAP(current, engine, gap)                                                     \
-    do {                                                                                           \
-        if ((current) == (engine) && qEnvironmentVariable("NORVA_RUN_GAPS") != QLatin1String("1")) \
-            GTEST_SKIP() << "lacuna conhecida neste banco: " << (gap);                             \
-    } while (false)
