@@ -1,5 +1,5 @@
 #include "tests/detail/DetailFixture.h"
-#include "tests/sqldialect/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "platform/sql/SqlError.h"
 

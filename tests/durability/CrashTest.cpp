@@ -12,8 +12,8 @@
 // PostgreSQL the server outlives the killed client: what is proved there is that a client killed
 // in the middle of a save leaves nothing of it committed, and nothing it reported lost.
 #include "tests/durability/CrashProtocol.h"
-#include "tests/sqldialect/QStringPrinter.h"
 #include "tests/support/EngineDatabase.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/TempDir.h"
 
 #include "erp_standin/HostDatabase.h"

@@ -1,5 +1,5 @@
 #include "tests/delivery/DeliveryScreens.h"
-#include "tests/sqldialect/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QAbstractButton>
 #include <QAction>

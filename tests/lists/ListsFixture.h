@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/host/HostFixture.h"
-#include "tests/sqldialect/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "platform/dataset/Database.h"
 #include "platform/dataset/Query.h"

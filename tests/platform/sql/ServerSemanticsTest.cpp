@@ -2,8 +2,8 @@
 // filter and lookup dialogs produce, run through the module's query on every engine. A new rule
 // is one row: the expression (or a whole statement) and the value the server gives, or the
 // construct the statement must be refused for.
-#include "tests/sqldialect/QStringPrinter.h"
 #include "tests/support/EngineDatabase.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "platform/dataset/Database.h"
 #include "platform/dataset/Query.h"

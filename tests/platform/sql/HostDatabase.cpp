@@ -1,4 +1,4 @@
-#include "tests/sqldialect/HostDatabase.h"
+#include "tests/platform/sql/HostDatabase.h"
 
 #include "erp_standin/schema/HostSchema.h"
 #include "platform/dataset/ConnectionFactory.h"

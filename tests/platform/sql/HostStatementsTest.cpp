@@ -1,7 +1,7 @@
 // Every statement the module writes out, and the ones users compose in the filter and lookup
 // dialogs, translated and run on a seeded host database.
 #include "erp_standin/schema/HostSchema.h"
-#include "tests/sqldialect/HostDatabase.h"
+#include "tests/platform/sql/HostDatabase.h"
 
 #include "platform/sql/SqlError.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/sqldialect/QStringPrinter.h"
 #include "tests/support/EngineDatabase.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/TempDir.h"
 
 #include <QSqlDatabase>

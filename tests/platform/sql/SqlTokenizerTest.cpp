@@ -1,6 +1,6 @@
 #include "platform/sql/SqlTokenizer.h"
 #include "platform/sql/SqlParams.h"
-#include "tests/sqldialect/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

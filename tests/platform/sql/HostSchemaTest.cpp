@@ -1,6 +1,6 @@
 #include "erp_standin/schema/HostSchema.h"
 #include "erp_standin/schema/HostSchemaDdl.h"
-#include "tests/sqldialect/HostDatabase.h"
+#include "tests/platform/sql/HostDatabase.h"
 #include "tests/support/TempDir.h"
 
 #include "platform/sql/SqlError.h"

@@ -3,7 +3,7 @@
 #include "platform/engines/sqlite/SqliteDialect.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlTranslator.h"
-#include "tests/sqldialect/QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
