@@ -30,7 +30,10 @@ protected:
         DeliveryScreens::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        host->db->setUserRights(QStringLiteral("ana"), false, false, false);
+        // The host keeps the session's user in capitals, as Oracle names users, and looks the
+        // rights up under that name: rights given to "ana" would leave her none, and the detail
+        // screen of a change would open read-only.
+        host->db->setUserRights(QStringLiteral("ANA"), false, false, false);
         host->db->setSessionUser(QStringLiteral("ana"));
         host->db->setWorkstation(QStringLiteral("CAIXA-01"));
     }
@@ -106,10 +109,6 @@ NORVA_ON_EVERY_ENGINE(Historico);
 // Through the screens: a new default (the old default's change recorded too), a change of two
 // columns, a delete; each with who, where and which login, and only the columns that changed.
 TEST_P(Historico, ScreensLeaveInsertChangeDefaultMoveAndDelete) {
-    // Known gap: since the save asks its questions before its transaction, changing the location
-    // just saved as the new default leaves the detail screen open in this run; to be found before
-    // this test runs again.
-    GTEST_SKIP() << "known gap: change of the new default through the screen";
     const int matriz = chave(kMatriz);
     const int antes = linhas();
     {
