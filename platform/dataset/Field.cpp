@@ -52,6 +52,9 @@ QDateTime parseDateTime(const QString& text) {
 
 // Text an engine stores as it is: no NUL (PostgreSQL cuts the text there, a C string ends there)
 // and no half of a surrogate pair (it has no UTF-8 form; it would be written as something else).
+// Except U+DC80 to U+DCFF alone: the form in which the SQLite cursor keeps a stored byte that is
+// not UTF-8, written back as that byte, so the part of a text the user did not touch stays as it
+// was.
 bool storableText(const QString& s) {
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
@@ -61,7 +64,7 @@ bool storableText(const QString& s) {
             ++i;
             continue;
         }
-        if (c.isSurrogate())
+        if (c.isSurrogate() && (c.unicode() < 0xDC80 || c.unicode() > 0xDCFF))
             return false;
     }
     return true;

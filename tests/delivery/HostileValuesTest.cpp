@@ -140,4 +140,63 @@ TEST_P(HostileValues, EachEditStoresWhatItShowsOrRefusesInPortugueseChangingNoth
     }
 }
 
+// Text another program stored in the SQLite file that is not UTF-8: saving the row after changing
+// another field leaves those bytes exactly as they were, including in the first edit, which the
+// focus enters and leaves.
+class BytesFromAnotherProgramOnSqlite : public DeliveryScreens {
+public:
+    BytesFromAnotherProgramOnSqlite()
+        : DeliveryScreens(false) {}
+};
+INSTANTIATE_TEST_SUITE_P(SqliteOnly, BytesFromAnotherProgramOnSqlite,
+                         ::testing::Values(norva::testsupport::TestEngine::SQLite),
+                         norva::testsupport::engineName);
+
+TEST_P(BytesFromAnotherProgramOnSqlite, UntouchedColumnsKeepTheirBytesThroughTheDetailScreen) {
+    const QString key =
+        scalar(QStringLiteral("SELECT MIN(SEQUENCIAL_LOCAL_ENTREGA) FROM NORVA_MAT.LOCAL_ENTREGA"))
+            .toString();
+    // "Depósito Jundiaí" and a message as a Latin-1 program writes them.
+    ASSERT_TRUE(host->execNative(
+        QStringLiteral("UPDATE \"NORVA_MAT.LOCAL_ENTREGA\" SET DESCRICAO_LOCAL = "
+                       "CAST(X'446570F37369746F204A756E646961ED' AS TEXT), MENSAGEM = "
+                       "CAST(X'456E7472656761206170F373203868' AS TEXT) WHERE "
+                       "SEQUENCIAL_LOCAL_ENTREGA = %1")
+            .arg(key)))
+        << host->lastError.toStdString();
+    const QString bytes =
+        QStringLiteral("SELECT hex(DESCRICAO_LOCAL) || '/' || typeof(DESCRICAO_LOCAL) "
+                       "|| '/' || hex(MENSAGEM) FROM \"NORVA_MAT.LOCAL_ENTREGA\" "
+                       "WHERE SEQUENCIAL_LOCAL_ENTREGA = %1")
+            .arg(key);
+    const QString before = host->scalarNative(bytes).toString();
+    ASSERT_EQ(before, QStringLiteral("446570F37369746F204A756E646961ED/text/"
+                                     "456E7472656761206170F373203868"));
+    openList();
+    bool found = false;
+    for (int row = 0; !found && query->moveTo(row); ++row)
+        found = query->fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asString() == key;
+    ASSERT_TRUE(found);
+    Recorder messages;
+    bool stayedOpen = true;
+    detail("B_Altera", [&](QWidget* d) {
+        QWidget* first = child<QWidget>(d, "DBEdit1");
+        first->setFocus(Qt::TabFocusReason);
+        leaveControl(first);
+        type(d, "DBEdit3", QStringLiteral("Vila Arens"));
+        click(d, "B_Grava");
+        stayedOpen = d->isVisible();
+        if (stayedOpen)
+            click(d, "B_Sair");
+    });
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(host->scalarNative(bytes).toString(), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BAIRRO FROM NORVA_MAT.LOCAL_ENTREGA WHERE "
+                                    "SEQUENCIAL_LOCAL_ENTREGA = %1")
+                         .arg(key))
+                  .toString(),
+              QStringLiteral("Vila Arens"));
+}
+
 } // namespace

@@ -30,6 +30,99 @@ QDateTime parseDateTime(const char* text, int size) {
     return dt;
 }
 
+// Text another program stored may not be UTF-8, and the update statements write every column:
+// decoded with replacement characters, a column the user never touched would be saved changed.
+// So each byte that begins no valid sequence becomes the lone surrogate U+DC00 + byte (0x80 to
+// 0xFF, as in Python's "surrogateescape"): the text shows a mark where the byte is, and
+// bindValue() writes an escape back as its byte. A leading byte order mark is kept the same way
+// (QString::fromUtf8 drops it).
+constexpr char16_t kByteEscape = 0xDC00;
+
+bool isByteEscape(char16_t c) {
+    return c >= kByteEscape + 0x80 && c <= kByteEscape + 0xFF;
+}
+
+bool decodesAsStored(const char* p, int n) {
+    return QByteArrayView(p, n).isValidUtf8() &&
+           !(n >= 3 && p[0] == '\xEF' && p[1] == '\xBB' && p[2] == '\xBF');
+}
+
+Q_NEVER_INLINE QString decodeKeepingBytes(const char* text, int n) {
+    const auto* s = reinterpret_cast<const uchar*>(text);
+    QString out;
+    out.reserve(n);
+    for (int i = 0; i < n;) {
+        const uchar b = s[i];
+        int length = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (b < 0x80) {
+            length = 1;
+            code = b;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            code = b & 0x1F;
+            least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            code = b & 0x0F;
+            least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            code = b & 0x07;
+            least = 0x10000;
+        }
+        bool valid = length > 0 && i + length <= n;
+        for (int k = 1; valid && k < length; ++k) {
+            valid = (s[i + k] & 0xC0) == 0x80;
+            code = (code << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, encoded surrogates and code points past U+10FFFF are not UTF-8.
+        valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (!valid) {
+            out.append(QChar(char16_t(kByteEscape + b)));
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            out.append(QChar(QChar::highSurrogate(code)));
+            out.append(QChar(QChar::lowSurrogate(code)));
+        } else {
+            out.append(QChar(char16_t(code)));
+        }
+        i += length;
+    }
+    return out;
+}
+
+QString decodeText(const char* p, int n) {
+    if (Q_LIKELY(decodesAsStored(p, n)))
+        return QString::fromUtf8(p, n);
+    return decodeKeepingBytes(p, n);
+}
+
+// The bytes a text is stored as: UTF-8, with the escapes of decodeKeepingBytes() as their bytes.
+QByteArray storedBytes(const QString& text) {
+    const auto* u = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    QByteArray out;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const bool paired = i > 0 && QChar::isHighSurrogate(u[i - 1]);
+        if (!isByteEscape(u[i]) || paired)
+            continue;
+        if (out.isNull())
+            out.reserve(n * 3);
+        out += QStringView(text).mid(run, i - run).toUtf8();
+        out += char(u[i] - kByteEscape);
+        run = i + 1;
+    }
+    if (out.isNull())
+        return text.toUtf8();
+    out += QStringView(text).mid(run).toUtf8();
+    return out;
+}
+
 // Blobs, dates and text met for the first time or not plain ASCII: values that need a buffer of
 // their own anyway, kept out of the path every column of every row takes.
 Q_NEVER_INLINE void readNewBuffer(sqlite3_value* value, FieldClass cls, QVariant& slot) {
@@ -51,7 +144,7 @@ Q_NEVER_INLINE void readNewBuffer(sqlite3_value* value, FieldClass cls, QVariant
     if (cls == FieldClass::Blob)
         slot = QVariant(QByteArray(p, n));
     else
-        slot = QVariant(QString::fromUtf8(p, n));
+        slot = QVariant(decodeText(p, n));
 }
 
 // What a numeric value of the engine becomes in a column of class `cls`: an integer column keeps
@@ -257,7 +350,7 @@ void SqliteCursor::bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Q
             break;
         }
         default: {
-            const QByteArray t = value.toString().toUtf8();
+            const QByteArray t = storedBytes(value.toString());
             rc = sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()),
                                      SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
@@ -299,8 +392,8 @@ bool SqliteCursor::fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch
     if (!step())
         return false;
     // Numbers and text go from the engine straight into the packed row, as fetch() would read
-    // them; dates, blobs and text that is not plain ASCII take fetch()'s own path through a
-    // variant, so both give the same values.
+    // them; dates, blobs and text whose bytes UTF-8 decoding would change take fetch()'s own path
+    // through a variant, so both give the same values.
     if (scratch.isEmpty())
         scratch.resize(1);
     PackedRow::Writer w(out, m_columns);
@@ -316,7 +409,9 @@ bool SqliteCursor::fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch
                 w.integer(n.i);
             else
                 w.real(n.d);
-        } else if (type == SQLITE_TEXT && cls != FieldClass::DateTime && cls != FieldClass::Blob) {
+        } else if (type == SQLITE_TEXT && cls != FieldClass::DateTime && cls != FieldClass::Blob &&
+                   decodesAsStored(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                   sqlite3_value_bytes(value))) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
             w.utf8(p, sqlite3_value_bytes(value));
         } else {

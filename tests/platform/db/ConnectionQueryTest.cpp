@@ -4,6 +4,8 @@
 #include "platform/dataset/Database.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/HostHandle.h"
+#include "platform/dataset/Query.h"
+#include "platform/dataset/UpdateSql.h"
 #include "platform/sql/SqlError.h"
 
 #include <QFile>
@@ -431,6 +433,88 @@ TEST_F(SqliteDbTest, LockedDatabaseIsAClearErrorAndPasses) {
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 2);
+}
+
+// Another program may have stored text that is not UTF-8; the update statement writes every
+// column, so a column nobody changed must go back byte for byte, whichever way it was read.
+TEST_F(SqliteDbTest, StoredBytesThatAreNotUtf8GoBackAsTheyWereWhenTheColumnIsUnchanged) {
+    const struct {
+        const char* what;
+        const char* hex;
+        QString shown; // as the field holds it
+    } cases[] = {
+        {"Latin-1 byte", "436166E9", QStringLiteral("Caf") + QChar(0xDCE9)},
+        {"sequence cut short", "41E282", QStringLiteral("A") + QChar(0xDCE2) + QChar(0xDC82)},
+        {"overlong form", "C0AF", QString(QChar(0xDCC0)) + QChar(0xDCAF)},
+        {"encoded surrogate", "EDA080", QString(QChar(0xDCED)) + QChar(0xDCA0) + QChar(0xDC80)},
+        {"beyond U+10FFFF", "F4908080",
+         QString(QChar(0xDCF4)) + QChar(0xDC90) + QChar(0xDC80) + QChar(0xDC80)},
+        {"valid then invalid", "C3A3F09F9880FF",
+         QStringLiteral("ã") + QString::fromUcs4(U"\U0001F600", 1) + QChar(0xDCFF)},
+        {"byte order mark", "EFBBBF41", QString(QChar(0xFEFF)) + QStringLiteral("A")},
+        {"valid UTF-8", "53C3A36F", QStringLiteral("São")},
+    };
+    host->exec(QStringLiteral("CREATE TABLE X (ID INTEGER PRIMARY KEY, NOME VARCHAR2(40), "
+                              "OBS VARCHAR2(40))"));
+    int id = 0;
+    for (const auto& c : cases)
+        host->exec(QStringLiteral("INSERT INTO X VALUES (%1, CAST(X'%2' AS TEXT), 'antes')")
+                       .arg(++id)
+                       .arg(QLatin1String(c.hex)));
+    db.adoptHandle(host->handle());
+    UpdateSql update;
+    update.setModifySql({QStringLiteral("UPDATE X SET NOME = :NOME, OBS = :OBS"),
+                         QStringLiteral("WHERE ID = :OLD_ID")});
+    for (const bool readOnce : {false, true}) {
+        SCOPED_TRACE(readOnce ? "read-once" : "buffered");
+        Query read;
+        read.setDatabaseName(QStringLiteral("Data_Base"));
+        read.setUniDirectional(readOnce);
+        read.setSql({QStringLiteral("SELECT NOME FROM X ORDER BY ID")});
+        read.open();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_FALSE(read.eof());
+            EXPECT_EQ(read.field(0).asString(), c.shown);
+            read.next();
+        }
+    }
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT ID, NOME, OBS FROM X ORDER BY ID")});
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&update);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        q.edit();
+        q.fieldByName(QStringLiteral("OBS")).setAsString(QStringLiteral("depois"));
+        q.post();
+    }
+    db.startTransaction();
+    q.applyUpdates();
+    db.commit();
+    q.commitUpdates();
+    id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(host->rows(QStringLiteral("SELECT hex(NOME), typeof(NOME), OBS FROM X WHERE "
+                                            "ID = %1")
+                                 .arg(++id)),
+                  QStringLiteral("%1:text:depois").arg(QLatin1String(c.hex)));
+    }
+    // Changed by the user around the bytes it kept: what was typed is written, the rest as read.
+    q.first();
+    q.edit();
+    q.fieldByName(QStringLiteral("NOME"))
+        .setAsString(
+            q.fieldByName(QStringLiteral("NOME")).asString().replace(QLatin1Char('C'), u'K'));
+    q.post();
+    db.startTransaction();
+    q.applyUpdates();
+    db.commit();
+    q.commitUpdates();
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT hex(NOME) FROM X WHERE ID = 1")).toString(),
+              QStringLiteral("4B6166E9"));
 }
 
 TEST_P(DbTest, TransactionsCommitAndRollBack) {
