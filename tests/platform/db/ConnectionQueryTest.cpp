@@ -3,9 +3,8 @@
 
 #include "platform/dataset/Database.h"
 #include "platform/dataset/Query.h"
-#include "platform/db/HostHandle.h"
-#include "platform/dataset/Query.h"
 #include "platform/dataset/UpdateSql.h"
+#include "platform/db/HostHandle.h"
 #include "platform/sql/SqlError.h"
 
 #include <QFile>
