@@ -44,7 +44,9 @@ void run(QSqlDatabase db, const QString& sql) {
                      qPrintable(q.lastError().text()));
 }
 
-// Switches the history triggers off and on again.
+// Switches the history triggers off and on again. On SQLite they are dropped and created again
+// from their own text, so each switch happens only when the state changes: a second CREATE or
+// DROP is an error that would only clutter the output.
 class Triggers {
 public:
     explicit Triggers(HostDatabase& host)
@@ -59,6 +61,9 @@ public:
             m_ddl.append({q.value(0).toString(), q.value(1).toString()});
     }
     void set(bool on) {
+        if (on == m_on)
+            return;
+        m_on = on;
         if (!m_sqlite) {
             run(m_db, QStringLiteral("ALTER TABLE norva_mat.local_entrega %1 TRIGGER "
                                      "local_entrega_historico")
@@ -73,6 +78,7 @@ public:
 private:
     QSqlDatabase m_db;
     bool m_sqlite;
+    bool m_on = true; // the schema creates them
     QList<std::pair<QString, QString>> m_ddl;
 };
 
@@ -142,6 +148,17 @@ Result measure(ModuleLoader& module, HostDatabase& host) {
     }
     triggers.set(true);
     list->close();
+    // A save that never reached the database would time nothing but the screen.
+    const bool sqlite = host.connection().driverName() == QLatin1String("QSQLITE");
+    QSqlQuery saved(host.connection());
+    saved.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BAIRRO = ?")
+                      .arg(sqlite ? QStringLiteral("\"NORVA_MAT.LOCAL_ENTREGA\"")
+                                  : QStringLiteral("norva_mat.local_entrega")));
+    saved.addBindValue(QStringLiteral("Bairro %1").arg(serial));
+    if (!saved.exec() || !saved.next() || saved.value(0).toInt() != 1) {
+        std::fprintf(stderr, "bench_history_save: the last save is not in the database\n");
+        return {};
+    }
     return {median(with) * 1e3, median(without) * 1e3, median(ratios)};
 }
 
@@ -162,10 +179,15 @@ int main(int argc, char** argv) {
     // A user with every right: a session without one may do nothing.
     sqliteHost->setUserRights(QStringLiteral("DEMO"), false, false, false);
     sqliteHost->setSessionUser(QStringLiteral("DEMO"));
+    int status = 0;
     const Result r = measure(module, *sqliteHost);
-    std::printf("figure save_with_history_ms %.2f ms\n", r.with);
-    std::printf("figure save_without_history_ms %.2f ms\n", r.without);
-    std::printf("ratio save_with_history_vs_without %.3f\n", r.ratio);
+    if (r.ratio > 0) {
+        std::printf("figure save_with_history_ms %.2f ms\n", r.with);
+        std::printf("figure save_without_history_ms %.2f ms\n", r.without);
+        std::printf("ratio save_with_history_vs_without %.3f\n", r.ratio);
+    } else {
+        status = 1;
+    }
 
     const QString server = qEnvironmentVariable("NORVA_TEST_PG");
     const QString name = QStringLiteral("norva_bench_history_%1").arg(app.applicationPid());
@@ -189,9 +211,13 @@ int main(int argc, char** argv) {
         pgHost->setUserRights(QStringLiteral("DEMO"), false, false, false);
         pgHost->setSessionUser(QStringLiteral("DEMO"));
         const Result p = measure(module, *pgHost);
-        std::printf("figure save_with_history_pg_ms %.2f ms\n", p.with);
-        std::printf("figure save_without_history_pg_ms %.2f ms\n", p.without);
-        std::printf("ratio save_with_history_vs_without_pg %.3f\n", p.ratio);
+        if (p.ratio > 0) {
+            std::printf("figure save_with_history_pg_ms %.2f ms\n", p.with);
+            std::printf("figure save_without_history_pg_ms %.2f ms\n", p.without);
+            std::printf("ratio save_with_history_vs_without_pg %.3f\n", p.ratio);
+        } else {
+            status = 1;
+        }
     }
     module.unload();
     pgHost.reset();
@@ -202,5 +228,5 @@ int main(int argc, char** argv) {
     }
     admin = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench.admin"));
-    return 0;
+    return status;
 }
