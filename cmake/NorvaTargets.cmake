@@ -65,6 +65,8 @@ function(norva_add_platform_part part)
     norva_add_library(platform_${part}_obj OBJECT ${ARGN})
     set_target_properties(platform_${part}_obj PROPERTIES
         CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+    # Its functions are bound inside the run time (see platform/CMakeLists.txt).
+    target_compile_options(platform_${part}_obj PRIVATE -fno-semantic-interposition)
     target_link_libraries(norva_platform PRIVATE platform_${part}_obj)
     # An object library named in a link brings its usage (headers, what it links), not its
     # objects: those reach the layers above once, through the run time.
