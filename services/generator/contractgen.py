@@ -775,7 +775,7 @@ def emit_registration_source(unit, q, out):
     w("} // namespace typeinfo\n")
     steps = registration_steps(unit, q)
     emit_step_table(steps, out)
-    emit_register_function(unit, q, steps, out)
+    emit_register_function(unit, q, [kind for kind, *_ in steps], out)
 
 
 def emit_type_infos(unit, q, out):
@@ -837,26 +837,24 @@ def emit_interface_infos(unit, q, out):
 
 
 def registration_steps(unit, q):
-    """The registry calls a unit makes at load, in order, as rows of the steps table."""
+    """The registry calls a unit makes at load, in order."""
+    # Each step is (kind, subject, namespace index, a, b, c, flags), a text or None for b and c.
     steps = []
     for intf in unit.interfaces:
         if intf.entries:
             for method, param, options, flags in operation_steps(unit, intf):
                 if param is None:
-                    steps.append(f"{{Step::Method, &{q.info(intf.name)}, 0, {u16(method)}, "
-                                 f"nullptr, {u16(options)}, {flags}}}")
+                    steps.append(("Method", q.info(intf.name), 0, method, None, options, flags))
                 else:
-                    opts = u16(options) if options else "nullptr"
-                    steps.append(f"{{Step::Param, &{q.info(intf.name)}, 0, {u16(method)}, "
-                                 f"{u16(param)}, {opts}, {flags}}}")
+                    steps.append(("Param", q.info(intf.name), 0, method, param, options or None,
+                                  flags))
     ns_index = {alias: i for i, alias in enumerate(unit.ns_order)}
     for t in unit.types:
         if t.kind == "list" and not t.registered:
             continue
-        ext = u16(t.wire) if t.wire and t.wire != t.name else "nullptr"
+        ext = t.wire if t.wire and t.wire != t.name else None
         step = "Class" if t.kind == "class" else "Info"
-        steps.append(f"{{Step::{step}, &{q.info(t.name)}, {ns_index[t.ns]}, {u16(t.name)}, "
-                     f"{ext}, nullptr, 0}}")
+        steps.append((step, q.info(t.name), ns_index[t.ns], t.name, ext, None, 0))
         if t.kind == "class":
             for m in t.members:
                 lst = unit.by_name.get(m.type)
@@ -864,9 +862,8 @@ def registration_steps(unit, q):
                     continue
                 item = item_wire_name(unit, lst, m.item)
                 if item:
-                    option = u16('[ArrayItemName="' + item + '"]')
-                    steps.append(f"{{Step::MemberOption, &{q.info(t.name)}, 0, {u16(m.name)}, "
-                                 f"{option}, nullptr, 0}}")
+                    steps.append(("MemberOption", q.info(t.name), 0, m.name,
+                                  '[ArrayItemName="' + item + '"]', None, 0))
     return steps
 
 
@@ -874,46 +871,89 @@ def emit_step_table(steps, out):
     """The steps as constant data, read by a loop in Register()."""
     w = out.append
     if steps:
+        # The table holds no address but those of its subjects: offsets into one block of text
+        # and indexes into the list of subjects need no relocation when the library loads, so
+        # the table stays in read-only pages shared with every process instead of thousands of
+        # pointers rewritten in private ones.
+        subjects, subject_index = [], {}
+        texts, text_offset, text_size = [], {}, 0
+
+        def text_ref(text):
+            nonlocal text_size
+            if text is None:
+                return "kNoText"
+            if text not in text_offset:
+                text_offset[text] = text_size
+                texts.append(text)
+                text_size += len(text.encode("utf-16-le")) // 2
+            return f"{{{text_offset[text]}, {len(text.encode('utf-16-le')) // 2}}}"
+
+        rows = []
+        for kind, subject, ns, a, b, c, flags in steps:
+            if subject not in subject_index:
+                subject_index[subject] = len(subjects)
+                subjects.append(subject)
+            rows.append(f"{{Step::{kind}, {ns}, {subject_index[subject]}, {flags}, {text_ref(a)}, "
+                        f"{text_ref(b)}, {text_ref(c)}}}")
+        if len(subjects) > 0xffff:
+            raise SystemExit(f"{unit.name}: more than 65535 registered types and interfaces")
         w("namespace {\n")
         w("enum class Step : unsigned char { Method, Param, Info, Class, MemberOption };\n")
+        w("struct Text {")
+        w("    std::uint32_t offset;")
+        w("    std::uint32_t size;")
+        w("};")
+        w("constexpr Text kNoText{0xffffffffu, 0};\n")
         w("struct Registration {")
         w("    Step step;")
-        w("    const void* subject; // the InterfaceInfo or TypeInfo the call is about")
         w("    unsigned char nameSpace;")
-        w("    QStringView a; // lengths are counted at compile time")
-        w("    QStringView b;")
-        w("    QStringView c;")
+        w("    std::uint16_t subject; // in subjects: the InterfaceInfo or TypeInfo the call is about")
         w("    std::uint32_t flags;")
+        w("    Text a;")
+        w("    Text b;")
+        w("    Text c;")
         w("};\n")
+        w("constinit const void* const subjects[] = {")
+        for subject in subjects:
+            w(f"    &{subject},")
+        w("};\n")
+        w("constexpr char16_t texts[] =")
+        for text in texts:
+            w(f"    {u16(text)}")
+        w("    ;\n")
         w("// The registries keep the constant texts without copying them: they live in this")
         w("// library, and the registries are cleared before it unloads (services_UnregisterAll).")
-        w("QString text(QStringView s) {")
-        w("    return QString::fromRawData(reinterpret_cast<const QChar*>(s.utf16()), s.size());")
+        w("QString text(Text t) {")
+        w("    if (t.offset == kNoText.offset)")
+        w("        return QString();")
+        w("    return QString::fromRawData(reinterpret_cast<const QChar*>(texts + t.offset), "
+          "qsizetype(t.size));")
         w("}\n")
-        w("constinit const Registration steps[] = {")
-        for s in steps:
-            w(f"    {s},")
+        w("constexpr Registration steps[] = {")
+        for r in rows:
+            w(f"    {r},")
         w("};\n")
         w("} // namespace\n")
 
 
 
-def emit_register_function(unit, q, steps, out):
-    """Register(): the interfaces' own calls, then the loop over the steps table."""
+def emit_register_function(unit, q, kinds, out):
+    """Register(): the interfaces' own calls, then the loop over the steps table (`kinds`: the
+    kind of each step, in order)."""
     w = out.append
     ns_index = {alias: i for i, alias in enumerate(unit.ns_order)}
     w("void Register() {")
     w("    using namespace ::norva::platform::soap;")
-    if unit.interfaces or steps:
+    if unit.interfaces or kinds:
         w("    InvokableRegistry& interfaces = InvRegistry();")
-    if any(not s.startswith(("{Step::Method", "{Step::Param")) for s in steps):
+    if any(kind not in ("Method", "Param") for kind in kinds):
         w("    RemotableClassRegistry& types = RemClassRegistry();")
     else:
         w("    [[maybe_unused]] RemotableClassRegistry& types = RemClassRegistry();")
     calls = sum(3 if intf.document else 2 for intf in unit.interfaces) + sum(
-        1 for s in steps if s.startswith(("{Step::Method", "{Step::Param")))
-    type_calls = sum(1 for s in steps if s.startswith(("{Step::Info", "{Step::Class")))
-    option_calls = sum(1 for s in steps if s.startswith("{Step::MemberOption"))
+        1 for kind in kinds if kind in ("Method", "Param"))
+    type_calls = sum(1 for kind in kinds if kind in ("Info", "Class"))
+    option_calls = sum(1 for kind in kinds if kind == "MemberOption")
     if calls:
         w(f"    interfaces.reserve({calls});")
     if type_calls or option_calls:
@@ -933,28 +973,28 @@ def emit_register_function(unit, q, steps, out):
         w(f"    interfaces.RegisterDefaultSOAPAction({info}, {act});")
         if intf.document:
             w(f"    interfaces.RegisterInvokeOptions({info}, DocumentStyle);")
-    if steps:
+    if kinds:
         w("    for (const Registration& s : steps) {")
         w("        switch (s.step) {")
         w("        case Step::Method:")
-        w("            interfaces.RegisterMethodInfo(*static_cast<const InterfaceInfo*>(s.subject), "
+        w("            interfaces.RegisterMethodInfo(*static_cast<const InterfaceInfo*>(subjects[s.subject]), "
           "text(s.a),\n                                          QString(), text(s.c), s.flags);")
         w("            break;")
         w("        case Step::Param:")
-        w("            interfaces.RegisterParamInfo(*static_cast<const InterfaceInfo*>(s.subject), "
+        w("            interfaces.RegisterParamInfo(*static_cast<const InterfaceInfo*>(subjects[s.subject]), "
           "text(s.a),\n                                         text(s.b), QString(), text(s.c), "
           "s.flags);")
         w("            break;")
         w("        case Step::Info:")
-        w("            types.RegisterXSInfo(*static_cast<const TypeInfo*>(s.subject), "
+        w("            types.RegisterXSInfo(*static_cast<const TypeInfo*>(subjects[s.subject]), "
           "nameSpaces[s.nameSpace],\n                                 text(s.a), text(s.b));")
         w("            break;")
         w("        case Step::Class:")
-        w("            types.RegisterXSClass(*static_cast<const TypeInfo*>(s.subject), "
+        w("            types.RegisterXSClass(*static_cast<const TypeInfo*>(subjects[s.subject]), "
           "nameSpaces[s.nameSpace],\n                                  text(s.a), text(s.b));")
         w("            break;")
         w("        case Step::MemberOption:")
-        w("            types.RegisterExternalPropName(*static_cast<const TypeInfo*>(s.subject), "
+        w("            types.RegisterExternalPropName(*static_cast<const TypeInfo*>(subjects[s.subject]), "
           "text(s.a),\n                                           text(s.b));")
         w("            break;")
         w("        }")
