@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLibrary>
 #include <cmath>
+#include <type_traits>
 #include <xlsxwriter.h>
 
 namespace norva::framework {
@@ -23,36 +25,96 @@ double columnWidth(int pixels) {
     return std::clamp((pixels - 5) / 7.0, 4.0, 100.0);
 }
 
+// libxlsxwriter is loaded on the first export to XLSX rather than with the module: it binds all
+// of its symbols as it loads, which took most of the time of every load of the module while
+// most sessions never export a workbook. Once loaded it stays for the life of the process.
+struct Xlsx {
+    decltype(&::workbook_new_opt) workbook_new_opt = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::workbook_add_format) workbook_add_format = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+    decltype(&::lxw_workbook_free) lxw_workbook_free = nullptr;
+    decltype(&::lxw_strerror) lxw_strerror = nullptr;
+    decltype(&::format_set_bold) format_set_bold = nullptr;
+    decltype(&::format_set_num_format) format_set_num_format = nullptr;
+    decltype(&::worksheet_set_column) worksheet_set_column = nullptr;
+    decltype(&::worksheet_freeze_panes) worksheet_freeze_panes = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
+    decltype(&::worksheet_write_datetime) worksheet_write_datetime = nullptr;
+    QString error; // why the library could not be used; empty when it can
+};
+
+const Xlsx& xlsx() {
+    static const Xlsx api = [] {
+        Xlsx a;
+        QLibrary lib(QStringLiteral("xlsxwriter"), QStringLiteral(LXW_SOVERSION));
+        if (!lib.load()) {
+            a.error = lib.errorString();
+            return a;
+        }
+        bool all = true;
+        const auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
+            all = all && fn;
+        };
+        bind(a.workbook_new_opt, "workbook_new_opt");
+        bind(a.workbook_add_worksheet, "workbook_add_worksheet");
+        bind(a.workbook_add_format, "workbook_add_format");
+        bind(a.workbook_close, "workbook_close");
+        bind(a.lxw_workbook_free, "lxw_workbook_free");
+        bind(a.lxw_strerror, "lxw_strerror");
+        bind(a.format_set_bold, "format_set_bold");
+        bind(a.format_set_num_format, "format_set_num_format");
+        bind(a.worksheet_set_column, "worksheet_set_column");
+        bind(a.worksheet_freeze_panes, "worksheet_freeze_panes");
+        bind(a.worksheet_write_string, "worksheet_write_string");
+        bind(a.worksheet_write_number, "worksheet_write_number");
+        bind(a.worksheet_write_datetime, "worksheet_write_datetime");
+        if (!all)
+            a.error = QStringLiteral("%1 não tem as funções esperadas").arg(lib.fileName());
+        return a;
+    }();
+    return api;
+}
+
 } // namespace
 
 XlsxExportWriter::XlsxExportWriter(const QString& path, const QString& sheetName)
     : m_file(path)
     , m_tempDir(QFile::encodeName(QFileInfo(m_file.target()).absolutePath())) {
+    const Xlsx& api = xlsx();
+    if (!api.error.isEmpty())
+        throw ExportError::cannotCreate(
+            m_file.target(),
+            QStringLiteral("a biblioteca libxlsxwriter não pôde ser carregada (%1)")
+                .arg(api.error));
     // The rows wait in temporary files until the workbook is zipped: beside the target rather
     // than in /tmp, which may be a small memory-backed file system.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_tempDir.data();
     options.use_zip64 = LXW_TRUE;
-    m_book.reset(workbook_new_opt(QFile::encodeName(m_file.temporaryPath()).constData(), &options));
+    m_book.reset(
+        api.workbook_new_opt(QFile::encodeName(m_file.temporaryPath()).constData(), &options));
     if (!m_book)
         throw ExportError::cannotCreate(m_file.target(), QStringLiteral("sem memória"));
-    m_sheet = workbook_add_worksheet(m_book.get(), sheetNameOf(sheetName).toUtf8().constData());
+    m_sheet = api.workbook_add_worksheet(m_book.get(), sheetNameOf(sheetName).toUtf8().constData());
     if (!m_sheet)
         throw ExportError::cannotCreate(m_file.target(),
                                         QStringLiteral("arquivo temporário da planilha"));
-    m_titleFormat = workbook_add_format(m_book.get());
-    format_set_bold(m_titleFormat);
-    m_dateFormat = workbook_add_format(m_book.get());
-    format_set_num_format(m_dateFormat, "dd/mm/yyyy");
-    m_dateTimeFormat = workbook_add_format(m_book.get());
-    format_set_num_format(m_dateTimeFormat, "dd/mm/yyyy hh:mm:ss");
+    m_titleFormat = api.workbook_add_format(m_book.get());
+    api.format_set_bold(m_titleFormat);
+    m_dateFormat = api.workbook_add_format(m_book.get());
+    api.format_set_num_format(m_dateFormat, "dd/mm/yyyy");
+    m_dateTimeFormat = api.workbook_add_format(m_book.get());
+    api.format_set_num_format(m_dateTimeFormat, "dd/mm/yyyy hh:mm:ss");
 }
 
 XlsxExportWriter::~XlsxExportWriter() = default;
 
 void XlsxExportWriter::BookDeleter::operator()(lxw_workbook* book) const {
-    lxw_workbook_free(book);
+    xlsx().lxw_workbook_free(book);
 }
 
 QString XlsxExportWriter::sheetNameOf(const QString& title) {
@@ -73,17 +135,18 @@ QString XlsxExportWriter::sheetNameOf(const QString& title) {
 void XlsxExportWriter::check(int error) {
     if (error != LXW_NO_ERROR)
         throw ExportError::cannotWrite(
-            m_file.target(), QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(error))));
+            m_file.target(), QString::fromUtf8(xlsx().lxw_strerror(static_cast<lxw_error>(error))));
 }
 
 void XlsxExportWriter::writeTitles(const QVector<ExportColumn>& columns) {
     for (qsizetype c = 0; c < columns.size(); ++c) {
         const auto col = static_cast<uint16_t>(c);
-        check(worksheet_set_column(m_sheet, col, col, columnWidth(columns.at(c).width), nullptr));
+        check(xlsx().worksheet_set_column(m_sheet, col, col, columnWidth(columns.at(c).width),
+                                          nullptr));
         m_text = columns.at(c).title.left(kMaxText).toUtf8();
-        check(worksheet_write_string(m_sheet, 0, col, m_text.constData(), m_titleFormat));
+        check(xlsx().worksheet_write_string(m_sheet, 0, col, m_text.constData(), m_titleFormat));
     }
-    worksheet_freeze_panes(m_sheet, 1, 0);
+    xlsx().worksheet_freeze_panes(m_sheet, 1, 0);
     m_row = 1;
 }
 
@@ -112,7 +175,7 @@ void XlsxExportWriter::writeCell(uint16_t column, const QVariant& value) {
         const bool exact = value.metaType().id() == QMetaType::Double ||
                            value.metaType().id() == QMetaType::Float || std::fabs(v) < kExactDigits;
         if (std::isfinite(v) && exact) {
-            check(worksheet_write_number(m_sheet, m_row, column, v, nullptr));
+            check(xlsx().worksheet_write_number(m_sheet, m_row, column, v, nullptr));
             return;
         }
         break;
@@ -125,8 +188,8 @@ void XlsxExportWriter::writeCell(uint16_t column, const QVariant& value) {
             const QTime t = dt.time();
             lxw_datetime d{dt.date().year(), dt.date().month(), dt.date().day(),
                            t.hour(),         t.minute(),        t.second() + t.msec() / 1000.0};
-            check(worksheet_write_datetime(m_sheet, m_row, column, &d,
-                                           t == QTime(0, 0) ? m_dateFormat : m_dateTimeFormat));
+            check(xlsx().worksheet_write_datetime(
+                m_sheet, m_row, column, &d, t == QTime(0, 0) ? m_dateFormat : m_dateTimeFormat));
             return;
         }
         break;
@@ -140,12 +203,12 @@ void XlsxExportWriter::writeCell(uint16_t column, const QVariant& value) {
     if (text.isEmpty())
         return;
     m_text = text.left(kMaxText).toUtf8();
-    check(worksheet_write_string(m_sheet, m_row, column, m_text.constData(), nullptr));
+    check(xlsx().worksheet_write_string(m_sheet, m_row, column, m_text.constData(), nullptr));
 }
 
 void XlsxExportWriter::finish() {
     // Closing frees the workbook, whatever the outcome.
-    check(workbook_close(m_book.release()));
+    check(xlsx().workbook_close(m_book.release()));
     m_file.commit();
 }
 

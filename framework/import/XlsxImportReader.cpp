@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
+#include <type_traits>
 #include <unzip.h>
 
 namespace norva::framework {
@@ -62,14 +64,55 @@ QVariant dateOf(double serial, bool date1904) {
     return QDateTime(date, QTime(0, 0).addMSecs(int(std::min<qint64>(ms, 86399999))));
 }
 
+// minizip is loaded on the first workbook imported rather than with the module, which then maps
+// and unmaps one library fewer on every load. Once loaded it stays for the life of the process.
+struct Unzip {
+    decltype(&::unzOpen64) unzOpen64 = nullptr;
+    decltype(&::unzClose) unzClose = nullptr;
+    decltype(&::unzLocateFile) unzLocateFile = nullptr;
+    decltype(&::unzGetCurrentFileInfo64) unzGetCurrentFileInfo64 = nullptr;
+    decltype(&::unzOpenCurrentFile) unzOpenCurrentFile = nullptr;
+    decltype(&::unzReadCurrentFile) unzReadCurrentFile = nullptr;
+    decltype(&::unzCloseCurrentFile) unzCloseCurrentFile = nullptr;
+    QString error; // why the library could not be used; empty when it can
+};
+
+const Unzip& unzip() {
+    static const Unzip api = [] {
+        Unzip a;
+        // The library's name with the version of its interface (minizip has kept 1).
+        QLibrary lib(QStringLiteral("minizip"), 1);
+        if (!lib.load()) {
+            a.error = lib.errorString();
+            return a;
+        }
+        bool all = true;
+        const auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
+            all = all && fn;
+        };
+        bind(a.unzOpen64, "unzOpen64");
+        bind(a.unzClose, "unzClose");
+        bind(a.unzLocateFile, "unzLocateFile");
+        bind(a.unzGetCurrentFileInfo64, "unzGetCurrentFileInfo64");
+        bind(a.unzOpenCurrentFile, "unzOpenCurrentFile");
+        bind(a.unzReadCurrentFile, "unzReadCurrentFile");
+        bind(a.unzCloseCurrentFile, "unzCloseCurrentFile");
+        if (!all)
+            a.error = QStringLiteral("%1 não tem as funções esperadas").arg(lib.fileName());
+        return a;
+    }();
+    return api;
+}
+
 } // namespace
 
 struct XlsxImportReader::Zip {
     unzFile file = nullptr;
     ~Zip() {
         if (file) {
-            unzCloseCurrentFile(file);
-            unzClose(file);
+            unzip().unzCloseCurrentFile(file);
+            unzip().unzClose(file);
         }
     }
 };
@@ -77,7 +120,9 @@ struct XlsxImportReader::Zip {
 XlsxImportReader::XlsxImportReader(const QString& path)
     : m_path(path)
     , m_zip(std::make_unique<Zip>()) {
-    m_zip->file = unzOpen64(QFile::encodeName(path).constData());
+    if (!unzip().error.isEmpty())
+        fail(QStringLiteral("a biblioteca minizip não pôde ser carregada (%1)").arg(unzip().error));
+    m_zip->file = unzip().unzOpen64(QFile::encodeName(path).constData());
     if (!m_zip->file)
         fail(QStringLiteral("não é uma pasta de trabalho do Excel (.xlsx) legível"));
     readWorkbook();
@@ -108,19 +153,20 @@ void XlsxImportReader::fail(const QString& detail) const {
 }
 
 QByteArray XlsxImportReader::readWhole(const QString& entry) const {
-    if (unzLocateFile(m_zip->file, entry.toUtf8().constData(), 1) != UNZ_OK)
+    if (unzip().unzLocateFile(m_zip->file, entry.toUtf8().constData(), 1) != UNZ_OK)
         return {};
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(m_zip->file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        unzOpenCurrentFile(m_zip->file) != UNZ_OK)
+    if (unzip().unzGetCurrentFileInfo64(m_zip->file, &info, nullptr, 0, nullptr, 0, nullptr, 0) !=
+            UNZ_OK ||
+        unzip().unzOpenCurrentFile(m_zip->file) != UNZ_OK)
         fail(QStringLiteral("a parte %1 está danificada").arg(entry));
     QByteArray data;
     data.reserve(qsizetype(std::min<ZPOS64_T>(info.uncompressed_size, 64u << 20)));
     char buf[kChunk];
     int n = 0;
-    while ((n = unzReadCurrentFile(m_zip->file, buf, sizeof buf)) > 0)
+    while ((n = unzip().unzReadCurrentFile(m_zip->file, buf, sizeof buf)) > 0)
         data.append(buf, n);
-    unzCloseCurrentFile(m_zip->file);
+    unzip().unzCloseCurrentFile(m_zip->file);
     if (n < 0)
         fail(QStringLiteral("a parte %1 está danificada").arg(entry));
     return data;
@@ -210,11 +256,12 @@ void XlsxImportReader::readStyles() {
 }
 
 void XlsxImportReader::openSheet() {
-    unzCloseCurrentFile(m_zip->file);
+    unzip().unzCloseCurrentFile(m_zip->file);
     unz_file_info64 info{};
-    if (unzLocateFile(m_zip->file, m_sheetEntry.toUtf8().constData(), 1) != UNZ_OK ||
-        unzGetCurrentFileInfo64(m_zip->file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        unzOpenCurrentFile(m_zip->file) != UNZ_OK)
+    if (unzip().unzLocateFile(m_zip->file, m_sheetEntry.toUtf8().constData(), 1) != UNZ_OK ||
+        unzip().unzGetCurrentFileInfo64(m_zip->file, &info, nullptr, 0, nullptr, 0, nullptr, 0) !=
+            UNZ_OK ||
+        unzip().unzOpenCurrentFile(m_zip->file) != UNZ_OK)
         fail(QStringLiteral("não há nela uma planilha"));
     m_sheetSize = qint64(info.uncompressed_size);
     m_sheetRead = 0;
@@ -226,7 +273,7 @@ void XlsxImportReader::openSheet() {
 bool XlsxImportReader::feed() {
     if (m_sheetEnded)
         return false;
-    const int n = unzReadCurrentFile(m_zip->file, m_chunk.data(), kChunk);
+    const int n = unzip().unzReadCurrentFile(m_zip->file, m_chunk.data(), kChunk);
     if (n < 0)
         fail(QStringLiteral("a planilha está danificada"));
     if (n == 0) {
