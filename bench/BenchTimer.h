@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -21,4 +22,25 @@ template <typename F> double medianSeconds(int runs, F&& f) {
         times.push_back(std::chrono::duration<double>(t1 - t0).count());
     }
     return median(std::move(times));
+}
+
+// Seconds of wall clock and of this thread's processor time. Everything measured runs on this
+// one thread; its processor time is what the work costs even when the machine is shared.
+struct Cost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+inline double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+template <typename F> Cost measure(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = threadCpuSeconds();
+    f();
+    const double cpu = threadCpuSeconds() - cpu0;
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), cpu};
 }

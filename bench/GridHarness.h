@@ -1,17 +1,16 @@
 #pragma once
 
+#include "bench/BenchTimer.h"
+
 #include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QStringList>
-#include <ctime>
 
-// A data grid over a query on Data_Base, shown and painted, as a list screen holds it; and the
-// cost of what a benchmark does with it.
+// A data grid over a query on Data_Base, shown and painted, as a list screen holds it.
 
 struct OpenGrid {
     explicit OpenGrid(const QStringList& sql) {
@@ -38,24 +37,3 @@ struct OpenGrid {
     norva::platform::dbctrls::DataSource source;
     norva::platform::dbctrls::DBGrid grid;
 };
-
-// Seconds of wall clock and of this thread's processor time. Everything measured runs on this
-// one thread; its processor time is what the work costs even when the machine is shared.
-struct Cost {
-    double wall = 0;
-    double cpu = 0;
-};
-
-inline double threadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-template <typename F> Cost measure(F&& f) {
-    QElapsedTimer t;
-    t.start();
-    const double cpu0 = threadCpuSeconds();
-    f();
-    return {double(t.nsecsElapsed()) / 1e9, threadCpuSeconds() - cpu0};
-}
