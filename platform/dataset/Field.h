@@ -53,7 +53,9 @@ public:
     // For a large-object field: its contents were assigned since the row was read.
     bool modified() const;
 
-    // The declared size of a text column in characters; 0 when unknown or not text.
+    // From the column's declared type: for text, its size in characters; for a number, the
+    // digits it holds before the decimal point (precision less scale), which coerce() enforces.
+    // 0 when unknown or for any other type.
     int size() const { return m_size; }
     void setSize(int size) { m_size = size; }
 

@@ -19,8 +19,8 @@ public:
     // The declared class of the column; Unknown for an expression, which the caller then guesses
     // from the values it reads.
     virtual FieldClass columnClass(int column) const = 0;
-    // The declared size of a text column in characters ("VARCHAR2(60)" gives 60); 0 when the
-    // engine does not tell.
+    // The column's declared size as Field::size() holds it: characters for text ("VARCHAR2(60)"
+    // gives 60), digits before the decimal point for a number; 0 when the engine does not tell.
     virtual int columnSize(int column) const {
         (void)column;
         return 0;

@@ -68,9 +68,11 @@ public:
     // Runs when a print is about to start, before any row is read.
     std::function<void()> beforePrint;
 
-    // Writes the report to a PDF file and returns its number of pages. A report with nothing to
-    // print writes no file and returns 0. On failure the partial file is removed and the error
-    // thrown (std::runtime_error for the file, the data's own errors for the rows).
+    // Writes the report to a PDF file and returns its number of pages. A report with no rows that
+    // does not print when empty writes no file and returns 0. The PDF is written beside `path`
+    // and takes its place only when whole, so on any failure the file that was there (if any) is
+    // as it was: ui::FileError when the target is read-only, cannot be created or written, or no
+    // page came out; the data's own errors for the rows.
     int exportToPdf(const QString& path);
 
 private:
