@@ -1,10 +1,10 @@
 #include "platform/dataset/Database.h"
 
-#include "platform/dataset/ConnectionFactory.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/HostHandle.h"
+#include "platform/engines/ConnectionFactory.h"
 #include "platform/sql/SqlError.h"
 
 #include <QHash>

@@ -7,7 +7,7 @@
 #include "tests/failover/ScriptedServers.h"
 #include "tests/support/EngineDatabase.h"
 
-#include "platform/dataset/ConnectionFactory.h"
+#include "platform/engines/ConnectionFactory.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

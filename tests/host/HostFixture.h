@@ -5,10 +5,10 @@
 #include "tests/support/EngineDatabase.h"
 #include "tests/support/TempDir.h"
 
-#include "platform/dataset/ConnectionFactory.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Cursor.h"
+#include "platform/engines/ConnectionFactory.h"
 #include "platform/sql/SqlError.h"
 
 #include <QDateTime>

@@ -4,10 +4,10 @@
 #include "erp_standin/schema/HostSchema.h"
 #include "erp_standin/schema/HostSchemaDdl.h"
 
-#include "platform/dataset/ConnectionFactory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Cursor.h"
 #include "platform/db/HostHandle.h"
+#include "platform/engines/ConnectionFactory.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlError.h"
 #include "platform/sql/SqlTranslator.h"

@@ -1,9 +1,9 @@
 #include "tests/platform/sql/HostDatabase.h"
 
 #include "erp_standin/schema/HostSchema.h"
-#include "platform/dataset/ConnectionFactory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Cursor.h"
+#include "platform/engines/ConnectionFactory.h"
 #include "platform/engines/sqlite/SqliteDialect.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlError.h"

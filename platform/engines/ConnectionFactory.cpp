@@ -1,4 +1,4 @@
-#include "platform/dataset/ConnectionFactory.h"
+#include "platform/engines/ConnectionFactory.h"
 
 #include "platform/db/ConnectionString.h"
 #include "platform/engines/oracle/OracleConnection.h"
