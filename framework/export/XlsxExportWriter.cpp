@@ -1,13 +1,12 @@
 #include "framework/export/XlsxExportWriter.h"
 
+#include "framework/export/DeferredLibrary.h"
 #include "framework/export/ExportError.h"
 #include "platform/dataset/Field.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QLibrary>
 #include <cmath>
-#include <type_traits>
 #include <xlsxwriter.h>
 
 namespace norva::framework {
@@ -48,31 +47,21 @@ struct Xlsx {
 const Xlsx& xlsx() {
     static const Xlsx api = [] {
         Xlsx a;
-        QLibrary lib(QStringLiteral("xlsxwriter"), QStringLiteral(LXW_SOVERSION));
-        if (!lib.load()) {
-            a.error = lib.errorString();
-            return a;
-        }
-        bool all = true;
-        const auto bind = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
-            all = all && fn;
-        };
-        bind(a.workbook_new_opt, "workbook_new_opt");
-        bind(a.workbook_add_worksheet, "workbook_add_worksheet");
-        bind(a.workbook_add_format, "workbook_add_format");
-        bind(a.workbook_close, "workbook_close");
-        bind(a.lxw_workbook_free, "lxw_workbook_free");
-        bind(a.lxw_strerror, "lxw_strerror");
-        bind(a.format_set_bold, "format_set_bold");
-        bind(a.format_set_num_format, "format_set_num_format");
-        bind(a.worksheet_set_column, "worksheet_set_column");
-        bind(a.worksheet_freeze_panes, "worksheet_freeze_panes");
-        bind(a.worksheet_write_string, "worksheet_write_string");
-        bind(a.worksheet_write_number, "worksheet_write_number");
-        bind(a.worksheet_write_datetime, "worksheet_write_datetime");
-        if (!all)
-            a.error = QStringLiteral("%1 não tem as funções esperadas").arg(lib.fileName());
+        DeferredLibrary lib(QStringLiteral("xlsxwriter"), QStringLiteral(LXW_SOVERSION));
+        lib.bind(a.workbook_new_opt, "workbook_new_opt");
+        lib.bind(a.workbook_add_worksheet, "workbook_add_worksheet");
+        lib.bind(a.workbook_add_format, "workbook_add_format");
+        lib.bind(a.workbook_close, "workbook_close");
+        lib.bind(a.lxw_workbook_free, "lxw_workbook_free");
+        lib.bind(a.lxw_strerror, "lxw_strerror");
+        lib.bind(a.format_set_bold, "format_set_bold");
+        lib.bind(a.format_set_num_format, "format_set_num_format");
+        lib.bind(a.worksheet_set_column, "worksheet_set_column");
+        lib.bind(a.worksheet_freeze_panes, "worksheet_freeze_panes");
+        lib.bind(a.worksheet_write_string, "worksheet_write_string");
+        lib.bind(a.worksheet_write_number, "worksheet_write_number");
+        lib.bind(a.worksheet_write_datetime, "worksheet_write_datetime");
+        a.error = lib.error();
         return a;
     }();
     return api;

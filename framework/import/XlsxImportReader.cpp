@@ -1,13 +1,12 @@
 #include "framework/import/XlsxImportReader.h"
 
+#include "framework/export/DeferredLibrary.h"
 #include "framework/import/ImportError.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
-#include <type_traits>
 #include <unzip.h>
 
 namespace norva::framework {
@@ -81,25 +80,15 @@ const Unzip& unzip() {
     static const Unzip api = [] {
         Unzip a;
         // The library's name with the version of its interface (minizip has kept 1).
-        QLibrary lib(QStringLiteral("minizip"), 1);
-        if (!lib.load()) {
-            a.error = lib.errorString();
-            return a;
-        }
-        bool all = true;
-        const auto bind = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
-            all = all && fn;
-        };
-        bind(a.unzOpen64, "unzOpen64");
-        bind(a.unzClose, "unzClose");
-        bind(a.unzLocateFile, "unzLocateFile");
-        bind(a.unzGetCurrentFileInfo64, "unzGetCurrentFileInfo64");
-        bind(a.unzOpenCurrentFile, "unzOpenCurrentFile");
-        bind(a.unzReadCurrentFile, "unzReadCurrentFile");
-        bind(a.unzCloseCurrentFile, "unzCloseCurrentFile");
-        if (!all)
-            a.error = QStringLiteral("%1 não tem as funções esperadas").arg(lib.fileName());
+        DeferredLibrary lib(QStringLiteral("minizip"), QStringLiteral("1"));
+        lib.bind(a.unzOpen64, "unzOpen64");
+        lib.bind(a.unzClose, "unzClose");
+        lib.bind(a.unzLocateFile, "unzLocateFile");
+        lib.bind(a.unzGetCurrentFileInfo64, "unzGetCurrentFileInfo64");
+        lib.bind(a.unzOpenCurrentFile, "unzOpenCurrentFile");
+        lib.bind(a.unzReadCurrentFile, "unzReadCurrentFile");
+        lib.bind(a.unzCloseCurrentFile, "unzCloseCurrentFile");
+        a.error = lib.error();
         return a;
     }();
     return api;
