@@ -4,7 +4,10 @@
 #include "platform/db/PackedRow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace norva::platform::db {
 
@@ -14,10 +17,35 @@ namespace {
 // keeps the number of allocations for a big result low.
 constexpr size_t kFirstBlock = 1024;
 constexpr size_t kLargestBlock = 256 * 1024;
+// Once a result holds this much, its further blocks are huge pages: each block is aligned to one
+// and the kernel is asked to back it with one. Storing a million rows otherwise takes a page
+// fault per 4 KiB page written, which was a large part of reading them all (more still under
+// virtualisation); a huge page is one fault. The waste is at most one such block, on a result
+// already larger than this.
+constexpr size_t kHugePage = 2 * 1024 * 1024;
+constexpr size_t kHugeBlocksFrom = 4 * 1024 * 1024;
 // Waste below this is never worth copying the rows for.
 constexpr size_t kTolerableWaste = 1024 * 1024;
 
 } // namespace
+
+void RowBuffer::FreeBlock::operator()(uchar* block) const {
+    std::free(block);
+}
+
+RowBuffer::Block RowBuffer::allocateBlock(size_t size) {
+    void* block = nullptr;
+    if (size % kHugePage == 0) {
+        block = std::aligned_alloc(kHugePage, size);
+        if (block)
+            madvise(block, size, MADV_HUGEPAGE); // only advice: 4 KiB pages if refused
+    } else {
+        block = std::malloc(size);
+    }
+    if (!block)
+        throw std::bad_alloc();
+    return Block(static_cast<uchar*>(block));
+}
 
 RowBuffer::RowBuffer() {
     clearRows();
@@ -60,11 +88,12 @@ void RowBuffer::reset(std::unique_ptr<Cursor> cursor, const Row& first) {
 const uchar* RowBuffer::store(const uchar* packed, size_t bytes) {
     if (bytes > m_freeBytes) {
         const size_t size = std::max(m_nextBlock, bytes);
-        m_blocks.push_back(std::make_unique_for_overwrite<uchar[]>(size));
+        m_blocks.push_back(allocateBlock(size));
         m_free = m_blocks.back().get();
         m_freeBytes = size;
         m_blockBytes += size;
-        m_nextBlock = std::min(m_nextBlock * 2, kLargestBlock);
+        m_nextBlock =
+            m_blockBytes >= kHugeBlocksFrom ? kHugePage : std::min(m_nextBlock * 2, kLargestBlock);
     }
     uchar* at = m_free;
     std::memcpy(at, packed, bytes);
@@ -87,7 +116,7 @@ void RowBuffer::compactIfWasteful() {
     if (m_wastedBytes < kTolerableWaste || m_wastedBytes < (m_blockBytes - m_freeBytes) / 2)
         return;
     // The rows are copied out of the old blocks, which go once all are copied.
-    std::vector<std::unique_ptr<uchar[]>> old = std::move(m_blocks);
+    std::vector<Block> old = std::move(m_blocks);
     dropBlocks(kLargestBlock);
     for (const uchar*& r : m_rows)
         r = store(r, PackedRow::byteSize(r));

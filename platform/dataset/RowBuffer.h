@@ -61,6 +61,12 @@ public:
     size_t memoryUsed() const;
 
 private:
+    struct FreeBlock {
+        void operator()(uchar* block) const;
+    };
+    using Block = std::unique_ptr<uchar[], FreeBlock>;
+    static Block allocateBlock(size_t size);
+
     const uchar* store(const Row& values);
     const uchar* store(const uchar* packed, size_t bytes);
     void release(const uchar* packed);
@@ -70,7 +76,7 @@ private:
     void clearRows();
 
     std::vector<const uchar*> m_rows;
-    std::vector<std::unique_ptr<uchar[]>> m_blocks;
+    std::vector<Block> m_blocks;
     uchar* m_free = nullptr; // the unused end of the last block
     size_t m_freeBytes = 0;
     size_t m_nextBlock = 0;
