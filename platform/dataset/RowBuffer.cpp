@@ -130,7 +130,7 @@ bool RowBuffer::fetch() {
     bool got = false;
     m_scratch.clear();
     try {
-        got = m_readOnce ? m_cursor->fetch(m_once) : m_cursor->fetchPacked(m_scratch, m_fetched);
+        got = m_readOnce ? m_cursor->fetch(m_once) : m_cursor->fetchInto(m_sink);
     } catch (...) {
         m_cursor.reset();
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/PackedRow.h"
+#include "platform/db/RowSink.h"
 
 #include <QVariant>
 #include <QVector>
@@ -83,7 +84,7 @@ private:
     size_t m_blockBytes = 0;  // bytes of every block
     size_t m_wastedBytes = 0; // bytes of rows changed or removed since they were packed
     PackedRow::Bytes m_scratch;
-    Row m_fetched; // for a cursor that reads a row as variants before packing it
+    RowSink m_sink{m_scratch}; // what the cursor writes a row into: packed, into m_scratch
 
     Row m_once; // the row a read-once buffer holds
     bool m_holdsOnce = false;

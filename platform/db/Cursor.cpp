@@ -2,10 +2,10 @@
 
 namespace norva::platform::db {
 
-bool Cursor::fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch) {
-    if (!fetch(scratch))
+bool Cursor::fetchInto(RowSink& sink) {
+    if (!fetch(sink.scratch()))
         return false;
-    PackedRow::pack(scratch, out);
+    sink.row(sink.scratch());
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/FieldClass.h"
-#include "platform/db/PackedRow.h"
+#include "platform/db/RowSink.h"
 
 #include <QString>
 #include <QVariant>
@@ -27,10 +27,10 @@ public:
     }
     // Reads the next row into `row` (resized to columnCount()); false at the end.
     virtual bool fetch(QVector<QVariant>& row) = 0;
-    // Reads the next row and appends it, packed as PackedRow packs it, to `out`; false at the
-    // end. The values are those fetch() gives. An engine that can pack its own values without
-    // making variants first does so; any other reads through `scratch`.
-    virtual bool fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch);
+    // Reads the next row into `sink`; false at the end. The values are those fetch() gives. An
+    // engine that can write its own values without making variants first does so; any other
+    // reads the row as variants.
+    virtual bool fetchInto(RowSink& sink);
 };
 
 } // namespace norva::platform::db

@@ -502,13 +502,11 @@ void PostgresCursor::readRow(const Source& source, QVector<QVariant>& row) const
     }
 }
 
-template <typename Source>
-void PostgresCursor::packRow(const Source& source, PackedRow::Bytes& out,
-                             QVector<QVariant>& scratch) const {
-    // The values go from the server's text straight into the packed row, as readRow() reads
-    // them; dates and bytes take its own path through a variant, so both give the same values.
+template <typename Source> void PostgresCursor::writeRow(const Source& source, RowSink& w) const {
+    // The values go from the server's text straight into the sink, as readRow() reads them;
+    // dates and bytes take its own path through a variant, so both give the same values.
     const int n = int(m_types.size());
-    PackedRow::Writer w(out, n);
+    w.beginRow(n);
     for (int c = 0; c < n; ++c) {
         if (source.isNull(c)) {
             w.null();
@@ -535,6 +533,7 @@ void PostgresCursor::packRow(const Source& source, PackedRow::Bytes& out,
             if (isText(m_types[c])) {
                 w.utf8(p, len);
             } else {
+                QVector<QVariant>& scratch = w.scratch();
                 if (scratch.isEmpty())
                     scratch.resize(1);
                 scratch[0] = otherValue(m_types[c], p, len);
@@ -587,8 +586,8 @@ bool PostgresCursor::fetch(QVector<QVariant>& row) {
     return readNext([&](const auto& source) { readRow(source, row); });
 }
 
-bool PostgresCursor::fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch) {
-    return readNext([&](const auto& source) { packRow(source, out, scratch); });
+bool PostgresCursor::fetchInto(RowSink& sink) {
+    return readNext([&](const auto& source) { writeRow(source, sink); });
 }
 
 int PostgresCursor::execute(PGconn* conn, const QString& sql, const QList<QVariant>& values) {

@@ -36,7 +36,7 @@ public:
     FieldClass columnClass(int column) const override { return m_classes.value(column); }
     int columnSize(int column) const override { return m_sizes.value(column); }
     bool fetch(QVector<QVariant>& row) override;
-    bool fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch) override;
+    bool fetchInto(RowSink& sink) override;
 
     // A cursor on a statement that may only read: it runs in a read-only transaction of its own
     // (inside a caller's transaction, in a savepoint made read-only), which is rolled back when
@@ -65,8 +65,7 @@ private:
     pg_result* receive();
     void describe(pg_result* res);
     template <typename Source> void readRow(const Source& source, QVector<QVariant>& row) const;
-    template <typename Source>
-    void packRow(const Source& source, PackedRow::Bytes& out, QVector<QVariant>& scratch) const;
+    template <typename Source> void writeRow(const Source& source, RowSink& sink) const;
     // Hands the next row (read ahead, or from the server) to `read`; false at the end.
     template <typename Read> bool readNext(Read&& read);
     // Appends one row to the rows read ahead.

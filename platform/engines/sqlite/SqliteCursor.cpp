@@ -388,15 +388,16 @@ bool SqliteCursor::fetch(QVector<QVariant>& row) {
     return true;
 }
 
-bool SqliteCursor::fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch) {
+bool SqliteCursor::fetchInto(RowSink& w) {
     if (!step())
         return false;
-    // Numbers and text go from the engine straight into the packed row, as fetch() would read
-    // them; dates, blobs and text whose bytes UTF-8 decoding would change take fetch()'s own path
+    // Numbers and text go from the engine straight into the sink, as fetch() would read them;
+    // dates, blobs and text whose bytes UTF-8 decoding would change take fetch()'s own path
     // through a variant, so both give the same values.
+    QVector<QVariant>& scratch = w.scratch();
     if (scratch.isEmpty())
         scratch.resize(1);
-    PackedRow::Writer w(out, m_columns);
+    w.beginRow(m_columns);
     for (int c = 0; c < m_columns; ++c) {
         const FieldClass cls = m_classes[c];
         sqlite3_value* value = sqlite3_column_value(m_stmt, c);

@@ -28,7 +28,7 @@ public:
     FieldClass columnClass(int column) const override;
     int columnSize(int column) const override;
     bool fetch(QVector<QVariant>& row) override;
-    bool fetchPacked(PackedRow::Bytes& out, QVector<QVariant>& scratch) override;
+    bool fetchInto(RowSink& sink) override;
 
     // Runs the statement to its end; the number of rows it changed.
     int execute();

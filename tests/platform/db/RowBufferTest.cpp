@@ -229,12 +229,13 @@ TEST(RowBuffer, SqliteCursorPacksWhatItReads) {
     {
         SqliteCursor variants(db, sql, {});
         SqliteCursor packed(db, sql, {});
-        QVector<QVariant> row, scratch;
+        QVector<QVariant> row;
         PackedRow::Bytes bytes;
+        RowSink sink(bytes);
         int rows = 0;
         while (variants.fetch(row)) {
             bytes.clear();
-            ASSERT_TRUE(packed.fetchPacked(bytes, scratch));
+            ASSERT_TRUE(packed.fetchInto(sink));
             const RowBuffer::Row back = PackedRow::unpack(bytes.data());
             ASSERT_EQ(back.size(), row.size());
             for (int c = 0; c < row.size(); ++c) {
@@ -245,7 +246,7 @@ TEST(RowBuffer, SqliteCursorPacksWhatItReads) {
             ++rows;
         }
         EXPECT_EQ(rows, 4);
-        EXPECT_FALSE(packed.fetchPacked(bytes, scratch));
+        EXPECT_FALSE(packed.fetchInto(sink));
     }
     EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
