@@ -3,10 +3,17 @@
 #include "platform/dataset/ApplyGuard.h"
 #include "platform/dataset/Database.h"
 #include "platform/dataset/Query.h"
+#include "platform/dataset/RowSet.h"
 #include "platform/dataset/UpdateSql.h"
 #include "platform/sql/SqlError.h"
 
 namespace norva::platform::db {
+
+CachedUpdates::CachedUpdates(Query& query, RowSet& rows)
+    : m_q(query)
+    , m_rows(rows) {
+    m_rows.addFollower(&m_cache);
+}
 
 void CachedUpdates::setEnabled(bool on) {
     if (!on && pending())
@@ -49,7 +56,7 @@ void CachedUpdates::apply() {
     if (update.beforeApply())
         update.beforeApply()();
     for (const RecordCache::Entry& e : m_cache.entries()) {
-        const Row values = e.row >= 0 ? m_q.m_buffer.row(e.row) : e.original;
+        const Row values = e.row >= 0 ? m_rows.row(e.row) : e.original;
         const Row original = e.kind == UpdateKind::Insert ? Row(m_q.fieldCount()) : e.original;
         update.apply(e.kind, m_q, values, original);
     }
@@ -61,13 +68,13 @@ void CachedUpdates::revert() {
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
         switch (it->kind) {
         case UpdateKind::Insert:
-            m_q.bufferRemove(it->row);
+            m_rows.restoreInserted(it->row);
             break;
         case UpdateKind::Modify:
-            m_q.m_buffer.setRow(it->row, it->before);
+            m_rows.setRow(it->row, it->before);
             break;
         case UpdateKind::Delete:
-            m_q.bufferInsert(it->row, it->before);
+            m_rows.restoreRemoved(it->row, it->before);
             break;
         }
     }

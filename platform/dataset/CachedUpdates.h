@@ -10,6 +10,7 @@
 namespace norva::platform::db {
 
 class Query;
+class RowSet;
 class UpdateSql;
 
 // How a query's posted and deleted rows reach the database: through its update object, at once
@@ -19,8 +20,8 @@ class CachedUpdates {
 public:
     using Row = QVector<QVariant>;
 
-    explicit CachedUpdates(Query& query)
-        : m_q(query) {}
+    // The cached changes follow `rows` as rows are inserted and removed.
+    CachedUpdates(Query& query, RowSet& rows);
     CachedUpdates(const CachedUpdates&) = delete;
     CachedUpdates& operator=(const CachedUpdates&) = delete;
 
@@ -50,6 +51,7 @@ private:
     UpdateSql& requireUpdateObject() const;
 
     Query& m_q;
+    RowSet& m_rows;
     bool m_enabled = false;
     QPointer<UpdateSql> m_updateObject;
     RecordCache m_cache;

@@ -1,8 +1,12 @@
 #include "platform/dataset/DataSetEditor.h"
 
+#include "platform/dataset/CachedUpdates.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Query.h"
+#include "platform/dataset/RowSet.h"
 #include "platform/sql/SqlError.h"
+
+#include <algorithm>
 
 namespace norva::platform::db {
 
@@ -22,8 +26,7 @@ void DataSetEditor::setState(DataSetState s) {
     if (m_state == s)
         return;
     m_state = s;
-    if (!m_q.quiet())
-        Q_EMIT m_q.stateChanged();
+    m_rows.notifyState();
 }
 
 void DataSetEditor::requireEditable() const {
@@ -44,57 +47,54 @@ void DataSetEditor::edit() {
     requireEditable();
     if (editing())
         return;
-    if (m_q.m_buffer.isEmpty() || m_q.m_current < 0) {
+    if (m_rows.isEmpty() || m_rows.current() < 0) {
         insert();
         return;
     }
     clearEdit();
-    m_saved = m_q.m_buffer.row(m_q.m_current);
+    m_saved = m_rows.row(m_rows.current());
     setState(DataSetState::Edit);
 }
 
 void DataSetEditor::insert() {
     requireEditable();
     checkBrowseMode();
-    const int at = m_q.m_current < 0 ? 0 : m_q.m_current;
-    m_q.insertRow(at, Row(m_q.fieldCount()));
-    m_q.m_current = at;
-    m_q.m_bof = m_q.m_eof = false;
+    const int at = std::max(m_rows.current(), 0);
+    m_rows.insertRow(at, Row(m_q.fieldCount()));
+    m_rows.placeAt(at);
     clearEdit();
     setState(DataSetState::Insert);
-    m_q.notifyCurrent();
-    if (m_q.m_afterInsert)
-        m_q.m_afterInsert(m_q);
+    m_rows.notifyCurrent();
+    if (const Query::Handler afterInsert = m_q.afterInsertHandler())
+        afterInsert(m_q);
 }
 
 void DataSetEditor::post() {
-    if (!m_q.m_active || !editing())
+    if (!m_q.active() || !editing())
         return;
     m_q.updateRecord();
-    if (m_q.m_beforePost)
-        m_q.m_beforePost(m_q);
-    const int row = m_q.m_current;
+    if (const Query::Handler beforePost = m_q.beforePostHandler())
+        beforePost(m_q);
+    const int row = m_rows.current();
     const bool inserted = m_state == DataSetState::Insert;
-    CachedUpdates& updates = m_q.m_updates;
-    if (updates.enabled()) {
-        updates.cache().recordPost(row, inserted, inserted ? Row() : m_saved);
+    if (m_updates.enabled()) {
+        m_updates.cache().recordPost(row, inserted, inserted ? Row() : m_saved);
     } else {
         const Row original = inserted ? Row(m_q.fieldCount()) : m_saved;
-        updates.applyOne(inserted ? UpdateKind::Insert : UpdateKind::Modify, m_q.m_buffer.row(row),
-                         original);
+        m_updates.applyOne(inserted ? UpdateKind::Insert : UpdateKind::Modify, m_rows.row(row),
+                           original);
     }
     clearEdit();
     setState(DataSetState::Browse);
-    if (!m_q.quiet())
-        Q_EMIT m_q.rowChanged(row);
-    if (m_q.m_afterPost)
-        m_q.m_afterPost(m_q);
+    m_rows.notifyRow(row);
+    if (const Query::Handler afterPost = m_q.afterPostHandler())
+        afterPost(m_q);
 }
 
 void DataSetEditor::cancel() {
-    if (!m_q.m_active || !editing())
+    if (!m_q.active() || !editing())
         return;
-    const int row = m_q.m_current;
+    const int row = m_rows.current();
     const bool inserted = m_state == DataSetState::Insert;
     const Row saved = m_saved;
     // Out of the edit before the buffer changes: a control that follows the change (a grid
@@ -103,16 +103,14 @@ void DataSetEditor::cancel() {
     m_state = DataSetState::Browse;
     clearEdit();
     if (inserted) {
-        m_q.removeRow(row, true);
-        m_q.placeAfterRemoval(row);
+        m_rows.removeRow(row);
+        m_rows.placeAfterRemoval(row);
     } else {
-        m_q.m_buffer.setRow(row, saved);
-        if (!m_q.quiet())
-            Q_EMIT m_q.rowChanged(row);
+        m_rows.setRow(row, saved);
+        m_rows.notifyRow(row);
     }
-    if (!m_q.quiet())
-        Q_EMIT m_q.stateChanged();
-    m_q.notifyCurrent();
+    m_rows.notifyState();
+    m_rows.notifyCurrent();
 }
 
 void DataSetEditor::deleteRecord() {
@@ -122,26 +120,23 @@ void DataSetEditor::deleteRecord() {
         return;
     }
     cancel();
-    const int at = m_q.m_current;
-    if (at < 0 || at >= m_q.m_buffer.size())
+    const int at = m_rows.current();
+    if (at < 0 || at >= m_rows.size())
         throw SqlError(QStringLiteral("Não há registro para excluir."));
-    if (m_q.m_beforeDelete)
-        m_q.m_beforeDelete(m_q);
-    const Row values = m_q.m_buffer.row(at);
-    CachedUpdates& updates = m_q.m_updates;
-    if (updates.enabled()) {
-        updates.cache().recordDelete(at, values);
-        m_q.removeRow(at, false);
-    } else {
-        updates.applyOne(UpdateKind::Delete, values, values);
-        m_q.removeRow(at, true);
-    }
-    m_q.placeAfterRemoval(at);
-    m_q.notifyCurrent();
+    if (const Query::Handler beforeDelete = m_q.beforeDeleteHandler())
+        beforeDelete(m_q);
+    const Row values = m_rows.row(at);
+    if (m_updates.enabled())
+        m_updates.cache().recordDelete(at, values);
+    else
+        m_updates.applyOne(UpdateKind::Delete, values, values);
+    m_rows.removeRow(at);
+    m_rows.placeAfterRemoval(at);
+    m_rows.notifyCurrent();
 }
 
 void DataSetEditor::checkBrowseMode() {
-    if (!m_q.m_active || !editing())
+    if (!m_q.active() || !editing())
         return;
     m_q.updateRecord();
     if (m_modified)
@@ -154,27 +149,25 @@ void DataSetEditor::setFieldValue(int index, const QVariant& value) {
     requireEditing();
     Field& f = m_q.field(index);
     const QVariant v = f.coerce(value);
-    m_q.m_buffer.setValue(m_q.m_current, index, v);
+    m_rows.setValue(m_rows.current(), index, v);
     m_modified = true;
     if (f.isBlob() && index < m_blobModified.size())
         m_blobModified[index] = true;
-    if (!m_q.quiet()) {
-        Q_EMIT m_q.fieldChanged(index);
-        Q_EMIT m_q.rowChanged(m_q.m_current);
-    }
+    m_rows.notifyField(index);
+    m_rows.notifyRow(m_rows.current());
 }
 
 QVariant DataSetEditor::fieldOldValue(int index) const {
-    const int row = m_q.m_current;
-    if (!m_q.m_active || row < 0 || row >= m_q.m_buffer.size())
+    const int row = m_rows.current();
+    if (!m_q.active() || row < 0 || row >= m_rows.size())
         return {};
     if (m_state == DataSetState::Insert)
         return {};
-    if (const RecordCache::Entry* e = m_q.m_updates.cache().find(row))
+    if (const RecordCache::Entry* e = m_updates.cache().find(row))
         return e->kind == UpdateKind::Insert ? QVariant() : e->original.value(index);
     if (m_state == DataSetState::Edit)
         return m_saved.value(index);
-    return m_q.m_buffer.value(row, index);
+    return m_rows.value(row, index);
 }
 
 } // namespace norva::platform::db

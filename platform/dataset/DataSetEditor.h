@@ -7,19 +7,23 @@
 
 namespace norva::platform::db {
 
+class CachedUpdates;
 class Query;
+class RowSet;
 
 // The editing side of a query: the state of its current row (browse, edit, insert), the row as
 // it was when the edit began, which fields were assigned, and the operations that change rows.
 // A posted or deleted row goes to the query's cached updates, or to the database at once when
 // the query has none. The query owns one and delegates its editing calls to it; the editor
-// reaches the query's rows, its current row and its signals.
+// works on the query's rows through their public side and calls the query's handlers.
 class DataSetEditor {
 public:
     using Row = QVector<QVariant>;
 
-    explicit DataSetEditor(Query& query)
-        : m_q(query) {}
+    DataSetEditor(Query& query, RowSet& rows, CachedUpdates& updates)
+        : m_q(query)
+        , m_rows(rows)
+        , m_updates(updates) {}
     DataSetEditor(const DataSetEditor&) = delete;
     DataSetEditor& operator=(const DataSetEditor&) = delete;
 
@@ -49,6 +53,8 @@ private:
     void requireEditing() const;
 
     Query& m_q;
+    RowSet& m_rows;
+    CachedUpdates& m_updates;
     DataSetState m_state = DataSetState::Browse;
     bool m_modified = false;
     Row m_saved; // the row as it was when edit started

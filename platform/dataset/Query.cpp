@@ -14,8 +14,23 @@ namespace norva::platform::db {
 
 Query::Query(QObject* owner)
     : QObject(owner)
-    , m_editor(*this)
-    , m_updates(*this) {}
+    , m_updates(*this, m_rows)
+    , m_editor(*this, m_rows, m_updates) {
+    forwardRowSignals();
+}
+
+void Query::forwardRowSignals() {
+    connect(&m_rows, &RowSet::stateChanged, this, &Query::stateChanged);
+    connect(&m_rows, &RowSet::currentChanged, this, &Query::currentChanged);
+    connect(&m_rows, &RowSet::fieldChanged, this, &Query::fieldChanged);
+    connect(&m_rows, &RowSet::rowChanged, this, &Query::rowChanged);
+    connect(&m_rows, &RowSet::rowAboutToBeInserted, this, &Query::rowAboutToBeInserted);
+    connect(&m_rows, &RowSet::rowInserted, this, &Query::rowInserted);
+    connect(&m_rows, &RowSet::rowAboutToBeRemoved, this, &Query::rowAboutToBeRemoved);
+    connect(&m_rows, &RowSet::rowRemoved, this, &Query::rowRemoved);
+    connect(&m_rows, &RowSet::rowsFetched, this, &Query::rowsFetched);
+    connect(&m_rows, &RowSet::rowsReset, this, &Query::rowsReset);
+}
 
 Query::~Query() {
     close();
@@ -191,8 +206,7 @@ void Query::open() {
     std::unique_ptr<Cursor> cursor = runStatements(c, translation(c.dialect()), true);
     m_db = &db;
     db.attach(this);
-    m_buffer.reset();
-    m_buffer.setReadOnce(m_uniDirectional);
+    m_rows.close();
     m_active = true;
     try {
         // The first row is read before the fields are made (a server cursor knows its columns
@@ -209,11 +223,7 @@ void Query::open() {
             m_fields.push_back(std::make_unique<Field>(this, col, cursor->columnName(col), cls));
             m_fields.back()->setSize(cursor->columnSize(col));
         }
-        if (any)
-            m_buffer.reset(std::move(cursor), firstRow);
-        m_current = any ? 0 : -1;
-        m_bof = true;
-        m_eof = !any;
+        m_rows.open(std::move(cursor), any ? &firstRow : nullptr, m_uniDirectional);
     } catch (...) {
         close();
         throw;
@@ -241,14 +251,8 @@ void Query::close() {
         return;
     m_editor.reset(0);
     m_updates.clear();
-    for (const std::weak_ptr<int>& w : m_bookmarks)
-        if (const std::shared_ptr<int> b = w.lock())
-            *b = -1;
-    m_bookmarks.clear();
-    m_buffer.reset();
+    m_rows.close();
     m_fields.clear();
-    m_current = -1;
-    m_eof = m_bof = true;
     m_active = false;
     if (m_db)
         m_db->detach(this);
@@ -256,72 +260,27 @@ void Query::close() {
     Q_EMIT afterClose();
 }
 
-bool Query::fetchOne() {
-    return m_buffer.fetch();
-}
-
 int Query::fetchMore(int count) {
-    int got = 0;
-    while (got < count && fetchOne())
-        ++got;
-    if (got > 0 && !quiet())
-        Q_EMIT rowsFetched();
-    return got;
-}
-
-void Query::notifyCurrent() {
-    if (!quiet())
-        Q_EMIT currentChanged();
-}
-
-void Query::notifyFetched(int before) {
-    if (m_buffer.size() != before && !quiet())
-        Q_EMIT rowsFetched();
+    return m_rows.fetch(count);
 }
 
 bool Query::isEmpty() const {
-    return !m_active || m_buffer.isEmpty();
-}
-
-void Query::setCurrent(int row) {
-    m_current = row;
+    return !m_active || m_rows.isEmpty();
 }
 
 void Query::first() {
     requireActive();
     checkBrowseMode();
-    if (m_uniDirectional && m_buffer.passed() > 0)
+    if (m_uniDirectional && m_rows.passed() > 0)
         throw SqlError(
             QStringLiteral("Um conjunto de dados unidirecional não pode voltar ao início."));
-    m_bof = true;
-    m_eof = m_buffer.isEmpty();
-    m_current = m_buffer.isEmpty() ? -1 : 0;
-    notifyCurrent();
+    m_rows.first();
 }
 
 void Query::next() {
     requireActive();
     checkBrowseMode();
-    if (m_eof)
-        return;
-    const int before = m_buffer.size();
-    if (m_uniDirectional) {
-        if (fetchOne()) {
-            m_current = 0;
-            m_bof = false;
-        } else {
-            m_eof = true;
-        }
-        return;
-    }
-    if (m_current + 1 >= m_buffer.size() && !fetchOne()) {
-        m_eof = true;
-        return;
-    }
-    ++m_current;
-    m_bof = false;
-    notifyFetched(before);
-    notifyCurrent();
+    m_rows.next();
 }
 
 void Query::prior() {
@@ -329,70 +288,42 @@ void Query::prior() {
     checkBrowseMode();
     if (m_uniDirectional)
         throw SqlError(QStringLiteral("Um conjunto de dados unidirecional não pode voltar."));
-    m_eof = false;
-    if (m_current <= 0) {
-        m_bof = true;
-        return;
-    }
-    --m_current;
-    notifyCurrent();
+    m_rows.prior();
 }
 
 void Query::last() {
     requireActive();
     checkBrowseMode();
-    const int before = m_buffer.size();
-    while (fetchOne()) {
-    }
-    m_eof = true;
-    m_bof = m_buffer.isEmpty();
-    m_current = m_uniDirectional ? (m_buffer.isEmpty() ? -1 : 0) : m_buffer.size() - 1;
-    notifyFetched(before);
-    notifyCurrent();
+    m_rows.last();
 }
 
 bool Query::moveTo(int row) {
     requireActive();
     if (row < 0)
         return false;
-    if (editing() && row != m_current) {
+    if (editing() && row != m_rows.current()) {
         // Leaving an untouched new row drops it, and the rows after it move up.
         const bool dropsRow = m_editor.state() == DataSetState::Insert && !m_editor.modified();
-        const int insertedAt = m_current;
+        const int insertedAt = m_rows.current();
         checkBrowseMode();
         if (dropsRow && row > insertedAt)
             --row;
     } else if (editing()) {
         return true;
     }
-    const int before = m_buffer.size();
-    while (row >= m_buffer.size() && fetchOne()) {
-    }
-    notifyFetched(before);
-    if (row >= m_buffer.size())
-        return false;
-    const bool moved = row != m_current;
-    m_current = row;
-    m_bof = row == 0;
-    m_eof = false;
-    if (moved)
-        notifyCurrent();
-    return true;
+    return m_rows.moveTo(row);
 }
 
 int Query::recordCount() {
     requireActive();
-    if (m_buffer.canFetch() && !m_uniDirectional && !m_updates.pending()) {
+    if (m_rows.canFetch() && !m_uniDirectional && !m_updates.pending()) {
         const int counted = countOnServer();
         if (counted >= 0)
             return std::max(counted + (m_editor.state() == DataSetState::Insert ? 1 : 0),
-                            m_buffer.size());
+                            m_rows.size());
     }
-    const int before = m_buffer.size();
-    while (fetchOne()) {
-    }
-    notifyFetched(before);
-    return m_buffer.passed() + m_buffer.size();
+    m_rows.fetchAll();
+    return m_rows.passed() + m_rows.size();
 }
 
 int Query::countOnServer() {
@@ -445,15 +376,11 @@ QStringList Query::fieldNames() const {
 }
 
 QVariant Query::valueAt(int row, int column) const {
-    if (row < 0 || row >= m_buffer.size())
-        return {};
-    return m_buffer.value(row, column);
+    return m_rows.value(row, column);
 }
 
 QVariant Query::fieldValue(int index) const {
-    if (m_current < 0 || m_current >= m_buffer.size())
-        return {};
-    return m_buffer.value(m_current, index);
+    return m_rows.currentValue(index);
 }
 
 // --- Editing: delegated to the editor and the cached updates --------------------------------
@@ -476,56 +403,6 @@ UpdateSql* Query::updateObject() const {
 
 void Query::setCachedUpdates(bool on) {
     m_updates.setEnabled(on);
-}
-
-void Query::bufferInsert(int at, const Row& values) {
-    m_buffer.insert(at, values);
-    for (const std::weak_ptr<int>& w : m_bookmarks)
-        if (const std::shared_ptr<int> b = w.lock(); b && *b >= at)
-            ++*b;
-}
-
-void Query::bufferRemove(int at) {
-    m_buffer.remove(at);
-    for (const std::weak_ptr<int>& w : m_bookmarks) {
-        const std::shared_ptr<int> b = w.lock();
-        if (!b || *b < at)
-            continue;
-        *b = *b == at ? -1 : *b - 1;
-    }
-}
-
-void Query::insertRow(int at, const Row& values) {
-    if (!quiet())
-        Q_EMIT rowAboutToBeInserted(at);
-    bufferInsert(at, values);
-    m_updates.cache().shiftForInsert(at);
-    if (!quiet())
-        Q_EMIT rowInserted(at);
-}
-
-void Query::removeRow(int at, bool shiftCache) {
-    if (!quiet())
-        Q_EMIT rowAboutToBeRemoved(at);
-    bufferRemove(at);
-    if (shiftCache)
-        m_updates.cache().shiftForRemove(at);
-    if (!quiet())
-        Q_EMIT rowRemoved(at);
-}
-
-void Query::placeAfterRemoval(int at) {
-    const int before = m_buffer.size();
-    if (at >= m_buffer.size())
-        fetchOne();
-    notifyFetched(before);
-    if (at < m_buffer.size()) {
-        m_current = at;
-    } else {
-        m_current = m_buffer.size() - 1;
-    }
-    m_bof = m_current <= 0;
-    m_eof = m_buffer.isEmpty();
 }
 
 void Query::edit() {
@@ -580,41 +457,29 @@ void Query::cancelUpdates() {
         return;
     }
     cancel();
-    const Bookmark here = bookmark();
+    const Bookmark here = m_rows.bookmark();
+    const int current = m_rows.current();
     m_updates.revert();
-    if (bookmarkValid(here))
-        m_current = *here.m_row;
-    else
-        m_current = std::min(std::max(m_current, 0), m_buffer.size() - 1);
-    m_bof = m_current <= 0;
-    m_eof = m_buffer.isEmpty();
-    if (!quiet())
-        Q_EMIT rowsReset();
-    notifyCurrent();
+    m_rows.placeNear(m_rows.bookmarkValid(here) ? here.row() : current);
+    m_rows.notifyReset();
+    m_rows.notifyCurrent();
 }
 
 Bookmark Query::bookmark() {
-    if (!m_active || m_current < 0)
+    if (!m_active)
         return {};
-    std::erase_if(m_bookmarks, [](const std::weak_ptr<int>& w) { return w.expired(); });
-    auto row = std::make_shared<int>(m_current);
-    m_bookmarks.push_back(row);
-    return Bookmark(row);
+    return m_rows.bookmark();
 }
 
 bool Query::bookmarkValid(const Bookmark& b) const {
-    return m_active && b.m_row && *b.m_row >= 0 && *b.m_row < m_buffer.size();
+    return m_active && m_rows.bookmarkValid(b);
 }
 
 void Query::gotoBookmark(const Bookmark& b) {
     requireActive();
     checkBrowseMode();
-    if (!bookmarkValid(b))
+    if (!m_rows.gotoBookmark(b))
         throw SqlError(QStringLiteral("Registro não encontrado: o marcador não é mais válido."));
-    m_current = *b.m_row;
-    m_bof = m_current == 0;
-    m_eof = false;
-    notifyCurrent();
 }
 
 int Query::addUpdateRecordHook(std::function<void()> hook) {
@@ -631,18 +496,6 @@ void Query::updateRecord() {
     const auto hooks = m_updateHooks;
     for (const auto& h : hooks)
         h.second();
-}
-
-void Query::disableControls() {
-    ++m_disableCount;
-}
-
-void Query::enableControls() {
-    if (m_disableCount == 0 || --m_disableCount > 0)
-        return;
-    Q_EMIT rowsReset();
-    Q_EMIT stateChanged();
-    Q_EMIT currentChanged();
 }
 
 } // namespace norva::platform::db

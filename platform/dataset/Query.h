@@ -6,7 +6,7 @@
 #include "platform/dataset/DataSetState.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Param.h"
-#include "platform/dataset/RowBuffer.h"
+#include "platform/dataset/RowSet.h"
 #include "platform/sql/SqlTranslator.h"
 
 #include <QObject>
@@ -91,11 +91,11 @@ public:
     void next();
     void prior();
     void last();
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
+    bool eof() const { return m_rows.eof(); }
+    bool bof() const { return m_rows.bof(); }
     bool isEmpty() const;
     // Index of the current row in the buffer, 0-based; -1 when there is none.
-    int recNo() const { return m_current; }
+    int recNo() const { return m_rows.current(); }
     // Moves to a row of the buffer, reading up to it when needed; false when there is no such row.
     bool moveTo(int row);
     // The number of rows. Asks the engine to count the rows not read yet instead of reading
@@ -109,8 +109,8 @@ public:
     QStringList fieldNames() const;
 
     // Buffer access for grids: rows read so far, and reading more on demand.
-    int fetchedRowCount() const { return m_buffer.size(); }
-    bool canFetchMore() const { return m_active && m_buffer.canFetch(); }
+    int fetchedRowCount() const { return m_rows.size(); }
+    bool canFetchMore() const { return m_active && m_rows.canFetch(); }
     int fetchMore(int count);
     QVariant valueAt(int row, int column) const;
 
@@ -175,6 +175,8 @@ public:
     void setBeforeDelete(Handler h) { m_beforeDelete = std::move(h); }
     Handler afterInsertHandler() const { return m_afterInsert; }
     Handler beforePostHandler() const { return m_beforePost; }
+    Handler afterPostHandler() const { return m_afterPost; }
+    Handler beforeDeleteHandler() const { return m_beforeDelete; }
 
     // Controls that show the row write what is being typed into their fields before a post;
     // they register here. A hook that throws cancels the post.
@@ -183,9 +185,12 @@ public:
     void updateRecord();
 
     // While disabled, the signals for the controls stay quiet; enabling sends one reset.
-    void disableControls();
-    void enableControls();
-    bool controlsDisabled() const { return m_disableCount > 0; }
+    void disableControls() { m_rows.disableControls(); }
+    void enableControls() { m_rows.enableControls(); }
+    bool controlsDisabled() const { return m_rows.controlsDisabled(); }
+
+    // Throws SqlError on a closed dataset.
+    void requireActive() const;
 
 Q_SIGNALS:
     void afterOpen();
@@ -202,23 +207,9 @@ Q_SIGNALS:
     void rowsFetched(); // more rows were read into the buffer
     void rowsReset();   // the buffer changed as a whole
 
-protected:
-    void setCurrent(int row);
-
 private:
-    // The editing side reaches the rows, the current row and the signals.
-    friend class DataSetEditor;
-    friend class CachedUpdates;
-
-    void insertRow(int at, const Row& values);
-    void placeAfterRemoval(int at);
-    void removeRow(int at, bool shiftCache);
-    void bufferInsert(int at, const Row& values);
-    void bufferRemove(int at);
-    bool quiet() const { return m_disableCount > 0; }
+    void forwardRowSignals();
     int countOnServer();
-    void notifyCurrent();
-    void notifyFetched(int before);
 
     void reparseParams();
     const Translation& translation(const SqlDialect& dialect);
@@ -229,8 +220,6 @@ private:
     // Runs the leading statements and gives the cursor of the last one when it returns rows.
     std::unique_ptr<Cursor> runStatements(Connection& c, const Translation& t,
                                           bool lastReturnsRows);
-    bool fetchOne();
-    void requireActive() const;
 
     QString m_alias;
     QStringList m_sql;
@@ -242,23 +231,19 @@ private:
 
     QPointer<Database> m_db;
     std::vector<std::unique_ptr<Field>> m_fields;
-    RowBuffer m_buffer;
-    int m_current = -1;
-    bool m_eof = true;
-    bool m_bof = true;
+    // Declared before the editor and the cached updates, which work on it.
+    RowSet m_rows;
     bool m_active = false;
     bool m_uniDirectional = false;
     bool m_lockRows = false;
     bool m_readOnly = false;
     int m_rowsAffected = 0;
 
-    DataSetEditor m_editor;
     CachedUpdates m_updates;
-    std::vector<std::weak_ptr<int>> m_bookmarks;
+    DataSetEditor m_editor;
     Handler m_afterOpenHandler, m_afterInsert, m_beforePost, m_afterPost, m_beforeDelete;
     std::vector<std::pair<int, std::function<void()>>> m_updateHooks;
     int m_nextHookId = 1;
-    int m_disableCount = 0;
 };
 
 } // namespace norva::platform::db

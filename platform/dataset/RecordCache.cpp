@@ -38,7 +38,6 @@ void RecordCache::recordDelete(int row, const Row& before) {
     } else {
         m_entries.push_back({UpdateKind::Delete, -1, before});
     }
-    shiftForRemove(row);
 }
 
 void RecordCache::shiftForInsert(int row) {

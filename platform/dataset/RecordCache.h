@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/DataSetState.h"
+#include "platform/dataset/RowFollower.h"
 
 #include <QVariant>
 #include <QVector>
@@ -12,8 +13,8 @@ namespace norva::platform::db {
 // The changes a dataset with cached updates holds in memory: one entry per changed row, in the
 // order the rows were first changed, with the row's values as read; and the log of every posted
 // step, so that cancelling restores the rows exactly as read. Entries refer to rows by their
-// index in the dataset's buffer and move with them.
-class RecordCache {
+// index in the dataset's buffer and move with them (the rows tell it, as one of their followers).
+class RecordCache : public RowFollower {
 public:
     using Row = QVector<QVariant>;
 
@@ -36,11 +37,12 @@ public:
     // A row was posted: `before` are its values before this edit (empty for a new row). A
     // posted new row is `inserted`.
     void recordPost(int row, bool inserted, const Row& before);
-    // A row was deleted (and is no longer in the buffer); `before` are its values.
+    // The row at `row` is being deleted; `before` are its values. The rows after it move up when
+    // it leaves the buffer.
     void recordDelete(int row, const Row& before);
     // Rows at or after `row` moved one place down / up. A removed row's entry is not touched.
-    void shiftForInsert(int row);
-    void shiftForRemove(int row);
+    void shiftForInsert(int row) override;
+    void shiftForRemove(int row) override;
 
     void clear();
 
