@@ -14,6 +14,9 @@ namespace norva::platform::db {
 
 Query::Query(QObject* owner)
     : QObject(owner)
+    // A child, so that it follows the query to another thread and its signals reach the
+    // query's directly.
+    , m_rows(this)
     , m_updates(*this, m_rows)
     , m_editor(*this, m_rows, m_updates) {
     forwardRowSignals();
