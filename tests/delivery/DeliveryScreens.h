@@ -1,7 +1,7 @@
 #pragma once
 
 #include "erp_standin/ModuleLoader.h"
-#include "tests/host/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/WhenModal.h"
 

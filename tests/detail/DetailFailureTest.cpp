@@ -15,7 +15,7 @@ using platform::ui::MessageType;
 using testsupport::ScriptedMessages;
 using testsupport::WhenModal;
 
-const QString kSeeded = QStringLiteral("1:Matriz:10 2:Filial:20 3:Depósito:30");
+const QString kSeeded = QStringLiteral("1:Matriz:10|2:Filial:20|3:Depósito:30");
 
 class DetailFailureTest : public DetailFixture {
 public:
@@ -131,7 +131,7 @@ TEST_P(DetailFailureTest, AFailedSaveLeavesNothingCommittedAndTheScreenOpenWithT
         EXPECT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
         if (c.mend) {
             EXPECT_EQ(stored(),
-                      QStringLiteral("1:Matriz Nova:10 2:Filial:20 3:Depósito:30 4:Loja:5"));
+                      QStringLiteral("1:Matriz Nova:10|2:Filial:20|3:Depósito:30|4:Loja:5"));
         } else {
             EXPECT_EQ(stored(), kSeeded);
             EXPECT_FALSE(table().updatesPending());
@@ -207,7 +207,7 @@ TEST_P(DetailFailureTest, ASaveCommitsTheTransactionTheCallerHadStarted) {
     detalhe->NovoRegistro(lista->MainTable);
     EXPECT_FALSE(dm->Database1->inTransaction());
     EXPECT_EQ(stored("AUDITORIA"), QStringLiteral("antes"));
-    EXPECT_EQ(stored(), kSeeded + QStringLiteral(" 4:Loja:"));
+    EXPECT_EQ(stored(), kSeeded + QStringLiteral("|4:Loja:"));
 }
 
 // A statement of the save fails and the commit hook swallows its error. Where the server undoes
@@ -250,7 +250,7 @@ TEST_P(DetailFailureTest, ASwallowedErrorFailsTheSaveWhereTheServerUndoesTheTran
         EXPECT_EQ(stored("AUDITORIA"), QString());
     } else {
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(stored(), kSeeded + QStringLiteral(" 4:Loja:"));
+        EXPECT_EQ(stored(), kSeeded + QStringLiteral("|4:Loja:"));
         EXPECT_EQ(stored("AUDITORIA"), QStringLiteral("gravado"));
     }
     EXPECT_EQ(stored("FILHO"), QStringLiteral("1:3"));

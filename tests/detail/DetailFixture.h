@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/host/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"

@@ -99,7 +99,7 @@ TEST_P(DetailGridTest, NewRowIsTypedSavedAndTheScreenCloses) {
     EXPECT_TRUE(fill.ran());
     EXPECT_FALSE(detalhe->isVisible());
     EXPECT_TRUE(committed);
-    EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10 2:Filial:20 3:Depósito:30 4:Loja:5"));
+    EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10|2:Filial:20|3:Depósito:30|4:Loja:5"));
     EXPECT_FALSE(table().updatesPending());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -115,7 +115,7 @@ TEST_P(DetailGridTest, ChangeEditsTheCurrentRowOfTheList) {
     });
     lista->B_Altera->click();
     EXPECT_TRUE(change.ran());
-    EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10 2:Filial Sul:20 3:Depósito:30"));
+    EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10|2:Filial Sul:20|3:Depósito:30"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -145,7 +145,7 @@ TEST_P(DetailGridTest, DeleteAsksFirstAndDeletesOnlyAfterYes) {
                        MessageResult::No, MessageButtons::YesNo);
         lista->B_Exclui->click();
     }
-    EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10 2:Filial:20 3:Depósito:30"));
+    EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10|2:Filial:20|3:Depósito:30"));
     EXPECT_EQ(deletes, 0);
     EXPECT_FALSE(detalhe->isVisible());
     {
@@ -154,7 +154,7 @@ TEST_P(DetailGridTest, DeleteAsksFirstAndDeletesOnlyAfterYes) {
                        MessageResult::Yes, MessageButtons::YesNo);
         lista->B_Exclui->click();
     }
-    EXPECT_EQ(stored(), QStringLiteral("2:Filial:20 3:Depósito:30"));
+    EXPECT_EQ(stored(), QStringLiteral("2:Filial:20|3:Depósito:30"));
     EXPECT_EQ(deletes, 1);
     EXPECT_FALSE(table().updatesPending());
     EXPECT_EQ(field("NOME"), QStringLiteral("Filial"));
@@ -172,7 +172,7 @@ TEST_P(DetailGridTest, SaveAndNewStartsTheNextRowWithTheFocusOnTheFirstField) {
         // The value still in the focused edit reached its field before its exit check ran.
         ASSERT_FALSE(exits.isEmpty());
         EXPECT_EQ(exits.first(), QStringLiteral("1"));
-        EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10 2:Filial:20 3:Depósito:30 4:Primeira:1"));
+        EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10|2:Filial:20|3:Depósito:30|4:Primeira:1"));
         EXPECT_EQ(table().state(), platform::db::DataSetState::Insert);
         EXPECT_TRUE(detalhe->DBEdit1->text().isEmpty());
         EXPECT_EQ(detalhe->focusWidget(), detalhe->DBEdit1);
@@ -185,7 +185,7 @@ TEST_P(DetailGridTest, SaveAndNewStartsTheNextRowWithTheFocusOnTheFirstField) {
     EXPECT_TRUE(fill.ran());
     EXPECT_FALSE(detalhe->isVisible());
     EXPECT_EQ(stored(),
-              QStringLiteral("1:Matriz:10 2:Filial:20 3:Depósito:30 4:Primeira:1 5:Segunda:"));
+              QStringLiteral("1:Matriz:10|2:Filial:20|3:Depósito:30|4:Primeira:1|5:Segunda:"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -196,9 +196,9 @@ TEST_P(DetailGridTest, ClosingWithTypedValuesAsksAndFollowsEachAnswer) {
         const char* stored;
     };
     const Case cases[] = {
-        {"yes saves", MessageResult::Yes, "1:Matriz:10 2:Filial:20 3:Depósito:30 4:Rascunho:"},
-        {"no drops", MessageResult::No, "1:Matriz:10 2:Filial:20 3:Depósito:30"},
-        {"cancel keeps the screen", MessageResult::Cancel, "1:Matriz:10 2:Filial:20 3:Depósito:30"},
+        {"yes saves", MessageResult::Yes, "1:Matriz:10|2:Filial:20|3:Depósito:30|4:Rascunho:"},
+        {"no drops", MessageResult::No, "1:Matriz:10|2:Filial:20|3:Depósito:30"},
+        {"cancel keeps the screen", MessageResult::Cancel, "1:Matriz:10|2:Filial:20|3:Depósito:30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +266,7 @@ TEST_P(DetailGridTest, UserWithoutTheChangeRightGetsAReadOnlyScreenUntilTheNextN
         EXPECT_EQ(field("NOME"), QStringLiteral("Matriz"));
         EXPECT_FALSE(table().editing());
         EXPECT_FALSE(table().updatesPending());
-        EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10 2:Filial:20 3:Depósito:30"));
+        EXPECT_EQ(stored(), QStringLiteral("1:Matriz:10|2:Filial:20|3:Depósito:30"));
     }
     EXPECT_TRUE(noQuestion.messages().isEmpty());
 

@@ -28,14 +28,14 @@ void makeChanges(Query& q) {
 TEST_P(CachedUpdates, ApplyRunsTheStatementsInOrderInsideTheCallersTransaction) {
     q.open();
     makeChanges(q);
-    EXPECT_EQ(buffered(), QStringLiteral("4:Nova ç 11:Sede 2:Filial"));
+    EXPECT_EQ(buffered(), QStringLiteral("4:Nova ç|11:Sede|2:Filial"));
     db.startTransaction();
     q.applyUpdates();
     EXPECT_TRUE(q.updatesPending()); // until the cache is committed
     db.commit();
     q.commitUpdates();
     EXPECT_FALSE(q.updatesPending());
-    EXPECT_EQ(stored(), QStringLiteral("2:Filial 4:Nova ç 11:Sede"));
+    EXPECT_EQ(stored(), QStringLiteral("2:Filial|4:Nova ç|11:Sede"));
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT %1 FROM LOCAL WHERE ID = 4").arg(hexOf("FOTO"))).toString(),
         QStringLiteral("89504E470001"));
@@ -63,7 +63,7 @@ TEST_P(CachedUpdates, AFailingStatementLeavesDatabaseAndCacheAsTheyWere) {
     // The modify that ran before the failure is gone too, even before the caller rolls back.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LOCAL WHERE ID = 11")).toInt(), 0);
     db.rollback();
-    EXPECT_EQ(stored(), QStringLiteral("1:Matriz 2:Filial 3:Depósito"));
+    EXPECT_EQ(stored(), QStringLiteral("1:Matriz|2:Filial|3:Depósito"));
     EXPECT_TRUE(q.updatesPending());
     EXPECT_EQ(buffered(), before);
 
@@ -76,7 +76,7 @@ TEST_P(CachedUpdates, AFailingStatementLeavesDatabaseAndCacheAsTheyWere) {
     q.applyUpdates();
     db.commit();
     q.commitUpdates();
-    EXPECT_EQ(stored(), QStringLiteral("2:Filial 5:Nova ç 11:Sede"));
+    EXPECT_EQ(stored(), QStringLiteral("2:Filial|5:Nova ç|11:Sede"));
 }
 
 TEST_P(CachedUpdates, AFailureWithoutATransactionStillWritesNothing) {
@@ -90,7 +90,7 @@ TEST_P(CachedUpdates, AFailureWithoutATransactionStillWritesNothing) {
     q.post();
     EXPECT_THROW(q.applyUpdates(), SqlError);
     EXPECT_FALSE(db.inTransaction());
-    EXPECT_EQ(stored(), QStringLiteral("1:Matriz 2:Filial 3:Depósito"));
+    EXPECT_EQ(stored(), QStringLiteral("1:Matriz|2:Filial|3:Depósito"));
 }
 
 TEST_P(CachedUpdates, CancelRestoresTheRowsAsRead) {
@@ -120,7 +120,7 @@ TEST_P(CachedUpdates, AnInsertedRowThatIsDeletedNeverReachesTheDatabase) {
     EXPECT_FALSE(q.updatesPending());
     update.setInsertSql({}); // would fail if it ran
     q.applyUpdates();
-    EXPECT_EQ(stored(), QStringLiteral("1:Matriz 2:Filial 3:Depósito"));
+    EXPECT_EQ(stored(), QStringLiteral("1:Matriz|2:Filial|3:Depósito"));
 }
 
 TEST_P(CachedUpdates, ConstraintAndStatementFaultsAreReported) {
@@ -164,7 +164,7 @@ TEST_P(CachedUpdates, AnotherUsersChangeOrDeletionIsRefusedAndTheUsersValuesStay
     EXPECT_TRUE(q.updatesPending());
     q.first();
     EXPECT_EQ(f("NOME").asString(), QStringLiteral("Minha"));
-    EXPECT_EQ(stored(), QStringLiteral("1:Matriz 2:Filial 3:Depósito"));
+    EXPECT_EQ(stored(), QStringLiteral("1:Matriz|2:Filial|3:Depósito"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT VALOR FROM LOCAL WHERE ID = 1")).toDouble(), 99.0);
     q.cancelUpdates();
 
@@ -200,7 +200,7 @@ TEST_P(CachedUpdates, WithoutCacheEachPostIsAppliedAtOnce) {
     q.edit();
     f("NOME").setAsString(QStringLiteral("Já"));
     q.post();
-    EXPECT_EQ(stored(), QStringLiteral("1:Já 2:Filial 3:Depósito"));
+    EXPECT_EQ(stored(), QStringLiteral("1:Já|2:Filial|3:Depósito"));
     q.next();
     q.edit();
     f("ID").setAsInteger(3);
@@ -209,7 +209,7 @@ TEST_P(CachedUpdates, WithoutCacheEachPostIsAppliedAtOnce) {
     EXPECT_EQ(f("ID").asInteger(), 3);
     q.cancel();
     q.deleteRecord();
-    EXPECT_EQ(stored(), QStringLiteral("1:Já 3:Depósito"));
+    EXPECT_EQ(stored(), QStringLiteral("1:Já|3:Depósito"));
 }
 
 } // namespace

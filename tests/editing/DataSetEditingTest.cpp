@@ -27,9 +27,9 @@ TEST_P(DataSetEditing, StatesThroughEditInsertPostCancelAndDelete) {
     q.insert(); // before the current row
     EXPECT_EQ(q.state(), DataSetState::Insert);
     EXPECT_EQ(q.recNo(), 1);
-    EXPECT_EQ(buffered(), QStringLiteral("1:Matriz : 2:Filial 3:Depósito"));
+    EXPECT_EQ(buffered(), QStringLiteral("1:Matriz|:|2:Filial|3:Depósito"));
     q.cancel();
-    EXPECT_EQ(buffered(), QStringLiteral("1:Matriz 2:Filial 3:Depósito"));
+    EXPECT_EQ(buffered(), QStringLiteral("1:Matriz|2:Filial|3:Depósito"));
     EXPECT_EQ(f("ID").asInteger(), 2); // back on the row that was current
 
     q.edit();
@@ -37,16 +37,16 @@ TEST_P(DataSetEditing, StatesThroughEditInsertPostCancelAndDelete) {
     q.post();
     EXPECT_EQ(q.state(), DataSetState::Browse);
     EXPECT_TRUE(q.updatesPending());
-    EXPECT_EQ(stored(), QStringLiteral("1:Matriz 2:Filial 3:Depósito")); // only in memory
+    EXPECT_EQ(stored(), QStringLiteral("1:Matriz|2:Filial|3:Depósito")); // only in memory
 
     q.deleteRecord();
-    EXPECT_EQ(buffered(), QStringLiteral("1:Matriz 3:Depósito"));
+    EXPECT_EQ(buffered(), QStringLiteral("1:Matriz|3:Depósito"));
     EXPECT_EQ(f("ID").asInteger(), 3);
 
     // Delete while inserting drops the new row only.
     q.insert();
     q.deleteRecord();
-    EXPECT_EQ(buffered(), QStringLiteral("1:Matriz 3:Depósito"));
+    EXPECT_EQ(buffered(), QStringLiteral("1:Matriz|3:Depósito"));
 }
 
 TEST_P(DataSetEditing, EditOnAnEmptyDatasetStartsAnInsertAndRunsAfterInsert) {
@@ -101,14 +101,14 @@ TEST_P(DataSetEditing, MovingAwayPostsAChangedRowAndDropsAnUntouchedNewOne) {
     f("NOME").setAsString(QStringLiteral("Mudou"));
     q.next();
     EXPECT_EQ(q.state(), DataSetState::Browse);
-    EXPECT_EQ(buffered(), QStringLiteral("1:Mudou 2:Filial 3:Depósito"));
+    EXPECT_EQ(buffered(), QStringLiteral("1:Mudou|2:Filial|3:Depósito"));
     EXPECT_EQ(q.recNo(), 1);
 
     q.insert();
     ASSERT_TRUE(q.moveTo(3)); // index 3 counts the new row, which goes away on leaving it
     EXPECT_EQ(f("ID").asInteger(), 3);
     EXPECT_EQ(q.recNo(), 2);
-    EXPECT_EQ(buffered(), QStringLiteral("1:Mudou 2:Filial 3:Depósito"));
+    EXPECT_EQ(buffered(), QStringLiteral("1:Mudou|2:Filial|3:Depósito"));
 }
 
 TEST_P(DataSetEditing, ValuesAreCheckedAndConvertedForTheirField) {

@@ -60,11 +60,10 @@ protected:
     // The query's rows the same way (all of them read first).
     QString buffered() {
         q.fetchMore(1 << 20);
-        QStringList out;
+        norva::testsupport::Rows out;
         for (int r = 0; r < q.fetchedRowCount(); ++r)
-            out << norva::platform::db::Field::textOf(q.valueAt(r, 0)) + QLatin1Char(':') +
-                       norva::platform::db::Field::textOf(q.valueAt(r, 1));
-        return out.join(QLatin1Char(' '));
+            out.push_back({q.valueAt(r, 0), q.valueAt(r, 1)});
+        return norva::testsupport::rowsText(out);
     }
     norva::platform::db::Field& f(const char* name) { return q.fieldByName(QLatin1String(name)); }
 

@@ -1,6 +1,7 @@
 #include "tests/export/ExportReadBack.h"
-#include "tests/report/ReportDb.h"
 #include "tests/support/EngineDatabase.h"
+#include "tests/support/HostFixture.h"
+#include "tests/support/ReportDb.h"
 
 #include "framework/export/ExportCommand.h"
 #include "framework/export/ExportFileDialog.h"
@@ -93,11 +94,9 @@ class ExportTest : public ::testing::TestWithParam<norva::testsupport::TestEngin
 protected:
     void SetUp() override {
         NORVA_REQUIRE_ENGINE(GetParam());
-        engine = std::make_unique<norva::testsupport::EngineDatabase>(GetParam(), true);
-        dbHolder = std::make_unique<ReportDb>(
-            engine->connection(), engine->handle(),
-            GetParam() == norva::testsupport::TestEngine::SQLite,
-            [this](const QString& ddl) { return engine->ddl(ddl); }, kRows);
+        engine = std::make_unique<norva::testsupport::EngineDatabase>(GetParam(),
+                                                                      &HostFixture::demoHost());
+        dbHolder = std::make_unique<ReportDb>(*engine, kRows);
         ReportDb& db = *dbHolder;
         db.exec(db.ddl(QStringLiteral("ALTER TABLE LOCAL ADD COLUMN CEP VARCHAR2(9)")));
         db.exec(db.sqlite() ? QStringLiteral("UPDATE LOCAL SET CEP = printf('%08d', CODIGO)")

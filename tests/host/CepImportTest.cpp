@@ -1,5 +1,5 @@
 #include "erp_standin/CepImporter.h"
-#include "tests/host/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "tests/host/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/ScriptedMessages.h"
 

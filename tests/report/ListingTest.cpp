@@ -1,5 +1,5 @@
-#include "tests/host/HostFixture.h"
-#include "tests/report/ReportDb.h"
+#include "tests/support/HostFixture.h"
+#include "tests/support/PdfText.h"
 
 #include "framework/report/ImpressaoRelatorio.h"
 #include "framework/report/TF_Listagem.h"

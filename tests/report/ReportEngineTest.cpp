@@ -1,4 +1,5 @@
-#include "tests/report/ReportDb.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/ReportDb.h"
 
 #include "platform/dataset/Query.h"
 #include "platform/report/QueryDataSet.h"
@@ -61,7 +62,7 @@ struct SimpleReport {
 
 class ReportEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { db = std::make_unique<ReportDb>(tmp.file(QStringLiteral("r.db"))); }
+    void SetUp() override { db = std::make_unique<ReportDb>(); }
     std::unique_ptr<norva::platform::db::Query> query(const QString& sql) {
         auto q = std::make_unique<norva::platform::db::Query>();
         q->setDatabaseName(QStringLiteral("Data_Base"));

@@ -1,5 +1,5 @@
-#include "tests/report/ReportDb.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ReportDb.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include "platform/dataset/Query.h"
@@ -26,7 +26,7 @@ namespace {
 class ReportPreviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = std::make_unique<ReportDb>(tmp.file(QStringLiteral("p.db")), 100);
+        db = std::make_unique<ReportDb>(100);
         query.setDatabaseName(QStringLiteral("Data_Base"));
         query.setSql({QStringLiteral("SELECT CODIGO, NOME FROM LOCAL ORDER BY CODIGO")});
         report.setDocumentTitle(QStringLiteral("Listagem: Locais/Entrega"));

@@ -1,6 +1,6 @@
 #include "erp_standin/schema/HostSchema.h"
 #include "erp_standin/schema/HostSchemaDdl.h"
-#include "tests/platform/sql/HostDatabase.h"
+#include "tests/support/SchemaDatabase.h"
 #include "tests/support/TempDir.h"
 
 #include "platform/sql/SqlError.h"
@@ -12,8 +12,8 @@
 #include <sqlite3.h>
 
 using norva::platform::db::SqlError;
-using norva::testsupport::HostDatabase;
 using norva::testsupport::Rows;
+using norva::testsupport::SchemaDatabase;
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST(HostSchema, AVersionOneDatabaseGetsTheStorageMessages) {
 }
 
 TEST(HostSchema, FunctionsReachEveryConnectionWithTheirOwnSession) {
-    HostDatabase db;
+    SchemaDatabase db;
     RawConnection a(db.path());
     RawConnection b(db.path());
     EXPECT_EQ(a.value(s("SELECT UPPER('ação')")), s("AÇÃO"));
@@ -137,7 +137,7 @@ TEST(HostSchema, FunctionsReachEveryConnectionWithTheirOwnSession) {
 }
 
 TEST(HostSchema, SequencesCountPerCallAndAMissingOneIsAnError) {
-    HostDatabase db;
+    SchemaDatabase db;
     EXPECT_EQ(db.run(s("SELECT NORVA_MAT.SQ_LOCAL_ENTREGA.NEXTVAL S FROM DUAL")).at(0).at(0), 3);
     EXPECT_EQ(db.run(s("SELECT NORVA_MAT.SQ_LOCAL_ENTREGA.NEXTVAL S FROM DUAL")).at(0).at(0), 4);
     EXPECT_EQ(db.run(s("SELECT NORVA_MAT.SQ_LOCAL_ENTREGA.CURRVAL S FROM DUAL")).at(0).at(0), 4);
@@ -151,7 +151,7 @@ TEST(HostSchema, SequencesCountPerCallAndAMissingOneIsAnError) {
 }
 
 TEST(HostSchema, RoleNeedsTheConfiguredPasswordAndNeverEchoesIt) {
-    HostDatabase db;
+    SchemaDatabase db;
     const QString wrong = s("SET ROLE NORVA_USER IDENTIFIED BY WRONGPASSWORD42");
     EXPECT_THROW(db.run(wrong), SqlError); // no password configured
     norva::erp_standin::HostSchema::setRolePassword(s("NORVA_USER"), s("THROWAWAY7"));
@@ -169,7 +169,7 @@ TEST(HostSchema, RoleNeedsTheConfiguredPasswordAndNeverEchoesIt) {
 }
 
 TEST(HostSchema, OracleBuiltinsBehaveAsOnTheServer) {
-    HostDatabase db;
+    SchemaDatabase db;
     RawConnection c(db.path());
     struct Case {
         const char* sql;
@@ -213,7 +213,7 @@ TEST(HostSchema, OracleBuiltinsBehaveAsOnTheServer) {
 }
 
 TEST(HostSchema, ServerClockCanBeMovedForTests) {
-    HostDatabase db;
+    SchemaDatabase db;
     norva::erp_standin::HostSchema::setServerClockOffset(3 * 3600 + 1);
     const Rows r = db.run(s("SELECT SYSDATE \"Data\" FROM DUAL"));
     norva::erp_standin::HostSchema::setServerClockOffset(0);
@@ -223,7 +223,7 @@ TEST(HostSchema, ServerClockCanBeMovedForTests) {
 }
 
 TEST(HostSchema, GuardsItsOwnRules) {
-    HostDatabase db;
+    SchemaDatabase db;
     // One default location, whoever writes it.
     EXPECT_THROW(db.run(s("UPDATE NORVA_MAT.LOCAL_ENTREGA SET LOCAL_DEFAULT = 1")), SqlError);
     EXPECT_NO_THROW(db.run(s("UPDATE NORVA_MAT.LOCAL_ENTREGA SET LOCAL_DEFAULT = 0")));
@@ -239,7 +239,7 @@ TEST(HostSchema, GuardsItsOwnRules) {
 }
 
 TEST(HostSchema, RolePasswordComesFromAnOwnerOnlySettingsFile) {
-    HostDatabase db;
+    SchemaDatabase db;
     norva::testsupport::TempDir dir;
     const QString ini = dir.file(s("host.ini"));
     {

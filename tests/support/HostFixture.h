@@ -3,11 +3,11 @@
 #include "erp_standin/HostDatabase.h"
 #include "erp_standin/schema/SqliteHostFunctions.h"
 #include "tests/support/EngineDatabase.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TempDir.h"
 
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Cursor.h"
 #include "platform/engines/ConnectionFactory.h"
 #include "platform/sql/SqlError.h"
 
@@ -26,10 +26,14 @@ using norva::erp_standin::HostDatabase;
 // host's own HostDatabase. Statements given to it are Oracle's, as the module writes them, and
 // run translated on the host's connection, so one test reads the same on every engine.
 struct HostFixture {
+    // The host schema with the demo company the host program seeds on first use (the country's
+    // municipalities, real postal codes, delivery locations, the logo).
+    static const norva::testsupport::DatabaseTemplate& demoHost();
+
     explicit HostFixture(
         norva::testsupport::TestEngine engine = norva::testsupport::TestEngine::SQLite)
         : engine(engine)
-        , server(std::make_unique<norva::testsupport::EngineDatabase>(engine, true)) {
+        , server(std::make_unique<norva::testsupport::EngineDatabase>(engine, &demoHost())) {
         db = std::make_unique<HostDatabase>(server->location());
         db->prepare(QString());
         // Made once, before any statement runs: an SQLite connection registers its functions
@@ -63,21 +67,20 @@ struct HostFixture {
             return QStringLiteral("<erro: %1>").arg(QString::fromUtf8(e.what()));
         }
     }
-    // Every row of an Oracle statement, columns joined with ':' and rows with '|'.
+    // Every row of an Oracle statement, as rowsText() writes them.
     QString rows(const QString& oracleSql) const {
         try {
             norva::platform::db::Query q;
             q.setDatabaseName(db->alias());
             q.setSqlText(oracleSql);
             q.open();
-            QStringList out;
+            norva::testsupport::Rows out;
             for (; !q.eof(); q.next()) {
-                QStringList cols;
+                std::vector<QVariant>& row = out.emplace_back();
                 for (int c = 0; c < q.fieldCount(); ++c)
-                    cols << norva::platform::db::Field::textOf(q.fieldValue(c));
-                out << cols.join(QLatin1Char(':'));
+                    row.push_back(q.fieldValue(c));
             }
-            return out.join(QLatin1Char('|'));
+            return norva::testsupport::rowsText(out);
         } catch (const std::exception& e) {
             return QStringLiteral("<erro: %1>").arg(QString::fromUtf8(e.what()));
         }
@@ -105,11 +108,10 @@ struct HostFixture {
     // The first column of the first row of the engine's own SQL on the host's connection.
     QVariant scalarNative(const QString& sql) const {
         try {
-            std::unique_ptr<norva::platform::db::Cursor> rows = native->cursor({sql, {}, {}});
-            QVector<QVariant> row;
-            if (!rows->fetch(row))
+            const norva::testsupport::Rows rows = norva::testsupport::fetchAll(*native, sql);
+            if (rows.empty())
                 return QStringLiteral("<erro: sem linhas>");
-            return row.value(0);
+            return rows.front().empty() ? QVariant() : rows.front().front();
         } catch (const std::exception& e) {
             return QStringLiteral("<erro: %1>").arg(QString::fromUtf8(e.what()));
         }
