@@ -1,5 +1,5 @@
-#include "tests/export/ExportReadBack.h"
-#include "tests/lists/ListsFixture.h"
+#include "tests/support/ExportReadBack.h"
+#include "tests/support/ListsFixture.h"
 
 #include "framework/export/ExportFileDialog.h"
 #include "framework/lists/TF_EntryGrid2.h"

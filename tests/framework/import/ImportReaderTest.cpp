@@ -1,5 +1,5 @@
-#include "tests/import/XlsxFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/XlsxFixture.h"
 
 #include "framework/export/CsvExportWriter.h"
 #include "framework/export/XlsxExportWriter.h"

@@ -1,5 +1,5 @@
-#include "tests/export/ExportReadBack.h"
 #include "tests/support/EngineDatabase.h"
+#include "tests/support/ExportReadBack.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/ReportDb.h"
 

@@ -1,4 +1,4 @@
-#include "tests/editing/EditingFixture.h"
+#include "tests/support/EditingFixture.h"
 
 #include "data/DatabaseRoutines.h"
 

@@ -1,4 +1,4 @@
-#include "tests/detail/DetailFixture.h"
+#include "tests/framework/DetailFixture.h"
 #include "tests/support/QStringPrinter.h"
 
 #include "platform/i18n/LanguageComponent.h"

@@ -3,7 +3,7 @@
 // the end), and a statement text is one statement on every engine.
 #include <QWidget> // before the fixture: the application keeps a pointer to one
 
-#include "tests/lists/ListsFixture.h"
+#include "tests/support/ListsFixture.h"
 
 #include "platform/sql/SqlError.h"
 

@@ -1,5 +1,5 @@
-#include "tests/import/ImportFixture.h"
-#include "tests/import/XlsxFixture.h"
+#include "tests/delivery/ImportFixture.h"
+#include "tests/support/XlsxFixture.h"
 
 #include "platform/sql/SqlError.h"
 #include "platform/ui/Messages.h"

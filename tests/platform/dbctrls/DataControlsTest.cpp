@@ -1,4 +1,4 @@
-#include "tests/editing/EditingFixture.h"
+#include "tests/support/EditingFixture.h"
 
 #include "platform/dbctrls/ControlGuard.h"
 #include "platform/dbctrls/DBCheckBox.h"

@@ -1,5 +1,5 @@
-#include "tests/export/ExportReadBack.h"
-#include "tests/import/ImportFixture.h"
+#include "tests/delivery/ImportFixture.h"
+#include "tests/support/ExportReadBack.h"
 #include "tests/support/WhenModal.h"
 
 #include "delivery/TF_Local_Entrega.h"
