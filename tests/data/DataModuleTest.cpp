@@ -1,4 +1,4 @@
-#include "tests/host/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "data/DatabaseRoutines.h"
 #include "data/TDataModule_Library.h"

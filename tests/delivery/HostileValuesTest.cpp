@@ -2,7 +2,7 @@
 // exactly as the screen shows it, or refused with a message in Portuguese that leaves the stored
 // row as it was. Never a crash, an overflow (the sanitizer build checks float conversions), or a
 // value silently stored as something else.
-#include "tests/delivery/DeliveryScreens.h"
+#include "tests/support/DeliveryScreens.h"
 
 #include "platform/dataset/Field.h"
 #include "platform/ui/MessageResponder.h"

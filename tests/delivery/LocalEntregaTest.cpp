@@ -1,4 +1,4 @@
-#include "tests/delivery/DeliveryScreens.h"
+#include "tests/support/DeliveryScreens.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include "platform/dataset/DataSetState.h"

@@ -1,4 +1,4 @@
-#include "tests/delivery/DeliveryScreens.h"
+#include "tests/support/DeliveryScreens.h"
 
 #include "platform/ui/MessageResponder.h"
 #include "platform/ui/Messages.h"

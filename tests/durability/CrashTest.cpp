@@ -13,6 +13,7 @@
 // in the middle of a save leaves nothing of it committed, and nothing it reported lost.
 #include "tests/durability/CrashProtocol.h"
 #include "tests/support/EngineDatabase.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TempDir.h"
 
@@ -173,7 +174,7 @@ TEST_P(CrashTest, EverySaveReportedBeforeAKillIsWholeInTheDatabaseTheNextStartOp
         if (!sqlite && QLatin1String(m.mode) == QLatin1String("checkpoint"))
             continue; // the server's checkpoints are not the client's to provoke
         SCOPED_TRACE(m.name);
-        testsupport::EngineDatabase database(GetParam(), true);
+        testsupport::EngineDatabase database(GetParam(), &HostFixture::demoHost());
         const QString file = database.location();
         const qint64 seeded = createDatabase(file);
         QSet<qint64> reported;

@@ -2,7 +2,7 @@
 // screens of the module's library: the error dialog with a Portuguese message (not the engine's
 // English text), the screen still open with what was typed, and nothing half saved; once the
 // storage is back, the same save goes through.
-#include "tests/delivery/DeliveryScreens.h"
+#include "tests/support/DeliveryScreens.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedMessages.h"
 

@@ -1,4 +1,4 @@
-#include "tests/host/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/ModalWatchdog.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"

@@ -6,7 +6,7 @@
 // Grava, that is once the save was reported to the user as done; a failed Grava is repeated
 // in the same screen. Its parent kills the primary under it and ends it with SIGKILL.
 //   failover_child <connection string>
-#include "tests/delivery/DeliveryScreens.h"
+#include "tests/support/DeliveryScreens.h"
 
 #include "platform/ui/MessageResponder.h"
 #include "platform/ui/Messages.h"

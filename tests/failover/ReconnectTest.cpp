@@ -1,8 +1,8 @@
 // A lost PostgreSQL connection is a normal event: the next action of the user opens it again
 // under the same host handle, with the session's state put back, and the screens keep what they
 // show and what was typed. A transaction the server took with it is never carried on outside it.
-#include "tests/delivery/DeliveryScreens.h"
 #include "tests/failover/ScriptedServers.h"
+#include "tests/support/DeliveryScreens.h"
 
 #include "platform/dataset/Database.h"
 #include "platform/sql/SqlError.h"

@@ -1,5 +1,5 @@
 #include "erp_standin/ModuleLoader.h"
-#include "tests/host/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "platform/dataset/Database.h"
 #include "platform/i18n/GridLocalizer.h"

@@ -1,4 +1,4 @@
-#include "tests/host/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "data/TDataModule_Library.h"
 #include "delivery/TF_Local_Entrega.h"

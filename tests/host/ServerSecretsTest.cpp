@@ -1,6 +1,6 @@
 // A shared PostgreSQL server, tried as a plain login and as a person looking at the screen, the
 // process list and the server's log: the role secret holds, and no password shows.
-#include "tests/host/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "erp_standin/HostMainWindow.h"
 #include "erp_standin/ModuleLoader.h"
@@ -48,7 +48,7 @@ class ServerSecretsPostgreSQL : public ::testing::Test {
 protected:
     void SetUp() override {
         NORVA_REQUIRE_ENGINE(TestEngine::PostgreSQL);
-        server = std::make_unique<EngineDatabase>(TestEngine::PostgreSQL, true);
+        server = std::make_unique<EngineDatabase>(TestEngine::PostgreSQL, &HostFixture::demoHost());
         login = QStringLiteral("norva_plain_%1").arg(QCoreApplication::applicationPid());
         owner(QStringLiteral("DROP ROLE IF EXISTS %1").arg(login));
         owner(

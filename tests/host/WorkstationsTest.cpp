@@ -1,6 +1,6 @@
 // Several workstations on one database, each a process of its own with its own session: what
 // one session leaves for itself (hand-over rows, accounting inconsistencies) is its alone.
-#include "tests/host/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "erp_standin/schema/HostSchema.h"
 

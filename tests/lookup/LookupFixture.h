@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/host/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/QStringPrinter.h"
 
 #include "tests/support/ModalWatchdog.h"

@@ -2,6 +2,7 @@
 // engine: Upper("<column>") and LIKE on whichever column the user picks, a typed date compared
 // with a date column, and the filter's TO_DATE and number terms.
 #include "tests/support/EngineDatabase.h"
+#include "tests/support/HostFixture.h"
 
 #include "framework/lists/FiltroSql.h"
 #include "lookup/WordSearchSql.h"
@@ -27,7 +28,7 @@ class WordSearchEngines : public ::testing::TestWithParam<TestEngine> {
 protected:
     void SetUp() override {
         NORVA_REQUIRE_ENGINE(GetParam());
-        host = std::make_unique<EngineDatabase>(GetParam(), true);
+        host = std::make_unique<EngineDatabase>(GetParam(), &HostFixture::demoHost());
         db.setAliasName(QStringLiteral("Data_Base"));
         db.adoptHandle(host->handle());
         for (const char* row : {"7, TO_DATE('05/03/2024', 'DD/MM/YYYY'), '123'",

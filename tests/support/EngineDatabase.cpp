@@ -1,31 +1,24 @@
 #include "tests/support/EngineDatabase.h"
 
-#include "erp_standin/HostDatabase.h"
-#include "erp_standin/schema/HostSchema.h"
-#include "erp_standin/schema/HostSchemaDdl.h"
-
 #include "platform/db/Connection.h"
-#include "platform/db/Cursor.h"
 #include "platform/db/HostHandle.h"
 #include "platform/engines/ConnectionFactory.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlError.h"
+#include "platform/sql/SqlParams.h"
 #include "platform/sql/SqlTranslator.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
-
-using norva::erp_standin::HostDatabase;
 
 namespace norva::testsupport {
 
@@ -69,78 +62,73 @@ QString uniqueName(const char* prefix) {
         .arg(counter.fetchAndAddRelaxed(1));
 }
 
-// What the host schema with its demo data is made of: every PostgreSQL script and the seed files.
-// A template made from other sources (an older build on a long-lived server) is not reused.
-QString hostTemplateFingerprint() {
+QString templateFingerprint(const DatabaseTemplate& from) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (int v = 1; v <= erp_standin::HostSchema::latestVersion(); ++v)
-        hash.addData(QByteArrayView(erp_standin::HostSchemaDdl::postgresql(v)));
-    QDirIterator seed(QStringLiteral(":/seed"), QDir::Files);
-    QStringList files;
-    while (seed.hasNext())
-        files << seed.next();
-    files.sort();
-    for (const QString& f : std::as_const(files)) {
-        QFile file(f);
-        if (file.open(QIODevice::ReadOnly)) {
-            hash.addData(f.toUtf8());
-            hash.addData(file.readAll());
-        }
-    }
+    hash.addData(from.name().toUtf8());
+    hash.addData(from.fingerprint());
     return QString::fromLatin1(hash.result().toHex().left(12));
 }
 
-// The host schema with the demo data, made once per test program (SQLite) or once per server
-// and fingerprint (PostgreSQL: every test runs in a program of its own, and seeding the server
-// takes far longer than copying a database). Programs starting together wait for the first one
-// under an advisory lock; the template is published by renaming it once complete, so a program
-// that dies while seeding leaves no half-made template behind.
-QString hostTemplate(TestEngine engine) {
-    if (engine == TestEngine::SQLite) {
-        static TempDir dir;
-        static const QString file = [] {
-            const QString f = dir.file(QStringLiteral("template.db"));
-            ::HostDatabase seed(f);
-            seed.prepare(QString());
-            return f;
-        }();
-        return file;
-    }
-    static const QString name = [] {
-        const QString n = QStringLiteral("norva_tpl_") + hostTemplateFingerprint();
-        adminExec(QStringLiteral("SELECT pg_advisory_lock(7347001)"));
-        try {
-            QSqlQuery exists(admin());
-            exists.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
-            exists.addBindValue(n);
-            if (!exists.exec() || !exists.next()) {
-                const QString building = uniqueName("norva_tpl_new");
-                adminExec(QStringLiteral("CREATE DATABASE ") + building);
-                {
-                    ::HostDatabase seed(urlFor(building));
-                    seed.prepare(QString());
-                }
-                // The seeding session may still be ending on the server.
-                for (int attempt = 0;; ++attempt) {
-                    try {
-                        adminExec(
-                            QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, n));
-                        break;
-                    } catch (const SqlError&) {
-                        if (attempt == 50)
-                            throw;
-                        QThread::msleep(100);
-                    }
+// The template's SQLite file, made once per test program.
+QString sqliteTemplate(const DatabaseTemplate& from) {
+    static TempDir dir;
+    static QMap<QString, QString> made;
+    auto it = made.constFind(from.name());
+    if (it != made.cend())
+        return *it;
+    const QString file = dir.file(from.name() + QStringLiteral(".db"));
+    from.fill(TestEngine::SQLite, file);
+    made.insert(from.name(), file);
+    return file;
+}
+
+// The template's database on the PostgreSQL server, made once per server and fingerprint: every
+// test runs in a program of its own. Programs starting together wait for the first one under an
+// advisory lock; the template is published by renaming it once complete, so a program that dies
+// while filling it leaves no half-made template behind.
+QString postgresTemplate(const DatabaseTemplate& from) {
+    static QMap<QString, QString> made;
+    auto it = made.constFind(from.name());
+    if (it != made.cend())
+        return *it;
+    const QString n = QStringLiteral("norva_tpl_") + templateFingerprint(from);
+    adminExec(QStringLiteral("SELECT pg_advisory_lock(7347001)"));
+    try {
+        QSqlQuery exists(admin());
+        exists.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+        exists.addBindValue(n);
+        if (!exists.exec() || !exists.next()) {
+            const QString building = uniqueName("norva_tpl_new");
+            adminExec(QStringLiteral("CREATE DATABASE ") + building);
+            from.fill(TestEngine::PostgreSQL, urlFor(building));
+            // The filling session may still be ending on the server.
+            for (int attempt = 0;; ++attempt) {
+                try {
+                    adminExec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, n));
+                    break;
+                } catch (const SqlError&) {
+                    if (attempt == 50)
+                        throw;
+                    QThread::msleep(100);
                 }
             }
-        } catch (...) {
-            adminExec(QStringLiteral("SELECT pg_advisory_unlock(7347001)"));
-            throw;
         }
+    } catch (...) {
         adminExec(QStringLiteral("SELECT pg_advisory_unlock(7347001)"));
-        return n;
-    }();
-    return name;
+        throw;
+    }
+    adminExec(QStringLiteral("SELECT pg_advisory_unlock(7347001)"));
+    made.insert(from.name(), n);
+    return n;
+}
+
+QVariant valueFor(const QVariantMap& params, const QString& name) {
+    QVariant value;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            value = it.value();
+    }
+    return value;
 }
 
 } // namespace
@@ -171,19 +159,19 @@ QString engineUnavailable(TestEngine engine) {
     return {};
 }
 
-EngineDatabase::EngineDatabase(TestEngine engine, bool hostSchema)
+EngineDatabase::EngineDatabase(TestEngine engine, const DatabaseTemplate* from)
     : m_engine(engine) {
     const QString connection = platform::db::HostHandle::connectionName(handle());
     if (engine == TestEngine::SQLite) {
         m_location = m_dir.file(QStringLiteral("host.db"));
-        if (hostSchema)
-            QFile::copy(hostTemplate(engine), m_location);
+        if (from)
+            QFile::copy(sqliteTemplate(*from), m_location);
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         m_db.setDatabaseName(m_location);
     } else {
         m_name = uniqueName("norva_t");
         adminExec(QStringLiteral("CREATE DATABASE ") + m_name +
-                  (hostSchema ? QStringLiteral(" TEMPLATE ") + hostTemplate(engine) : QString()));
+                  (from ? QStringLiteral(" TEMPLATE ") + postgresTemplate(*from) : QString()));
         m_location = urlFor(m_name);
         m_db = platform::db::ConnectionFactory::addDatabase(m_location, connection);
     }
@@ -247,37 +235,54 @@ bool EngineDatabase::tryExec(const QString& sql) {
     }
 }
 
+Rows EngineDatabase::select(const QString& sql) {
+    return fetchAll(native(), sql);
+}
+
 QVariant EngineDatabase::scalar(const QString& sql) {
     try {
-        std::unique_ptr<platform::db::Cursor> c = native().cursor({sql, {}, {}});
-        QVector<QVariant> row;
-        if (!c->fetch(row))
+        const Rows r = select(sql);
+        if (r.empty())
             return QStringLiteral("<erro: sem linhas>");
-        return row.value(0);
+        return r.front().empty() ? QVariant() : r.front().front();
     } catch (const SqlError& e) {
         return QStringLiteral("<erro: %1>").arg(e.message());
     }
 }
 
 QString EngineDatabase::rows(const QString& sql) {
-    QStringList out;
     try {
-        std::unique_ptr<platform::db::Cursor> c = native().cursor({sql, {}, {}});
-        QVector<QVariant> row;
-        while (c->fetch(row)) {
-            QStringList cols;
-            for (const QVariant& v : std::as_const(row))
-                cols << v.toString();
-            out << cols.join(QLatin1Char(':'));
-        }
+        return rowsText(select(sql));
     } catch (const SqlError& e) {
         return QStringLiteral("<erro: %1>").arg(e.message());
     }
-    return out.join(QLatin1Char(' '));
 }
 
 QString EngineDatabase::translated(const QString& oracleSql) {
     return platform::db::translate(oracleSql, {}, native().dialect()).statements.value(0).sql;
+}
+
+QList<platform::db::EngineStatement>
+EngineDatabase::bound(const QString& oracleSql, const QVariantMap& params,
+                      const platform::db::SqlDialect& dialect) {
+    const QStringList names = platform::db::parseParamNames(oracleSql);
+    QList<platform::db::EngineStatement> out;
+    for (const platform::db::TranslatedStatement& s :
+         platform::db::translate(oracleSql, names, dialect).statements) {
+        QList<QVariant> values;
+        for (int slot : s.paramSlots)
+            values.append(valueFor(params, names[slot]));
+        values.append(s.values);
+        out.append({s.sql, values, {}});
+    }
+    return out;
+}
+
+Rows EngineDatabase::run(const QString& oracleSql, const QVariantMap& params) {
+    Rows rows;
+    for (const platform::db::EngineStatement& s : bound(oracleSql, params, native().dialect()))
+        rows = fetchAll(native(), s.sql, s.values, &m_columns);
+    return rows;
 }
 
 QString EngineDatabase::ddl(const QString& oracleDdl) const {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "tests/support/DatabaseTemplate.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TempDir.h"
+
+#include "platform/db/EngineStatement.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -12,7 +17,8 @@
 
 namespace norva::platform::db {
 class Connection;
-}
+struct SqlDialect;
+} // namespace norva::platform::db
 
 namespace norva::testsupport {
 
@@ -31,11 +37,11 @@ bool underCi();
 
 // A fresh database on one engine for one test: an SQLite file in a temporary folder, or a new
 // database on the PostgreSQL test server (dropped afterwards). It is published as a host
-// connection under handle(), so Database::adoptHandle() takes it. With `hostSchema`, it holds the
-// host schema with the demo data, copied from a template made once per test program.
+// connection under handle(), so Database::adoptHandle() takes it. Given a template, it starts as a
+// copy of it; otherwise empty.
 class EngineDatabase {
 public:
-    explicit EngineDatabase(TestEngine engine, bool hostSchema = false);
+    explicit EngineDatabase(TestEngine engine, const DatabaseTemplate* from = nullptr);
     ~EngineDatabase();
     EngineDatabase(const EngineDatabase&) = delete;
     EngineDatabase& operator=(const EngineDatabase&) = delete;
@@ -53,13 +59,26 @@ public:
     // Engine SQL on the host connection, untranslated. exec() fails the test on an error.
     void exec(const QString& sql);
     bool tryExec(const QString& sql);
+    // Every row of engine SQL; throws SqlError.
+    Rows select(const QString& sql);
     // The first column of the first row; "<erro: ...>" when the statement fails.
     QVariant scalar(const QString& sql);
-    // Every row as text, columns joined with ':' and rows with ' '.
+    // Every row as rowsText() writes them; "<erro: ...>" when the statement fails.
     QString rows(const QString& sql);
 
     // An Oracle statement as this engine runs it (the host schema's names included).
     QString translated(const QString& oracleSql);
+    // Translates an Oracle statement, binds `params` (by name, case-insensitive) to its markers
+    // and runs every statement it became, in order; returns the rows of the last one. Throws
+    // SqlError.
+    Rows run(const QString& oracleSql, const QVariantMap& params = {});
+    // The statements an Oracle statement becomes on `dialect`, with `params` (by name,
+    // case-insensitive) and the translation's own values bound in marker order.
+    static QList<platform::db::EngineStatement> bound(const QString& oracleSql,
+                                                      const QVariantMap& params,
+                                                      const platform::db::SqlDialect& dialect);
+    // Column names of the last statement run().
+    QStringList columns() const { return m_columns; }
     // The engine's own SQL for a table definition written with Oracle's type names.
     QString ddl(const QString& oracleDdl) const;
 
@@ -72,6 +91,7 @@ private:
     QString m_name; // database name on the server
     QSqlDatabase m_db;
     std::unique_ptr<platform::db::Connection> m_native;
+    QStringList m_columns;
 };
 
 } // namespace norva::testsupport

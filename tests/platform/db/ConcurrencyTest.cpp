@@ -25,7 +25,8 @@ class Concurrency : public ::testing::TestWithParam<TestEngine> {
 protected:
     void SetUp() override {
         NORVA_REQUIRE_ENGINE(GetParam());
-        host = std::make_unique<EngineDatabase>(GetParam(), true);
+        host = std::make_unique<EngineDatabase>(
+            GetParam(), &norva::testsupport::DatabaseTemplate::hostSchema());
     }
     std::unique_ptr<EngineDatabase> host;
 };
@@ -111,7 +112,7 @@ TEST_P(Concurrency, EightWorkstationsSavingDefaultsKeepExactlyOneAndLoseNothing)
         host->translated(QStringLiteral("SELECT COUNT(*) FROM NORVA_MAT.LOCAL_ENTREGA")));
     const QString ids = host->rows(host->translated(
         QStringLiteral("SELECT SEQUENCIAL_LOCAL_ENTREGA FROM NORVA_MAT.LOCAL_ENTREGA ORDER BY 1")));
-    const QStringList keys = ids.split(QLatin1Char(' '));
+    const QStringList keys = ids.split(QLatin1Char('|'));
     ASSERT_GE(keys.size(), sessions) << ids.toStdString();
 
     std::vector<std::unique_ptr<Workstation>> stations;
@@ -196,7 +197,8 @@ class PostgresFaults : public ::testing::Test {
 protected:
     void SetUp() override {
         NORVA_REQUIRE_ENGINE(TestEngine::PostgreSQL);
-        host = std::make_unique<EngineDatabase>(TestEngine::PostgreSQL, true);
+        host = std::make_unique<EngineDatabase>(
+            TestEngine::PostgreSQL, &norva::testsupport::DatabaseTemplate::hostSchema());
     }
     int backendOf(Workstation& w) {
         Query q;

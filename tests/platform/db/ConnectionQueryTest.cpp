@@ -29,7 +29,10 @@ protected:
         NORVA_REQUIRE_ENGINE(engine());
         // On the server engine the functions that give || and + the server's meaning belong to
         // the host schema (SQLite's come with every connection).
-        host = std::make_unique<EngineDatabase>(engine(), engine() == TestEngine::PostgreSQL);
+        host = std::make_unique<EngineDatabase>(
+            engine(), engine() == TestEngine::PostgreSQL
+                          ? &norva::testsupport::DatabaseTemplate::hostSchema()
+                          : nullptr);
         host->exec(host->ddl(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, "
                                             "NOME VARCHAR2(40), VALOR NUMBER(12,2), DATA DATE, "
                                             "FOTO BLOB)")));

@@ -1,7 +1,7 @@
 // Every statement the module writes out, and the ones users compose in the filter and lookup
 // dialogs, translated and run on a seeded host database.
 #include "erp_standin/schema/HostSchema.h"
-#include "tests/platform/sql/HostDatabase.h"
+#include "tests/support/SchemaDatabase.h"
 
 #include "platform/sql/SqlError.h"
 
@@ -9,8 +9,8 @@
 
 #include <functional>
 
-using norva::testsupport::HostDatabase;
 using norva::testsupport::Rows;
+using norva::testsupport::SchemaDatabase;
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Statement {
     const char* name;
     QString sql;
     QVariantMap params;
-    std::function<void(const Rows&, HostDatabase&)> check;
+    std::function<void(const Rows&, SchemaDatabase&)> check;
 };
 
 QString s(const char* utf8) {
@@ -57,14 +57,14 @@ std::vector<Statement> statements() {
         {"session parameters",
          s("select * from norva.norva_session where name like '*BDE*%' order by n_value"),
          {},
-         [](const Rows& r, HostDatabase&) {
+         [](const Rows& r, SchemaDatabase&) {
              ASSERT_EQ(r.size(), 2u);
              EXPECT_EQ(r[0][0].toString(), s("*BDE*LANGUAGE"));
          }},
         {"session parameters deleted",
          s("delete norva.norva_session where name like '*BDE*%'"),
          {},
-         [](const Rows&, HostDatabase& db) {
+         [](const Rows&, SchemaDatabase& db) {
              const Rows left = db.run(s("SELECT NAME FROM NORVA.NORVA_SESSION"));
              ASSERT_EQ(left.size(), 1u);
              EXPECT_EQ(left[0][0].toString(), s("OUTRO"));
@@ -79,7 +79,7 @@ std::vector<Statement> statements() {
         {"server clock",
          s("SELECT SYSDATE \"Data\" FROM DUAL"),
          {},
-         [](const Rows& r, HostDatabase& db) {
+         [](const Rows& r, SchemaDatabase& db) {
              EXPECT_EQ(db.columns(), QStringList{s("Data")});
              const QVariant v = r.at(0).at(0);
              const QDateTime t =
@@ -92,45 +92,47 @@ std::vector<Statement> statements() {
         {"next key",
          s("SELECT NORVA_MAT.SQ_LOCAL_ENTREGA.NEXTVAL SEQUENCIAL FROM DUAL"),
          {},
-         [](const Rows& r, HostDatabase& db) {
+         [](const Rows& r, SchemaDatabase& db) {
              EXPECT_EQ(db.columns(), QStringList{s("SEQUENCIAL")});
              EXPECT_EQ(r.at(0).at(0).toLongLong(), 3); // the demo data holds keys 1 and 2
          }},
         {"current company",
          s("select NORVA.PKG_NORVA.Get_Empresa EMPRESA from dual"),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(r.at(0).at(0), QVariant(qint64(1))); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(r.at(0).at(0), QVariant(qint64(1))); }},
         {"company name",
          s("select RAZAO_SOCIAL NOME from NORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"),
          {{"empresa", 1.0}},
-         [](const Rows& r, HostDatabase&) {
+         [](const Rows& r, SchemaDatabase&) {
              EXPECT_EQ(r.at(0).at(0).toString(), s("Norva Comércio e Indústria Ltda"));
          }},
         {"company logo",
          s("SELECT LOGOTIPO FROM NORVA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = "
            "NORVA.PKG_NORVA.GET_EMPRESA"),
          {},
-         [](const Rows& r, HostDatabase&) {
+         [](const Rows& r, SchemaDatabase&) {
              ASSERT_EQ(r.size(), 1u);
              EXPECT_TRUE(r[0][0].isNull());
          }},
         {"configuration",
          s("SELECT validar_cnpj_cpf FROM NORVA.CONFIG_NORVA"),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(r.at(0).at(0).toInt(), 0); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(r.at(0).at(0).toInt(), 0); }},
         {"field value",
          s("SELECT Descricao FROM NORVA_FIN.CIDADE WHERE Codigo = :1"),
          {{"1", s("4106902")}},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(r.at(0).at(0).toString(), s("Curitiba")); }},
+         [](const Rows& r, SchemaDatabase&) {
+             EXPECT_EQ(r.at(0).at(0).toString(), s("Curitiba"));
+         }},
         {"field value with condition",
          s("SELECT Descricao FROM NORVA_FIN.CIDADE WHERE Codigo = :1\nAND (UF = 'SP')"),
          {{"1", s("4106902")}},
-         [](const Rows& r, HostDatabase&) { EXPECT_TRUE(r.empty()); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_TRUE(r.empty()); }},
         // Error dialog.
         {"user message",
          s("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual"),
          {{"1", s("UNIQUE constraint failed: NORVA_MAT.LOCAL_ENTREGA.LOCAL_DEFAULT")}},
-         [](const Rows& r, HostDatabase& db) {
+         [](const Rows& r, SchemaDatabase& db) {
              // Each engine words the broken unique index its own way.
              const Rows server =
                  db.engine() == norva::testsupport::TestEngine::PostgreSQL
@@ -144,7 +146,7 @@ std::vector<Statement> statements() {
         {"user message default",
          s("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual"),
          {{"1", s("ORA-20001: CTB_ONLINE falhou\nlinha 2")}},
-         [](const Rows& r, HostDatabase&) {
+         [](const Rows& r, SchemaDatabase&) {
              EXPECT_EQ(r.at(0).at(0).toString(), s("ORA-20001: CTB_ONLINE falhou\nlinha 2"));
          }},
         {"record inconsistencies",
@@ -152,7 +154,7 @@ std::vector<Statement> statements() {
              s("  NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
              QStringLiteral("END;"),
          {},
-         [](const Rows&, HostDatabase& db) {
+         [](const Rows&, SchemaDatabase& db) {
              EXPECT_EQ(db.run(s("SELECT COUNT(*) FROM NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"))
                            .at(0)
                            .at(0)
@@ -163,7 +165,7 @@ std::vector<Statement> statements() {
          s("select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n  from "
            "norva_fis.inconsistencia_contabilizacao i\norder by i.data,\n         i.especie"),
          {},
-         [](const Rows& r, HostDatabase& db) {
+         [](const Rows& r, SchemaDatabase& db) {
              ASSERT_EQ(r.size(), 2u);
              EXPECT_EQ(db.columns().last(), s("DESCRICAO"));
              EXPECT_EQ(r[0][6].toString().size(), 250);
@@ -174,18 +176,18 @@ std::vector<Statement> statements() {
            "BETWEEN TO_DATE('01/03/2024', 'DD-MM-YYYY') AND TO_DATE('31/03/2024', 'DD-MM-YYYY') "
            ")"),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(column(r, 2), QStringList{s("7")}); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(column(r, 2), QStringList{s("7")}); }},
         {"filter with date equality",
          s("SELECT * FROM ( select * from norva_fis.inconsistencia_pendente) X where ( \"DATA\" = "
            "TO_DATE('05/03/2024', 'DD-MM-YYYY') )"),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(r.size(), 1u); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(r.size(), 1u); }},
         {"clear inconsistencies",
          QStringLiteral("BEGIN") +
              s("  NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
              s("  DELETE NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"),
          {},
-         [](const Rows&, HostDatabase& db) {
+         [](const Rows&, SchemaDatabase& db) {
              EXPECT_TRUE(
                  db.run(s("SELECT * FROM NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO")).empty());
              EXPECT_TRUE(db.run(s("SELECT * FROM NORVA_FIS.INCONSISTENCIA_PENDENTE")).empty());
@@ -196,14 +198,14 @@ std::vector<Statement> statements() {
            "NVL(norva.pkg_norva.get_NO_UPDATE,0) NO_UPDATE, NVL(norva.pkg_norva.get_NO_DELETE,0) "
            "NO_DELETE from DUAL"),
          {},
-         [](const Rows& r, HostDatabase& db) {
+         [](const Rows& r, SchemaDatabase& db) {
              EXPECT_EQ(db.columns(), (QStringList{"NO_INSERT", "NO_UPDATE", "NO_DELETE"}));
              EXPECT_EQ(r.at(0), (std::vector<QVariant>{qint64(1), qint64(0), qint64(0)}));
          }},
         {"main query",
          s("SELECT * FROM NORVA_MAT.V_LOCAL_ENTREGA"),
          {},
-         [](const Rows& r, HostDatabase& db) {
+         [](const Rows& r, SchemaDatabase& db) {
              EXPECT_EQ(db.columns(),
                        (QStringList{"SEQUENCIAL_LOCAL_ENTREGA", "DESCRICAO_LOCAL", "ENDERECO",
                                     "BAIRRO", "CEP", "CODIGO_CIDADE", "MENSAGEM", "LOCAL_DEFAULT",
@@ -217,14 +219,14 @@ std::vector<Statement> statements() {
          s("SELECT * FROM (SELECT * FROM NORVA_MAT.V_LOCAL_ENTREGA\n) X\n/* Clausula ORDER BY "
            "*/\nORDER BY \"CIDADE\" DESC /* ORDER DESC */"),
          {},
-         [](const Rows& r, HostDatabase&) {
+         [](const Rows& r, SchemaDatabase&) {
              EXPECT_EQ(column(r, 10), (QStringList{s("São Paulo"), s("Rio de Janeiro")}));
          }},
         {"row refresh",
          s("SELECT * FROM ( SELECT * FROM NORVA_MAT.V_LOCAL_ENTREGA )\n WHERE "
            "SEQUENCIAL_LOCAL_ENTREGA = :pChaveUnica"),
          {{"pChaveUnica", 2.0}},
-         [](const Rows& r, HostDatabase&) {
+         [](const Rows& r, SchemaDatabase&) {
              ASSERT_EQ(r.size(), 1u);
              EXPECT_EQ(r[0][1].toString(), s("Depósito Rio"));
          }},
@@ -234,67 +236,67 @@ std::vector<Statement> statements() {
          s("SELECT * FROM ( SELECT * FROM NORVA_MAT.V_LOCAL_ENTREGA) X where ( \"CIDADE\" like "
            "'%Paulo%' ) and 1 = 0/* Clausula ORDER BY */ order by \"DESCRICAO_LOCAL\" desc"),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_TRUE(r.empty()); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_TRUE(r.empty()); }},
         {"filter result",
          s("SELECT * FROM ( SELECT * FROM NORVA_MAT.V_LOCAL_ENTREGA) X where ( \"CIDADE\" like "
            "'%Paulo%' OR \"CIDADE\" like '%paulo%' ) AND (LOCAL_DEFAULT = 1)/* Clausula ORDER BY "
            "*/ order by \"DESCRICAO_LOCAL\" desc,CEP"),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(column(r, 1), QStringList{s("Matriz")}); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(column(r, 1), QStringList{s("Matriz")}); }},
         // Lookup dialogs.
         {"word search",
          s("SELECT codigo, descricao FROM NORVA_FIN.CIDADE WHERE descricao LIKE :WordSearch"),
          {{"WordSearch", s("%ÃO%")}},
-         [](const Rows& r, HostDatabase&) { EXPECT_TRUE(r.empty()); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_TRUE(r.empty()); }},
         {"word search sorted",
          s("SELECT codigo, descricao FROM NORVA_FIN.CIDADE  where descricao LIKE :WordSearch "
            "order by \"CODIGO\" DESC /* ORDER DESC */"),
          {{"WordSearch", s("%o%")}},
-         [](const Rows& r, HostDatabase&) {
+         [](const Rows& r, SchemaDatabase&) {
              EXPECT_EQ(column(r, 1).first(), s("Porto Alegre"));
              EXPECT_FALSE(column(r, 1).contains(s("Brasília")));
          }},
         {"city lookup",
          lookup(kCidades, {}, {}),
          {},
-         [](const Rows& r, HostDatabase& db) {
+         [](const Rows& r, SchemaDatabase& db) {
              EXPECT_EQ(db.columns(), (QStringList{s("Código"), s("Cidade"), s(" UF ")}));
              EXPECT_EQ(r.size(), 10u);
          }},
         {"city lookup upper, lower-case accent",
          lookup(kCidades, s("WHERE Upper(\"Cidade\") LIKE '%SãO%' "), {}),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_TRUE(r.empty()); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_TRUE(r.empty()); }},
         {"city lookup upper, upper-case accent",
          lookup(kCidades, s("WHERE Upper(\"Cidade\") LIKE '%SÃO%' "), s("ORDER BY \"Código\"")),
          {},
-         [](const Rows& r, HostDatabase&) {
+         [](const Rows& r, SchemaDatabase&) {
              EXPECT_EQ(column(r, 1), QStringList{s("São Paulo")});
          }},
         {"city lookup lower",
          lookup(kCidades, s("WHERE Lower(\"Cidade\") LIKE '%bárbara%' "), {}),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(r.size(), 1u); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(r.size(), 1u); }},
         {"city lookup exact, apostrophe",
          lookup(kCidades, s("WHERE \"Cidade\" = 'Santa Bárbara d''Oeste' "), {}),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(r.size(), 1u); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(r.size(), 1u); }},
         {"city lookup case-sensitive like",
          lookup(kCidades, s("WHERE \"Cidade\" LIKE 'curitiba' "), {}),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_TRUE(r.empty()); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_TRUE(r.empty()); }},
         {"city lookup underscore is one character",
          lookup(kCidades, s("WHERE \"Cidade\" LIKE 'S_o Paulo' "), {}),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(r.size(), 1u); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(r.size(), 1u); }},
         {"city lookup by state",
          lookup(kCidades, s("WHERE \" UF \" >= 'SP' "), s("ORDER BY \" UF \"")),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(r.size(), 3u); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(r.size(), 3u); }},
         {"postal-code lookup",
          lookup(kCeps, s("WHERE Upper(\"Cidade\") LIKE '%PAULO%' "), s("ORDER BY \"CEP\"")),
          {},
-         [](const Rows& r, HostDatabase& db) {
+         [](const Rows& r, SchemaDatabase& db) {
              EXPECT_EQ(db.columns(),
                        (QStringList{s("CEP"), s("Logradouro"), s("Cidade"), s("Estado")}));
              EXPECT_EQ(column(r, 0), (QStringList{s("01001-000"), s("01310-100")}));
@@ -304,27 +306,27 @@ std::vector<Statement> statements() {
            "T \n/* Clausula WHERE */\nWHERE Upper(\"DESCRICAO\") LIKE '%SÃO%' \n/* Clausula ORDER "
            "BY */\n AND ATIVO = 1 "),
          {},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(r.size(), 1u); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(r.size(), 1u); }},
         // Delivery locations: save checks and cached updates.
         {"other default",
          s("SELECT * FROM NORVA_MAT.Local_Entrega\nWHERE Local_Default=1 AND "
            "SEQUENCIAL_LOCAL_ENTREGA <> :sequencial"),
          {{"sequencial", 3.0}},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(column(r, 1), QStringList{s("Matriz")}); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(column(r, 1), QStringList{s("Matriz")}); }},
         {"own default excluded",
          s("SELECT * FROM NORVA_MAT.Local_Entrega\nWHERE Local_Default=1 AND "
            "SEQUENCIAL_LOCAL_ENTREGA <> :sequencial"),
          {{"sequencial", 1.0}},
-         [](const Rows& r, HostDatabase&) { EXPECT_TRUE(r.empty()); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_TRUE(r.empty()); }},
         {"city state",
          s("select uf  \n  from norva_fin.cidade \n where id_cidade  = :codigo_cidade"),
          {{"codigo_cidade", 3304557.0}},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(r.at(0).at(0).toString(), s("RJ")); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(r.at(0).at(0).toString(), s("RJ")); }},
         {"postal-code state",
          s("select ci.uf  \n  from norva_fin.cep cep \n      ,norva_fin.cidade ci \n where "
            "cep.codigo_cidade = ci.id_cidade \n   and cep.cep  = :codigo_cep  "),
          {{"codigo_cep", s("30130-000")}},
-         [](const Rows& r, HostDatabase&) { EXPECT_EQ(r.at(0).at(0).toString(), s("MG")); }},
+         [](const Rows& r, SchemaDatabase&) { EXPECT_EQ(r.at(0).at(0).toString(), s("MG")); }},
         {"clear other default",
          s("UPDATE NORVA_MAT.LOCAL_ENTREGA\nSET LOCAL_DEFAULT=0 WHERE "
            "SEQUENCIAL_LOCAL_ENTREGA=:local"),
@@ -342,7 +344,7 @@ std::vector<Statement> statements() {
           {"CODIGO_CIDADE", 3106200.0},
           {"LOCAL_DEFAULT", 1},
           {"MENSAGEM", s("Portão 2")}},
-         [](const Rows&, HostDatabase& db) {
+         [](const Rows&, SchemaDatabase& db) {
              const Rows r = db.run(s("SELECT SEQUENCIAL_LOCAL_ENTREGA, CIDADE, SN_DEFAULT FROM "
                                      "NORVA_MAT.V_LOCAL_ENTREGA WHERE LOCAL_DEFAULT = 1"));
              ASSERT_EQ(r.size(), 1u);
@@ -361,7 +363,7 @@ std::vector<Statement> statements() {
           {"DESCRICAO_LOCAL", s("Depósito Rio (novo)")},
           {"LOCAL_DEFAULT", 0},
           {"CODIGO_CIDADE", 3304557.0}},
-         [](const Rows&, HostDatabase& db) {
+         [](const Rows&, SchemaDatabase& db) {
              EXPECT_EQ(db.run(s("SELECT DESCRICAO_LOCAL FROM NORVA_MAT.LOCAL_ENTREGA WHERE "
                                 "SEQUENCIAL_LOCAL_ENTREGA = 2"))
                            .at(0)
@@ -373,7 +375,7 @@ std::vector<Statement> statements() {
          s("delete from NORVA_MAT.LOCAL_ENTREGA\nwhere\n  SEQUENCIAL_LOCAL_ENTREGA = "
            ":OLD_SEQUENCIAL_LOCAL_ENTREGA"),
          {{"OLD_SEQUENCIAL_LOCAL_ENTREGA", 2.0}},
-         [](const Rows&, HostDatabase& db) {
+         [](const Rows&, SchemaDatabase& db) {
              EXPECT_EQ(db.run(s("SELECT COUNT(*) FROM NORVA_MAT.LOCAL_ENTREGA")).at(0).at(0),
                        QVariant(qint64(2)));
          }},
@@ -384,8 +386,8 @@ class HostStatements : public ::testing::TestWithParam<norva::testsupport::TestE
 protected:
     void SetUp() override {
         NORVA_REQUIRE_ENGINE(GetParam());
-        holder = std::make_unique<HostDatabase>(GetParam());
-        HostDatabase& db = *holder;
+        holder = std::make_unique<SchemaDatabase>(GetParam());
+        SchemaDatabase& db = *holder;
         db.setRolePassword(s("TESTROLEPASSWORD0123456789XYZ"));
         db.run(s("INSERT INTO NORVA.NORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES "
                  "('*BDE*DEFAULT COMPANY', '12', 2), ('*BDE*LANGUAGE', '3', 1), "
@@ -403,7 +405,7 @@ protected:
         holder.reset();
     }
 
-    std::unique_ptr<HostDatabase> holder;
+    std::unique_ptr<SchemaDatabase> holder;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, HostStatements,
@@ -415,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, HostStatements,
 // The statements run in order on one database: later ones see what earlier ones did, as in a
 // session of the module.
 TEST_P(HostStatements, EveryStatementTranslatesAndRuns) {
-    HostDatabase& db = *holder;
+    SchemaDatabase& db = *holder;
     for (const Statement& st : statements()) {
         SCOPED_TRACE(st.name);
         Rows rows;

@@ -134,7 +134,8 @@ class ServerSemantics : public ::testing::TestWithParam<TestEngine> {
 protected:
     void SetUp() override {
         NORVA_REQUIRE_ENGINE(GetParam());
-        host = std::make_unique<EngineDatabase>(GetParam(), true);
+        host = std::make_unique<EngineDatabase>(
+            GetParam(), &norva::testsupport::DatabaseTemplate::hostSchema());
         db.setAliasName(QStringLiteral("Data_Base"));
         db.adoptHandle(host->handle());
     }
