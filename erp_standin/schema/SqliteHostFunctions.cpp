@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -136,9 +137,22 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, OracleLike::match(pattern, text, escape) ? 1 : 0);
 }
 
+// The local time needs the time zone, and glibc looks at the zone file on the disk each time it
+// is asked; the history triggers ask once for every column of every row they write. The text
+// only changes once a second, so it is worked out once a second.
 void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
-    const QDateTime now = QDateTime::currentDateTime().addSecs(g_clockOffset.load());
-    resultText(ctx, OracleDateFormat::toStorage(now));
+    struct Shown {
+        qint64 second = std::numeric_limits<qint64>::min();
+        QByteArray text;
+    };
+    thread_local Shown shown;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch() + g_clockOffset.load() * 1000;
+    const qint64 second = ms >= 0 ? ms / 1000 : -((999 - ms) / 1000);
+    if (second != shown.second) {
+        shown.text = OracleDateFormat::toStorage(QDateTime::fromSecsSinceEpoch(second)).toUtf8();
+        shown.second = second;
+    }
+    sqlite3_result_text(ctx, shown.text.constData(), int(shown.text.size()), SQLITE_TRANSIENT);
 }
 
 void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
