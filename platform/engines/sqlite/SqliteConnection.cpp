@@ -138,7 +138,8 @@ SqliteConnection::~SqliteConnection() {
 }
 
 bool SqliteConnection::isOpen() const {
-    return m_db.isOpen() && m_kept->handleOpen();
+    // Asked after a failure: a close by the host that SQLite refused is completed here.
+    return m_kept->handleOpen();
 }
 
 std::unique_ptr<Cursor> SqliteConnection::cursor(const EngineStatement& st) {
