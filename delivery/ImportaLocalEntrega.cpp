@@ -269,6 +269,28 @@ void ImportaLocalEntrega::confere(const framework::ImportRow& linha, Valores& va
 }
 
 ImportaLocalEntrega::Verificacao ImportaLocalEntrega::verifica() {
+    platform::db::Database* db = platform::db::Database::findByAlias(kDataBase);
+    if (!db)
+        throw std::runtime_error("Data_Base");
+    // The check reads the tables as they are at one moment, in a transaction that writes
+    // nothing and ends before the check returns, so no transaction stays open while the user
+    // is asked anything; within it the engine keeps the lookups of every line prepared.
+    db->startTransaction();
+    try {
+        Verificacao v = confereArquivo();
+        db->rollback();
+        return v;
+    } catch (...) {
+        try {
+            if (db->inTransaction())
+                db->rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+ImportaLocalEntrega::Verificacao ImportaLocalEntrega::confereArquivo() {
     Verificacao v;
     m_validaCnpj = RegrasLocalEntrega::validaCnpj();
     m_cidadeExiste.clear();

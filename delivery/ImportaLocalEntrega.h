@@ -87,6 +87,8 @@ private:
     struct Valores {
         QVariant v[kCampos];
     };
+    // The check of every line, inside the check's transaction.
+    Verificacao confereArquivo();
     // Reads one line into values; appends its refusals.
     void confere(const framework::ImportRow& linha, Valores& valores, QVector<Recusa>& recusas);
     QVariant texto(const framework::ImportRow& linha, Campo c) const;

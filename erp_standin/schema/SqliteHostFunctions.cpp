@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -136,9 +137,22 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, OracleLike::match(pattern, text, escape) ? 1 : 0);
 }
 
+// The local time needs the time zone, and glibc looks at the zone file on the disk each time it
+// is asked; the history triggers ask once for every column of every row they write. The text
+// only changes once a second, so it is worked out once a second.
 void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
-    const QDateTime now = QDateTime::currentDateTime().addSecs(g_clockOffset.load());
-    resultText(ctx, OracleDateFormat::toStorage(now));
+    struct Shown {
+        qint64 second = std::numeric_limits<qint64>::min();
+        QByteArray text;
+    };
+    thread_local Shown shown;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch() + g_clockOffset.load() * 1000;
+    const qint64 second = ms >= 0 ? ms / 1000 : -((999 - ms) / 1000);
+    if (second != shown.second) {
+        shown.text = OracleDateFormat::toStorage(QDateTime::fromSecsSinceEpoch(second)).toUtf8();
+        shown.second = second;
+    }
+    sqlite3_result_text(ctx, shown.text.constData(), int(shown.text.size()), SQLITE_TRANSIENT);
 }
 
 void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -189,11 +203,15 @@ void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QString name = textArg(argv[0]);
     sqlite3* db = sqlite3_context_db_handle(ctx);
     QString error;
-    int rc = runSql(db,
-                    "UPDATE HOST_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY "
-                    "WHERE SEQUENCE_NAME = ?1",
-                    {name}, nullptr, &error);
-    if (rc != SQLITE_DONE) {
+    // One statement: the value is written and read back in the same step.
+    sqlite3_value* value = nullptr;
+    const int rc = runSql(db,
+                          "UPDATE HOST_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY "
+                          "WHERE SEQUENCE_NAME = ?1 RETURNING LAST_VALUE",
+                          {name}, &value, &error);
+    if (rc == SQLITE_DONE)
+        return resultError(ctx, QStringLiteral("ORA-02289: a sequência %1 não existe").arg(name));
+    if (rc != SQLITE_ROW) {
         resultError(ctx, error);
         // Another connection holding the write lock is told as such, not as a failed
         // statement: the caller may simply try again.
@@ -201,13 +219,6 @@ void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
             sqlite3_result_error_code(ctx, rc);
         return;
     }
-    if (sqlite3_changes(db) == 0)
-        return resultError(ctx, QStringLiteral("ORA-02289: a sequência %1 não existe").arg(name));
-    sqlite3_value* value = nullptr;
-    rc = runSql(db, "SELECT LAST_VALUE FROM HOST_SEQUENCE WHERE SEQUENCE_NAME = ?1", {name}, &value,
-                &error);
-    if (rc != SQLITE_ROW)
-        return resultError(ctx, error);
     const qint64 next = sqlite3_value_int64(value);
     sqlite3_value_free(value);
     session(ctx)->currentValues.insert(name, next);
@@ -330,9 +341,15 @@ void fnHistUsuario(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     fnGetUsuario(ctx, argc, argv);
 }
 
+// The machine's name is asked of the system once per connection: the triggers ask for it once
+// for every column of every row they write.
 void fnHistEstacao(sqlite3_context* ctx, int, sqlite3_value**) {
-    const SqliteSession* s = session(ctx);
-    resultText(ctx, s->estacao.isEmpty() ? QSysInfo::machineHostName() : s->estacao);
+    SqliteSession* s = session(ctx);
+    if (!s->estacao.isEmpty())
+        return resultText(ctx, s->estacao);
+    if (s->maquina.isEmpty())
+        s->maquina = QSysInfo::machineHostName();
+    resultText(ctx, s->maquina);
 }
 
 void fnHistRetencao(sqlite3_context* ctx, int, sqlite3_value**) {

@@ -17,6 +17,8 @@ struct SqliteSession {
     QString usuario;
     // The workstation the client named; empty: this machine's name.
     QString estacao;
+    // This machine's name, once read.
+    QString maquina;
     // Set only while the host's retention routine deletes expired history.
     bool retencao = false;
     QSet<QString> roles;

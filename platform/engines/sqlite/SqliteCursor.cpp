@@ -192,32 +192,87 @@ bool onlyBlanksAndComments(const char* p, const char* end) {
 
 } // namespace
 
-SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values,
-                           bool readOnly)
-    : m_db(db) {
+SqliteCursor::Prepared SqliteCursor::prepare(sqlite3* db, const QString& sql, bool readOnly) {
+    Prepared p;
+    p.sql = sql;
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     std::optional<SqliteReadOnlyGuard> guard;
     if (readOnly)
-        guard.emplace(m_db);
-    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
+        guard.emplace(db);
+    int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &p.stmt, &tail);
     const QString denied = guard ? guard->denied() : QString();
     guard.reset();
     if (rc != SQLITE_OK && !denied.isEmpty())
         throw SqlError(
             QStringLiteral("Este comando só pode ler dados, e o banco recusou %1.").arg(denied),
-            QString::number(sqlite3_extended_errcode(m_db)));
+            QString::number(sqlite3_extended_errcode(db)));
     if (rc != SQLITE_OK)
-        fail(rc);
-    if (!m_stmt) // only comments or blanks
+        fail(db, rc);
+    if (!p.stmt) // only comments or blanks
         throw SqlError(QStringLiteral("Comando SQL vazio."));
     if (!onlyBlanksAndComments(tail, utf8.constData() + utf8.size())) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
+        sqlite3_finalize(p.stmt);
         throw SqlError(QStringLiteral("O texto tem mais de um comando: só um comando é executado "
                                       "por vez, e o texto depois do primeiro não foi aceito: %1")
                            .arg(QString::fromUtf8(tail).trimmed().left(200)));
     }
+    describe(p);
+    return p;
+}
+
+void SqliteCursor::describe(Prepared& p) {
+    const int columns = sqlite3_column_count(p.stmt);
+    p.classes.resize(columns);
+    p.sizes.resize(columns);
+    for (int c = 0; c < columns; ++c) {
+        const char* decl = sqlite3_column_decltype(p.stmt, c);
+        const QString declared = decl ? QString::fromUtf8(decl) : QString();
+        p.classes[c] = decl ? fieldClassFromDeclaredType(declared) : FieldClass::Unknown;
+        p.sizes[c] = decl ? fieldSizeFromDeclaredType(declared) : 0;
+    }
+    p.reprepared = sqlite3_stmt_status(p.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
+SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values,
+                           bool readOnly)
+    : SqliteCursor(db, prepare(db, sql, readOnly), values, {}) {}
+
+SqliteCursor::SqliteCursor(sqlite3* db, Prepared prepared, const QList<QVariant>& values,
+                           GiveBack giveBack)
+    : m_db(db)
+    , m_prepared(std::move(prepared))
+    , m_stmt(m_prepared.stmt)
+    , m_columns(int(m_prepared.classes.size()))
+    , m_giveBack(std::move(giveBack)) {
+    try {
+        bindAll(values);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+SqliteCursor::~SqliteCursor() {
+    release();
+}
+
+void SqliteCursor::release() {
+    if (!m_stmt)
+        return;
+    if (m_giveBack) {
+        // A statement left unreset would keep its read snapshot, and its bindings their copies.
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_giveBack(m_prepared);
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
+    m_stmt = nullptr;
+    m_prepared.stmt = nullptr;
+}
+
+void SqliteCursor::bindAll(const QList<QVariant>& values) {
     const int markers = sqlite3_bind_parameter_count(m_stmt);
     if (markers != values.size())
         throw SqlError(QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.")
@@ -225,27 +280,14 @@ SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant
                            .arg(values.size()));
     for (int i = 0; i < values.size(); ++i)
         bindValue(m_db, m_stmt, i + 1, values.at(i));
-    m_columns = sqlite3_column_count(m_stmt);
-    m_classes.resize(m_columns);
-    m_sizes.resize(m_columns);
-    for (int c = 0; c < m_columns; ++c) {
-        const char* decl = sqlite3_column_decltype(m_stmt, c);
-        const QString declared = decl ? QString::fromUtf8(decl) : QString();
-        m_classes[c] = decl ? fieldClassFromDeclaredType(declared) : FieldClass::Unknown;
-        m_sizes[c] = decl ? fieldSizeFromDeclaredType(declared) : 0;
-    }
 }
 
-SqliteCursor::~SqliteCursor() {
-    sqlite3_finalize(m_stmt);
-}
-
-void SqliteCursor::fail(int rc) const {
-    const int code = sqlite3_extended_errcode(m_db);
+void SqliteCursor::fail(sqlite3* db, int rc) {
+    const int code = sqlite3_extended_errcode(db);
     // The write lock stayed with another connection for the whole busy timeout.
     if ((code & 0xff) == SQLITE_BUSY)
         throw busyError(QString::number(code));
-    QString msg = engineMessage(m_db);
+    QString msg = engineMessage(db);
     if (msg.isEmpty())
         msg = QString::fromUtf8(sqlite3_errstr(rc));
     // Raised on purpose: RAISE in a trigger, or a host routine's application error (numbered in
@@ -261,11 +303,11 @@ QString SqliteCursor::columnName(int column) const {
 }
 
 FieldClass SqliteCursor::columnClass(int column) const {
-    return m_classes.value(column, FieldClass::Unknown);
+    return m_prepared.classes.value(column, FieldClass::Unknown);
 }
 
 int SqliteCursor::columnSize(int column) const {
-    return m_sizes.value(column, 0);
+    return m_prepared.sizes.value(column, 0);
 }
 
 QVariant SqliteCursor::columnValue(sqlite3_stmt* stmt, int column, FieldClass cls) {
@@ -371,7 +413,16 @@ bool SqliteCursor::step() {
     }
     if (rc != SQLITE_ROW) {
         m_done = true;
-        fail(rc);
+        fail(m_db, rc);
+    }
+    // A statement run again after the schema changed was prepared again by the engine: its
+    // columns may not be what they were.
+    if (!m_stepped) {
+        m_stepped = true;
+        if (sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != m_prepared.reprepared) {
+            describe(m_prepared);
+            m_columns = int(m_prepared.classes.size());
+        }
     }
     return true;
 }
@@ -382,7 +433,7 @@ bool SqliteCursor::fetch(QVector<QVariant>& row) {
     if (row.size() != m_columns)
         row.resize(m_columns);
     QVariant* slots = row.data();
-    const FieldClass* classes = m_classes.constData();
+    const FieldClass* classes = m_prepared.classes.constData();
     for (int c = 0; c < m_columns; ++c)
         readColumn(m_stmt, c, classes[c], slots[c]);
     return true;
@@ -399,7 +450,7 @@ bool SqliteCursor::fetchInto(RowSink& w) {
         scratch.resize(1);
     w.beginRow(m_columns);
     for (int c = 0; c < m_columns; ++c) {
-        const FieldClass cls = m_classes[c];
+        const FieldClass cls = m_prepared.classes[c];
         sqlite3_value* value = sqlite3_column_value(m_stmt, c);
         const int type = sqlite3_value_type(value);
         if (type == SQLITE_NULL) {
@@ -429,7 +480,7 @@ int SqliteCursor::execute() {
     }
     m_done = true;
     if (rc != SQLITE_DONE)
-        fail(rc);
+        fail(m_db, rc);
     return sqlite3_changes(m_db);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/Cursor.h"
 
 #include <QList>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,12 +14,32 @@ namespace norva::platform::db {
 // that Qt's driver uses, so transactions and uncommitted work are shared).
 class SqliteCursor : public Cursor {
 public:
+    // A prepared statement with the classes and sizes of its columns: what it takes to run the
+    // statement again without preparing it again.
+    struct Prepared {
+        QString sql;
+        sqlite3_stmt* stmt = nullptr;
+        QVector<FieldClass> classes;
+        QVector<int> sizes;
+        // The engine's count of its own preparations of the statement when it was described.
+        int reprepared = 0;
+    };
+    // Receives a statement the cursor is done with, reset and with its bindings cleared; it is
+    // the receiver's to keep or finalize.
+    using GiveBack = std::function<void(Prepared&)>;
+
+    // Prepares one statement; throws SqlError with the engine's message. Text after the first
+    // statement is refused, never dropped. With `readOnly` the statement is refused when it
+    // would write or call a function that is not a reading one (SqliteReadOnlyGuard).
+    static Prepared prepare(sqlite3* db, const QString& sql, bool readOnly = false);
+
     // Prepares and binds; throws SqlError with the engine's message. `values` are bound to the
-    // markers in order. Text after the first statement is refused, never dropped. With
-    // `readOnly` the statement is refused when it would write or call a function that is not a
-    // reading one (SqliteReadOnlyGuard).
+    // markers in order.
     SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values,
                  bool readOnly = false);
+    // Binds and runs a statement prepared before; `giveBack` gets it back when the cursor ends,
+    // also when the binding fails.
+    SqliteCursor(sqlite3* db, Prepared prepared, const QList<QVariant>& values, GiveBack giveBack);
     ~SqliteCursor() override;
     SqliteCursor(const SqliteCursor&) = delete;
     SqliteCursor& operator=(const SqliteCursor&) = delete;
@@ -39,16 +60,21 @@ public:
     static void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value);
 
 private:
-    [[noreturn]] void fail(int rc) const;
+    [[noreturn]] static void fail(sqlite3* db, int rc);
     // Steps to the next row; false at the end.
     bool step();
+    void bindAll(const QList<QVariant>& values);
+    static void describe(Prepared& p);
+    // Finalizes the statement, or hands it back reset.
+    void release();
 
     sqlite3* m_db;
+    Prepared m_prepared;
     sqlite3_stmt* m_stmt = nullptr;
     int m_columns = 0;
-    QVector<FieldClass> m_classes;
-    QVector<int> m_sizes;
+    GiveBack m_giveBack;
     bool m_done = false;
+    bool m_stepped = false;
 };
 
 } // namespace norva::platform::db

@@ -9,7 +9,9 @@
 
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -517,6 +519,61 @@ TEST_F(SqliteDbTest, StoredBytesThatAreNotUtf8GoBackAsTheyWereWhenTheColumnIsUnc
     q.commitUpdates();
     EXPECT_EQ(host->scalar(QStringLiteral("SELECT hex(NOME) FROM X WHERE ID = 1")).toString(),
               QStringLiteral("4B6166E9"));
+}
+
+// Inside a transaction a statement runs again without being prepared again: it must still
+// follow the schema, and the host must still be able to close its connection in the middle, the
+// transaction and the file's lock going with it.
+TEST_F(SqliteDbTest, StatementsRunAgainInATransactionFollowTheSchemaAndLetTheHostClose) {
+    db.adoptHandle(host->handle());
+    const auto run = [](const QString& sql, int id = 0) {
+        Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql({sql});
+        if (q.paramCount() > 0)
+            q.param(0).setAsInteger(id);
+        q.execSql();
+    };
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT * FROM T WHERE ID = :id")});
+    q.paramByName(QStringLiteral("id")).setAsInteger(1);
+    db.startTransaction();
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 5);
+    q.close();
+    run(QStringLiteral("ALTER TABLE T ADD COLUMN EXTRA VARCHAR2(7)"));
+    q.open();
+    ASSERT_EQ(q.fieldCount(), 6);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("EXTRA")).size(), 7);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("São Paulo"));
+    q.close();
+    for (int id : {3, 4})
+        run(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (:id, 'pendente')"), id);
+    q.paramByName(QStringLiteral("id")).setAsInteger(4);
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("pendente"));
+    q.close();
+
+    host->connection().close();
+    EXPECT_THROW(db.commit(), SqlError);
+    db.rollback();
+    QSqlDatabase other = host->openAnother(QStringLiteral("other"));
+    {
+        QSqlQuery write(other);
+        EXPECT_TRUE(write.exec(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (9, 'outra')")))
+            << write.lastError().text().toStdString();
+        QSqlQuery read(other);
+        ASSERT_TRUE(read.exec(QStringLiteral("SELECT * FROM T ORDER BY ID")));
+        std::vector<int> ids;
+        while (read.next())
+            ids.push_back(read.value(0).toInt());
+        EXPECT_EQ(ids, (std::vector<int>{1, 2, 9}));
+        EXPECT_EQ(read.record().count(), 5);
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
 TEST_P(DbTest, TransactionsCommitAndRollBack) {
