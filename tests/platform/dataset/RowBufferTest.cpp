@@ -4,6 +4,7 @@
 #include "platform/db/PackedRow.h"
 #include "platform/engines/sqlite/SqliteCursor.h"
 #include "platform/sql/SqlError.h"
+#include "tests/support/ListCursor.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -12,36 +13,9 @@
 #include <sqlite3.h>
 
 using namespace norva::platform::db;
+using norva::testsupport::ListCursor;
 
 namespace {
-
-// Gives `rows` rows (value = row number), then fails with an engine error when `failAt` >= 0.
-class ListCursor : public Cursor {
-public:
-    ListCursor(int rows, int failAt, bool* destroyed)
-        : m_rows(rows)
-        , m_failAt(failAt)
-        , m_destroyed(destroyed) {}
-    ~ListCursor() override { *m_destroyed = true; }
-    int columnCount() const override { return 1; }
-    QString columnName(int) const override { return QStringLiteral("N"); }
-    FieldClass columnClass(int) const override { return FieldClass::Integer; }
-    bool fetch(QVector<QVariant>& row) override {
-        if (m_next == m_failAt)
-            throw SqlError(QStringLiteral("conexão perdida"), QStringLiteral("08006"));
-        if (m_next >= m_rows)
-            return false;
-        row.resize(1);
-        row[0] = m_next++;
-        return true;
-    }
-
-private:
-    int m_rows;
-    int m_failAt;
-    int m_next = 0;
-    bool* m_destroyed;
-};
 
 struct Source {
     explicit Source(int rows, int failAt = -1) {

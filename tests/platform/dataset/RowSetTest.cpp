@@ -2,6 +2,7 @@
 #include "platform/dataset/RowSet.h"
 #include "platform/dataset/RowFollower.h"
 #include "platform/db/Cursor.h"
+#include "tests/support/ListCursor.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QStringList>
@@ -9,33 +10,13 @@
 #include <memory>
 
 using namespace norva::platform::db;
+using norva::testsupport::ListCursor;
 
 namespace {
 
-// Gives rows 0 .. rows-1, one value each.
-class CountingCursor : public Cursor {
-public:
-    explicit CountingCursor(int rows)
-        : m_rows(rows) {}
-    int columnCount() const override { return 1; }
-    QString columnName(int) const override { return QStringLiteral("N"); }
-    FieldClass columnClass(int) const override { return FieldClass::Integer; }
-    bool fetch(QVector<QVariant>& row) override {
-        if (m_next >= m_rows)
-            return false;
-        row.resize(1);
-        row[0] = m_next++;
-        return true;
-    }
-
-private:
-    int m_rows;
-    int m_next = 0;
-};
-
 // Opens `set` on `rows` rows the way a dataset does: the first row already read.
 void openOn(RowSet& set, int rows, bool readOnce = false) {
-    auto cursor = std::make_unique<CountingCursor>(rows);
+    auto cursor = std::make_unique<ListCursor>(rows);
     RowSet::Row first;
     const bool any = cursor->fetch(first);
     set.open(std::move(cursor), any ? &first : nullptr, readOnce);
