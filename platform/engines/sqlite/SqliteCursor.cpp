@@ -407,6 +407,15 @@ bool SqliteCursor::step() {
     if (m_done)
         return false;
     const int rc = sqlite3_step(m_stmt);
+    // A statement run again after the schema changed was prepared again by the engine: its
+    // columns may not be what they were, also when it gives no row.
+    if (!m_stepped) {
+        m_stepped = true;
+        if (sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != m_prepared.reprepared) {
+            describe(m_prepared);
+            m_columns = int(m_prepared.classes.size());
+        }
+    }
     if (rc == SQLITE_DONE) {
         m_done = true;
         return false;
@@ -414,15 +423,6 @@ bool SqliteCursor::step() {
     if (rc != SQLITE_ROW) {
         m_done = true;
         fail(m_db, rc);
-    }
-    // A statement run again after the schema changed was prepared again by the engine: its
-    // columns may not be what they were.
-    if (!m_stepped) {
-        m_stepped = true;
-        if (sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != m_prepared.reprepared) {
-            describe(m_prepared);
-            m_columns = int(m_prepared.classes.size());
-        }
     }
     return true;
 }

@@ -576,6 +576,28 @@ TEST_F(SqliteDbTest, StatementsRunAgainInATransactionFollowTheSchemaAndLetTheHos
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
+TEST_F(SqliteDbTest, AStatementRunAgainAfterASchemaChangeHasItsNewColumnsEvenWithoutRows) {
+    db.adoptHandle(host->handle());
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSql({QStringLiteral("SELECT * FROM T WHERE ID = :id")});
+    q.paramByName(QStringLiteral("id")).setAsInteger(99);
+    db.startTransaction();
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 5);
+    q.close();
+    Query alter;
+    alter.setDatabaseName(QStringLiteral("Data_Base"));
+    alter.setSql({QStringLiteral("ALTER TABLE T ADD COLUMN EXTRA VARCHAR2(7)")});
+    alter.execSql();
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    ASSERT_EQ(q.fieldCount(), 6);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("EXTRA")).size(), 7);
+    q.close();
+    db.rollback();
+}
+
 TEST_P(DbTest, TransactionsCommitAndRollBack) {
     db.adoptHandle(host->handle());
     Query q;
