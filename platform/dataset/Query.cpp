@@ -14,25 +14,43 @@ namespace norva::platform::db {
 
 Query::Query(QObject* owner)
     : QObject(owner)
-    // A child, so that it follows the query to another thread and its signals reach the
-    // query's directly.
     , m_rows(this)
     , m_updates(*this, m_rows)
-    , m_editor(*this, m_rows, m_updates) {
-    forwardRowSignals();
-}
+    , m_editor(*this, m_rows, m_updates) {}
 
-void Query::forwardRowSignals() {
-    connect(&m_rows, &RowSet::stateChanged, this, &Query::stateChanged);
-    connect(&m_rows, &RowSet::currentChanged, this, &Query::currentChanged);
-    connect(&m_rows, &RowSet::fieldChanged, this, &Query::fieldChanged);
-    connect(&m_rows, &RowSet::rowChanged, this, &Query::rowChanged);
-    connect(&m_rows, &RowSet::rowAboutToBeInserted, this, &Query::rowAboutToBeInserted);
-    connect(&m_rows, &RowSet::rowInserted, this, &Query::rowInserted);
-    connect(&m_rows, &RowSet::rowAboutToBeRemoved, this, &Query::rowAboutToBeRemoved);
-    connect(&m_rows, &RowSet::rowRemoved, this, &Query::rowRemoved);
-    connect(&m_rows, &RowSet::rowsFetched, this, &Query::rowsFetched);
-    connect(&m_rows, &RowSet::rowsReset, this, &Query::rowsReset);
+void Query::rowSetChanged(Change change, int row) {
+    switch (change) {
+    case Change::State:
+        Q_EMIT stateChanged();
+        break;
+    case Change::Current:
+        Q_EMIT currentChanged();
+        break;
+    case Change::Field:
+        Q_EMIT fieldChanged(row);
+        break;
+    case Change::Row:
+        Q_EMIT rowChanged(row);
+        break;
+    case Change::AboutToInsert:
+        Q_EMIT rowAboutToBeInserted(row);
+        break;
+    case Change::Inserted:
+        Q_EMIT rowInserted(row);
+        break;
+    case Change::AboutToRemove:
+        Q_EMIT rowAboutToBeRemoved(row);
+        break;
+    case Change::Removed:
+        Q_EMIT rowRemoved(row);
+        break;
+    case Change::Fetched:
+        Q_EMIT rowsFetched();
+        break;
+    case Change::Reset:
+        Q_EMIT rowsReset();
+        break;
+    }
 }
 
 Query::~Query() {

@@ -33,7 +33,7 @@ class UpdateSql;
 // an update object. With cached updates, posted changes stay in memory with the values as read
 // until applyUpdates() runs the update object's statements and commitUpdates() forgets them;
 // cancelUpdates() gives the rows back as read. Without, each post or delete is applied at once.
-class Query : public QObject {
+class Query : public QObject, private RowSetObserver {
     Q_OBJECT
 public:
     using Row = QVector<QVariant>;
@@ -208,7 +208,8 @@ Q_SIGNALS:
     void rowsReset();   // the buffer changed as a whole
 
 private:
-    void forwardRowSignals();
+    // What the rows tell, sent on as the signals above.
+    void rowSetChanged(Change change, int row) override;
     int countOnServer();
 
     void reparseParams();

@@ -7,11 +7,6 @@
 
 namespace norva::platform::db {
 
-RowSet::RowSet(QObject* parent)
-    : QObject(parent) {}
-
-RowSet::~RowSet() = default;
-
 void RowSet::open(std::unique_ptr<Cursor> cursor, const Row* first, bool readOnce) {
     close();
     m_readOnce = readOnce;
@@ -43,8 +38,8 @@ int RowSet::fetch(int count) {
     int got = 0;
     while (got < count && m_buffer.fetch())
         ++got;
-    if (got > 0 && !controlsDisabled())
-        Q_EMIT rowsFetched();
+    if (got > 0)
+        send(RowSetObserver::Change::Fetched);
     return got;
 }
 
@@ -165,21 +160,17 @@ void RowSet::shiftForRemove(int at) {
 }
 
 void RowSet::insertRow(int at, const Row& values) {
-    if (!controlsDisabled())
-        Q_EMIT rowAboutToBeInserted(at);
+    send(RowSetObserver::Change::AboutToInsert, at);
     m_buffer.insert(at, values);
     shiftForInsert(at);
-    if (!controlsDisabled())
-        Q_EMIT rowInserted(at);
+    send(RowSetObserver::Change::Inserted, at);
 }
 
 void RowSet::removeRow(int at) {
-    if (!controlsDisabled())
-        Q_EMIT rowAboutToBeRemoved(at);
+    send(RowSetObserver::Change::AboutToRemove, at);
     m_buffer.remove(at);
     shiftForRemove(at);
-    if (!controlsDisabled())
-        Q_EMIT rowRemoved(at);
+    send(RowSetObserver::Change::Removed, at);
 }
 
 void RowSet::restoreInserted(int at) {
@@ -214,39 +205,14 @@ bool RowSet::gotoBookmark(const Bookmark& b) {
 void RowSet::enableControls() {
     if (m_disableCount == 0 || --m_disableCount > 0)
         return;
-    Q_EMIT rowsReset();
-    Q_EMIT stateChanged();
-    Q_EMIT currentChanged();
+    send(RowSetObserver::Change::Reset);
+    send(RowSetObserver::Change::State);
+    send(RowSetObserver::Change::Current);
 }
 
 void RowSet::notifyFetched(int before) {
-    if (m_buffer.size() != before && !controlsDisabled())
-        Q_EMIT rowsFetched();
-}
-
-void RowSet::notifyCurrent() {
-    if (!controlsDisabled())
-        Q_EMIT currentChanged();
-}
-
-void RowSet::notifyState() {
-    if (!controlsDisabled())
-        Q_EMIT stateChanged();
-}
-
-void RowSet::notifyField(int column) {
-    if (!controlsDisabled())
-        Q_EMIT fieldChanged(column);
-}
-
-void RowSet::notifyRow(int row) {
-    if (!controlsDisabled())
-        Q_EMIT rowChanged(row);
-}
-
-void RowSet::notifyReset() {
-    if (!controlsDisabled())
-        Q_EMIT rowsReset();
+    if (m_buffer.size() != before)
+        send(RowSetObserver::Change::Fetched);
 }
 
 } // namespace norva::platform::db

@@ -2,8 +2,8 @@
 
 #include "platform/dataset/Bookmark.h"
 #include "platform/dataset/RowBuffer.h"
+#include "platform/dataset/RowSetObserver.h"
 
-#include <QObject>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -15,7 +15,8 @@ class Cursor;
 class RowFollower;
 
 // A dataset's rows as its controls see them: the rows read so far, the current row, the bof and
-// eof flags, the marks that follow rows, and the signals that tell the controls about all of it.
+// eof flags, the marks that follow rows, and what tells the controls about all of it (its
+// observer).
 //
 // Contract:
 // - Rows are numbered from 0 in the order of the buffer (see RowBuffer). current() is -1 exactly
@@ -23,28 +24,33 @@ class RowFollower;
 // - eof() is true when there are no rows or a move went past the last row; bof() is true when a
 //   move went before the first row, at the first row after open() and first(), and when there
 //   are no rows. A move that lands on a row clears the flag of the other end.
-// - Moves read from the cursor as far as they need, and say so: rowsFetched once for a call that
-//   read rows, then currentChanged when another row became current. A read-once set's next()
+// - Moves read from the cursor as far as they need, and say so: Fetched once for a call that
+//   read rows, then Current when another row became current. A read-once set's next()
 //   sends neither: it serves a loop over every row, which no control shows.
 // - insertRow() and removeRow() keep every mark and follower on its row: marks on rows after the
 //   place move with them, a mark on a removed row stops being valid (row() -1). They announce
 //   themselves to the controls (about to, then done), with the rows and marks already moved by
 //   the time "done" is sent. They leave the current row's index alone: the caller places it
 //   (placeAt(), placeAfterRemoval(), placeNear()). restoreInserted() and restoreRemoved() do the
-//   same without a signal, for a change being taken back as a whole (the caller sends one rowsReset
+//   same without a word, for a change being taken back as a whole (the caller sends one Reset
 //   afterwards).
 // - setValue() and setRow() change values only; the caller announces them (notifyField(),
 //   notifyRow()), since it alone knows when a change is complete.
-// - Every signal stays quiet while the controls are disabled; enabling them again (the last of
-//   nested disables) sends rowsReset, stateChanged and currentChanged once.
+// - The observer hears nothing while the controls are disabled; enabling them again (the last of
+//   nested disables) sends Reset, State and Current once.
 // - open() and close() send nothing: the dataset announces opening and closing itself.
-class RowSet : public QObject {
-    Q_OBJECT
+//
+// The observer is one call a change, not a signal connection: a dataset is made for every
+// lookup and routine call, and connecting ten signals cost more than the rest of making one.
+class RowSet {
 public:
     using Row = QVector<QVariant>;
 
-    explicit RowSet(QObject* parent = nullptr);
-    ~RowSet() override;
+    // `observer` (none: nobody) must outlive the row set.
+    explicit RowSet(RowSetObserver* observer = nullptr)
+        : m_observer(observer) {}
+    RowSet(const RowSet&) = delete;
+    RowSet& operator=(const RowSet&) = delete;
 
     // --- Opening and closing ----------------------------------------------------------------
     // Drops every row and mark and reads from now on from `cursor`; `first` is the row already
@@ -90,7 +96,7 @@ public:
     // To `row`, reading up to it when needed; false (and nothing moves) when there is no such
     // row.
     bool moveTo(int row);
-    // Makes `row` current without reading or a signal: a new row just inserted there.
+    // Makes `row` current without reading or a word: a new row just inserted there.
     void placeAt(int row);
     // After the row at `row` was removed: the row that took its place becomes current (read
     // from the cursor when the removed row was the last read), else the new last row.
@@ -121,25 +127,17 @@ public:
     void disableControls() { ++m_disableCount; }
     void enableControls();
     bool controlsDisabled() const { return m_disableCount > 0; }
-    void notifyCurrent();
-    void notifyState();
-    void notifyField(int column);
-    void notifyRow(int row);
-    void notifyReset();
-
-Q_SIGNALS:
-    void stateChanged();
-    void currentChanged();
-    void fieldChanged(int index);
-    void rowChanged(int row);
-    void rowAboutToBeInserted(int row);
-    void rowInserted(int row);
-    void rowAboutToBeRemoved(int row);
-    void rowRemoved(int row);
-    void rowsFetched();
-    void rowsReset();
+    void notifyCurrent() { send(RowSetObserver::Change::Current); }
+    void notifyState() { send(RowSetObserver::Change::State); }
+    void notifyField(int column) { send(RowSetObserver::Change::Field, column); }
+    void notifyRow(int row) { send(RowSetObserver::Change::Row, row); }
+    void notifyReset() { send(RowSetObserver::Change::Reset); }
 
 private:
+    void send(RowSetObserver::Change change, int row = -1) {
+        if (m_observer && !controlsDisabled())
+            m_observer->rowSetChanged(change, row);
+    }
     void notifyFetched(int before);
     void shiftForInsert(int at);
     void shiftForRemove(int at);
@@ -152,6 +150,7 @@ private:
     int m_disableCount = 0;
     std::vector<std::weak_ptr<int>> m_marks;
     std::vector<RowFollower*> m_followers;
+    RowSetObserver* m_observer;
 };
 
 } // namespace norva::platform::db

@@ -22,31 +22,47 @@ void openOn(RowSet& set, int rows, bool readOnce = false) {
     set.open(std::move(cursor), any ? &first : nullptr, readOnce);
 }
 
-// Every signal, in order, with what the set looked like when it was sent.
-struct SignalLog {
-    explicit SignalLog(RowSet& set) {
-        const auto note = [this, &set](const QString& what) {
-            entries << QStringLiteral("%1@%2/%3").arg(what).arg(set.current()).arg(set.size());
-        };
-        QObject::connect(&set, &RowSet::rowsFetched, [=] { note(QStringLiteral("fetched")); });
-        QObject::connect(&set, &RowSet::currentChanged, [=] { note(QStringLiteral("current")); });
-        QObject::connect(&set, &RowSet::stateChanged, [=] { note(QStringLiteral("state")); });
-        QObject::connect(&set, &RowSet::rowsReset, [=] { note(QStringLiteral("reset")); });
-        QObject::connect(&set, &RowSet::rowAboutToBeInserted,
-                         [=](int r) { note(QStringLiteral("inserting%1").arg(r)); });
-        QObject::connect(&set, &RowSet::rowInserted, [=, &set](int r) {
-            note(QStringLiteral("inserted%1=%2").arg(r).arg(set.value(r, 0).toString()));
-        });
-        QObject::connect(&set, &RowSet::rowAboutToBeRemoved,
-                         [=](int r) { note(QStringLiteral("removing%1").arg(r)); });
-        QObject::connect(&set, &RowSet::rowRemoved,
-                         [=](int r) { note(QStringLiteral("removed%1").arg(r)); });
+// What the set tells of its rows and position, in order, with what it looked like when it told.
+struct SignalLog : RowSetObserver {
+    void rowSetChanged(Change change, int r) override {
+        QString what;
+        switch (change) {
+        case Change::Fetched:
+            what = QStringLiteral("fetched");
+            break;
+        case Change::Current:
+            what = QStringLiteral("current");
+            break;
+        case Change::State:
+            what = QStringLiteral("state");
+            break;
+        case Change::Reset:
+            what = QStringLiteral("reset");
+            break;
+        case Change::AboutToInsert:
+            what = QStringLiteral("inserting%1").arg(r);
+            break;
+        case Change::Inserted:
+            what = QStringLiteral("inserted%1=%2").arg(r).arg(set->value(r, 0).toString());
+            break;
+        case Change::AboutToRemove:
+            what = QStringLiteral("removing%1").arg(r);
+            break;
+        case Change::Removed:
+            what = QStringLiteral("removed%1").arg(r);
+            break;
+        case Change::Field:
+        case Change::Row:
+            return; // values: the caller's to announce, not the set's
+        }
+        entries << QStringLiteral("%1@%2/%3").arg(what).arg(set->current()).arg(set->size());
     }
     QString take() {
         const QString s = entries.join(QLatin1Char(' '));
         entries.clear();
         return s;
     }
+    const RowSet* set = nullptr;
     QStringList entries;
 };
 
@@ -59,8 +75,9 @@ struct Follower : RowFollower {
 } // namespace
 
 TEST(RowSet, MovesReadAsFarAsTheyNeedAndKeepBofAndEofTrue) {
-    RowSet set;
-    SignalLog signals(set);
+    SignalLog signals;
+    RowSet set(&signals);
+    signals.set = &set;
     openOn(set, 3);
     EXPECT_EQ(set.current(), 0);
     EXPECT_TRUE(set.bof());
@@ -98,8 +115,9 @@ TEST(RowSet, MovesReadAsFarAsTheyNeedAndKeepBofAndEofTrue) {
 }
 
 TEST(RowSet, LastAndMoveToReadTheRowsAndSayItOnce) {
-    RowSet set;
-    SignalLog signals(set);
+    SignalLog signals;
+    RowSet set(&signals);
+    signals.set = &set;
     openOn(set, 10);
     EXPECT_TRUE(set.moveTo(4));
     EXPECT_EQ(signals.take(), QStringLiteral("fetched@0/5 current@4/5"));
@@ -125,10 +143,11 @@ TEST(RowSet, AnEmptyResultHasNoCurrentRowAndBothFlags) {
 }
 
 TEST(RowSet, MarksAndFollowersMoveWithInsertedAndRemovedRows) {
-    RowSet set;
+    SignalLog signals;
+    RowSet set(&signals);
+    signals.set = &set;
     Follower follower;
     set.addFollower(&follower);
-    SignalLog signals(set);
     openOn(set, 4);
     set.moveTo(3);
     const Bookmark three = set.bookmark();
@@ -184,8 +203,9 @@ TEST(RowSet, RemovingTheLastRowReadReadsTheNextOneIntoItsPlace) {
 }
 
 TEST(RowSet, DisabledControlsHearNothingUntilTheLastEnableThenOneReset) {
-    RowSet set;
-    SignalLog signals(set);
+    SignalLog signals;
+    RowSet set(&signals);
+    signals.set = &set;
     openOn(set, 5);
     set.disableControls();
     set.disableControls();
@@ -205,8 +225,9 @@ TEST(RowSet, DisabledControlsHearNothingUntilTheLastEnableThenOneReset) {
 }
 
 TEST(RowSet, ReadOnceHoldsOneRowAndItsNextSaysNothing) {
-    RowSet set;
-    SignalLog signals(set);
+    SignalLog signals;
+    RowSet set(&signals);
+    signals.set = &set;
     openOn(set, 4, true);
     int seen = 1;
     while (true) {
