@@ -103,8 +103,7 @@ double bareEngine(HostDatabase& host, const std::vector<Row>& rs) {
 }
 
 double hostImport(HostDatabase& host, const QString& file) {
-    return medianSeconds(1,
-                         [&] { norva::erp_standin::CepImporter(host.connection()).import(file); });
+    return medianSeconds(1, [&] { norva::erp_standin::CepImporter(host.engine()).import(file); });
 }
 
 QWidget* topLevel(const QString& name) {
@@ -196,7 +195,7 @@ int main(int argc, char** argv) {
     auto small = seeded(dir.filePath(QStringLiteral("small.db")));
     const QString smallFile = dir.filePath(QStringLiteral("ceps_100.csv"));
     writeFile(smallFile, std::vector<Row>(million.begin(), million.begin() + 100));
-    norva::erp_standin::CepImporter(small->connection()).import(smallFile);
+    norva::erp_standin::CepImporter(small->engine()).import(smallFile);
     for (HostDatabase* h : {viaHost.get(), small.get()})
         h->exec(QStringLiteral("UPDATE NORVA.CONFIG_NORVA SET PREENCHER_ENDERECO_CEP = 1"));
     ModuleLoader module(QStringLiteral(NORVA_MODULE_PATH));

@@ -68,7 +68,7 @@ int CepImportCommand::run(int argc, char** argv) {
         db.prepare(QString());
         const bool terminal = isatty(fileno(stderr)) != 0;
         const CepImporter::Result r =
-            CepImporter(db.connection())
+            CepImporter(db.engine())
                 .import(cli.value(file),
                         terminal ? CepImporter::Progress(drawBar) : CepImporter::Progress());
         if (terminal)

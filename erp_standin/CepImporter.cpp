@@ -1,16 +1,14 @@
 #include "erp_standin/CepImporter.h"
 
-#include "erp_standin/schema/HostSchema.h"
+#include "platform/db/Connection.h"
+#include "platform/sql/SqlDialect.h"
+#include "platform/sql/SqlParams.h"
+#include "platform/sql/SqlTranslator.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
-#include <libpq-fe.h>
-#include <memory>
-#include <sqlite3.h>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -25,142 +23,47 @@ constexpr int kBairroMax = 60;
     throw std::runtime_error(text.toStdString());
 }
 
-// Where the rows go: the engine's own insert, prepared once, inside one transaction.
-class Writer {
+// One statement of the host's, in the engine's dialect, with its values bound by position in the
+// order of its markers.
+class Statement {
 public:
-    virtual ~Writer() = default;
-    // Starts the transaction and empties the base.
-    virtual void begin() = 0;
-    virtual void insert(const QByteArray& cep, QByteArrayView rua, QByteArrayView bairro,
-                        int cidade) = 0;
-    virtual void commit() = 0;
-    virtual void rollback() = 0;
-};
-
-class SqliteWriter : public Writer {
-public:
-    explicit SqliteWriter(sqlite3* db)
-        : m_db(db) {}
-    ~SqliteWriter() override { sqlite3_finalize(m_insert); }
-
-    void begin() override {
-        exec("BEGIN IMMEDIATE");
-        exec("DELETE FROM \"NORVA_FIN.CEP\"");
-        check(sqlite3_prepare_v2(m_db,
-                                 "INSERT INTO \"NORVA_FIN.CEP\" (CEP, LOGRADOURO, BAIRRO, "
-                                 "CODIGO_CIDADE) VALUES (?, ?, ?, ?)",
-                                 -1, &m_insert, nullptr));
+    Statement(const platform::db::Connection& c, const QString& oracleSql) {
+        const QStringList names = platform::db::parseParamNames(oracleSql);
+        const platform::db::Translation t = platform::db::translate(oracleSql, names, c.dialect());
+        if (t.statements.size() != 1)
+            fail(QStringLiteral("Instrução inesperada na importação de CEPs."));
+        m_statement.sql = t.statements.first().sql;
+        m_slots = t.statements.first().paramSlots;
+        if (c.dialect().marker == platform::db::SqlDialect::Marker::Named)
+            for (const int slot : std::as_const(m_slots))
+                m_statement.names.append(names.at(slot));
+        m_statement.values.resize(m_slots.size());
     }
-    void insert(const QByteArray& cep, QByteArrayView rua, QByteArrayView bairro,
-                int cidade) override {
-        sqlite3_bind_text(m_insert, 1, cep.constData(), int(cep.size()), SQLITE_TRANSIENT);
-        bindText(2, rua);
-        bindText(3, bairro);
-        sqlite3_bind_int(m_insert, 4, cidade);
-        const int rc = sqlite3_step(m_insert);
-        sqlite3_reset(m_insert);
-        if (rc != SQLITE_DONE)
-            check(rc);
-    }
-    void commit() override { exec("COMMIT"); }
-    void rollback() override {
-        if (sqlite3_get_autocommit(m_db) == 0)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Values in the order of the statement's parameters (each name once).
+    const platform::db::EngineStatement& with(std::initializer_list<QVariant> values) {
+        const QVariant* v = values.begin();
+        for (qsizetype i = 0; i < m_slots.size(); ++i)
+            m_statement.values[i] = v[m_slots.at(i)];
+        return m_statement;
     }
 
 private:
-    void bindText(int i, QByteArrayView text) {
-        if (text.isEmpty())
-            sqlite3_bind_null(m_insert, i);
-        else
-            sqlite3_bind_text(m_insert, i, text.data(), int(text.size()), SQLITE_TRANSIENT);
-    }
-    void check(int rc) {
-        if (rc != SQLITE_OK)
-            fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
-    }
-    void exec(const char* sql) { check(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr)); }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_insert = nullptr;
+    platform::db::EngineStatement m_statement;
+    QList<int> m_slots;
 };
 
-class PostgresWriter : public Writer {
-public:
-    explicit PostgresWriter(PGconn* conn)
-        : m_conn(conn) {}
-
-    void begin() override {
-        exec("BEGIN");
-        exec("DELETE FROM norva_fin.cep");
-        PGresult* r = PQprepare(m_conn, "norva_cep_import",
-                                "INSERT INTO norva_fin.cep (cep, logradouro, bairro, "
-                                "codigo_cidade) VALUES ($1, $2, $3, $4)",
-                                4, nullptr);
-        check(r, PGRES_COMMAND_OK);
-        m_prepared = true;
-    }
-    void insert(const QByteArray& cep, QByteArrayView rua, QByteArrayView bairro,
-                int cidade) override {
-        const QByteArray r(rua.data(), rua.size());
-        const QByteArray b(bairro.data(), bairro.size());
-        const QByteArray c = QByteArray::number(cidade);
-        const char* values[] = {cep.constData(), rua.isEmpty() ? nullptr : r.constData(),
-                                bairro.isEmpty() ? nullptr : b.constData(), c.constData()};
-        check(PQexecPrepared(m_conn, "norva_cep_import", 4, values, nullptr, nullptr, 0),
-              PGRES_COMMAND_OK);
-    }
-    void commit() override {
-        exec("COMMIT");
-        deallocate();
-    }
-    void rollback() override {
-        PQclear(PQexec(m_conn, "ROLLBACK"));
-        deallocate();
-    }
-
-private:
-    void deallocate() {
-        if (m_prepared)
-            PQclear(PQexec(m_conn, "DEALLOCATE norva_cep_import"));
-        m_prepared = false;
-    }
-    void check(PGresult* r, ExecStatusType expected) {
-        if (PQresultStatus(r) != expected) {
-            const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-            PQclear(r);
-            fail(message);
-        }
-        PQclear(r);
-    }
-    void exec(const char* sql) { check(PQexec(m_conn, sql), PGRES_COMMAND_OK); }
-
-    PGconn* m_conn;
-    bool m_prepared = false;
-};
-
-std::unique_ptr<Writer> writerFor(const QSqlDatabase& db) {
-    if (sqlite3* handle = HostSchema::handleOf(db))
-        return std::make_unique<SqliteWriter>(handle);
-    if (db.isOpen() && db.driverName() == QLatin1String("QPSQL")) {
-        const QVariant h = db.driver()->handle();
-        if (PGconn* conn = h.isValid() ? *static_cast<PGconn* const*>(h.constData()) : nullptr)
-            return std::make_unique<PostgresWriter>(conn);
-    }
-    fail(QStringLiteral("A base de CEPs só é importada em bancos SQLite ou PostgreSQL abertos."));
+QVariant textOrNull(QByteArrayView text) {
+    return text.isEmpty() ? QVariant() : QVariant(QString::fromUtf8(text));
 }
 
 // The host's cities: IBGE code (the key postal codes use) to state.
-QHash<int, QByteArray> cities(const QSqlDatabase& db) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
-    if (!q.exec(sqlite ? QStringLiteral("SELECT ID_CIDADE, UF FROM \"NORVA_FIN.CIDADE\"")
-                       : QStringLiteral("SELECT id_cidade, uf FROM norva_fin.cidade")))
-        fail(q.lastError().text());
+QHash<int, QByteArray> cities(platform::db::Connection& c) {
+    Statement select(c, QStringLiteral("SELECT ID_CIDADE, UF FROM NORVA_FIN.CIDADE"));
+    const auto cursor = c.cursor(select.with({}));
     QHash<int, QByteArray> ufs;
-    while (q.next())
-        ufs.insert(q.value(0).toInt(), q.value(1).toString().trimmed().toUpper().toLatin1());
+    QVector<QVariant> row;
+    while (cursor->fetch(row))
+        ufs.insert(row.at(0).toInt(), row.at(1).toString().trimmed().toUpper().toLatin1());
     return ufs;
 }
 
@@ -211,8 +114,11 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Não foi possível ler o arquivo de CEPs \"%1\": %2")
                  .arg(path, file.errorString()));
-    const QHash<int, QByteArray> ufs = cities(m_db);
-    const std::unique_ptr<Writer> writer = writerFor(m_db);
+    const QHash<int, QByteArray> ufs = cities(m_connection);
+    Statement insert(m_connection,
+                     QStringLiteral("INSERT INTO NORVA_FIN.CEP (CEP, LOGRADOURO, BAIRRO, "
+                                    "CODIGO_CIDADE) VALUES (:CEP, :LOGRADOURO, :BAIRRO, :CIDADE)"));
+    Statement empty(m_connection, QStringLiteral("DELETE FROM NORVA_FIN.CEP"));
     Result result;
     const auto refuse = [&](qint64 line, const QString& reason) {
         ++result.refused;
@@ -223,8 +129,16 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
     std::vector<bool> seen(100000000, false);
     const qint64 total = file.size();
     qint64 lastReport = -1;
-    writer->begin();
+    m_connection.begin();
+    const auto rollback = [this] {
+        try {
+            m_connection.rollback();
+        } catch (const std::exception&) {
+            // The error that stopped the import is the one to tell.
+        }
+    };
     try {
+        m_connection.execute(empty.with({}));
         qint64 lineNo = 0;
         QByteArray line;
         while (!file.atEnd()) {
@@ -296,20 +210,21 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
                 continue;
             }
             seen[size_t(key)] = true;
-            writer->insert(cep, fields[1], fields[2], ibge);
+            m_connection.execute(insert.with(
+                {QString::fromLatin1(cep), textOrNull(fields[1]), textOrNull(fields[2]), ibge}));
             ++result.taken;
         }
         if (progress)
             progress(total, total);
         if (result.taken == 0) {
             // An empty or wholly refused file would leave no postal code at all: keep the base.
-            writer->rollback();
+            rollback();
             return result;
         }
-        writer->commit();
+        m_connection.commit();
         result.replaced = true;
     } catch (...) {
-        writer->rollback();
+        rollback();
         throw;
     }
     return result;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <functional>
+
+namespace norva::platform::db {
+class Connection;
+}
 
 namespace norva::erp_standin {
 
@@ -34,9 +37,9 @@ public:
     // Bytes of the file read so far, and its size.
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
-    // On the host's open SQLite or PostgreSQL connection.
-    explicit CepImporter(const QSqlDatabase& db)
-        : m_db(db) {}
+    // On the host's open connection, whatever its engine.
+    explicit CepImporter(platform::db::Connection& connection)
+        : m_connection(connection) {}
 
     // Throws std::runtime_error when the file cannot be read or the database refuses the
     // change; the base is then unchanged.
@@ -45,7 +48,7 @@ public:
     static int maxListed() { return 1000; }
 
 private:
-    QSqlDatabase m_db;
+    platform::db::Connection& m_connection;
 };
 
 } // namespace norva::erp_standin

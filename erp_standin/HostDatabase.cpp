@@ -4,8 +4,10 @@
 #include "erp_standin/schema/HostSchema.h"
 
 #include "platform/dataset/Query.h"
+#include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/HostHandle.h"
+#include "platform/engines/ConnectionFactory.h"
 #include "platform/engines/postgres/PostgresRoleCheck.h"
 #include "platform/sql/SqlError.h"
 
@@ -16,7 +18,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 #include <stdexcept>
 #include <unistd.h>
@@ -59,24 +60,24 @@ HostDatabase::HostDatabase(const QString& location)
     : m_location(location) {
     norva::erp_standin::HostSchema::installSqliteFunctions();
     const QString name = norva::platform::db::HostHandle::connectionName(handle());
+    QString server;
     if (norva::platform::db::ConnectionString::isPostgres(location)) {
         // Only the text without the password is kept: it is what the status bar, messages and the
         // session rows show. The password (when the string carries one) goes to the connection
         // alone; otherwise libpq takes it from PGPASSWORD, the password file or the service file,
         // as every PostgreSQL client does.
-        const auto parsed = norva::platform::db::ConnectionString::parse(location);
-        m_location = parsed.withoutPassword();
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        parsed.applyTo(m_db);
+        m_location = norva::platform::db::ConnectionString::parse(location).withoutPassword();
+        m_serverName = m_location;
+        server = location;
     } else {
         const QFileInfo info(location);
         if (info.exists() && !info.isFile())
             fail(QStringLiteral("\"%1\" não é um arquivo de banco de dados.").arg(location));
         keepPrivate(info);
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        m_db.setDatabaseName(info.absoluteFilePath());
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        m_serverName = QStringLiteral("sqlite:") + info.absoluteFilePath();
+        server = m_serverName;
     }
+    m_db = norva::platform::db::ConnectionFactory::addDatabase(server, name);
     if (!m_db.open()) {
         const QString msg = m_db.lastError().text();
         m_db = QSqlDatabase();
@@ -84,18 +85,11 @@ HostDatabase::HostDatabase(const QString& location)
         fail(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
                  .arg(shownLocation(), msg));
     }
-    if (m_db.driverName() == QLatin1String("QSQLITE")) {
-        // Readers never wait for the writer. Every commit reaches the disk before the screen
-        // says it was saved: in WAL mode anything less than FULL may lose the last commits to
-        // a power cut or an operating-system crash.
-        QSqlQuery pragma(m_db);
-        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    }
     m_host = std::make_unique<norva::platform::db::Database>();
     m_host->setAliasName(alias());
     try {
         m_host->adoptHandle(handle());
+        m_host->connection().shareWithWorkstations();
         norva::platform::db::HostHandle::publishReconnect(
             handle(), {[this] { reopen(); }, [this] { restoreSession(); }});
     } catch (...) {
@@ -149,6 +143,8 @@ void HostDatabase::reopen() {
 }
 
 void HostDatabase::restoreSession() {
+    // What the engine was set to is the connection's own: the new one is set again.
+    m_host->connection().shareWithWorkstations();
     if (!m_sessionUser.isEmpty())
         setSessionUser(m_sessionUser);
     if (m_sessionCompany != 0)
@@ -166,7 +162,7 @@ void HostDatabase::exec(const QString& sql, const QVariantList& params) {
 
 void HostDatabase::prepare(const QString& seedDirectory) {
     try {
-        norva::erp_standin::HostSchema::ensure(m_db);
+        norva::erp_standin::HostSchema::ensure(m_host->connection());
         DemoSeeder(*this).seedIfEmpty(seedDirectory);
     } catch (const std::exception& e) {
         fail(QStringLiteral("O banco de dados \"%1\" não pôde ser preparado: %2")
@@ -191,9 +187,7 @@ void HostDatabase::writeSessionRows(int language, int company) {
 
 void HostDatabase::replaceSessionRows(int language, int company) {
     exec(QStringLiteral("delete norva.norva_session where name like '*BDE*%'"));
-    const QString server = m_db.driverName() == QLatin1String("QSQLITE")
-                               ? QStringLiteral("sqlite:") + m_db.databaseName()
-                               : shownLocation();
+    const QString& server = m_serverName;
     const QList<QPair<QString, QString>> rows{
         {QStringLiteral("SERVER NAME"), server},
         {QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
@@ -212,7 +206,7 @@ void HostDatabase::replaceSessionRows(int language, int company) {
 
 void HostDatabase::loadRolePassword() {
     const QString password = qEnvironmentVariable("NORVA_ROLE_PASSWORD");
-    if (m_db.driverName() == QLatin1String("QSQLITE")) {
+    if (!norva::erp_standin::HostSchema::keepsRolePasswordOnServer(m_host->connection())) {
         norva::erp_standin::HostSchema::loadRolePasswordFromEnvironment();
         return;
     }

@@ -24,6 +24,9 @@ public:
 
     std::uintptr_t handle() const { return std::uintptr_t(this); }
     QSqlDatabase connection() const { return m_db; }
+    // The same connection as the engine runs it (statements, transactions, scripts), through
+    // the host's own database component.
+    norva::platform::db::Connection& engine() { return m_host->connection(); }
     // The location as it may be shown or stored: a connection string without its password.
     const QString& location() const { return m_location; }
     // The alias of the host's own database component: one per connection, so that several host
@@ -62,6 +65,8 @@ private:
     void restoreSession();
 
     QString m_location;
+    // The server name the session rows give the module ("SERVER NAME"), without a password.
+    QString m_serverName;
     QSqlDatabase m_db;
     std::unique_ptr<norva::platform::db::Database> m_host;
     int m_reconnectPatienceMs = 15000;

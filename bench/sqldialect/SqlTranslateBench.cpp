@@ -5,7 +5,9 @@
 #include "platform/sql/SqlParams.h"
 #include "platform/sql/SqlTranslator.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
 #include <QStringList>
 
 #include <cstdio>
@@ -59,11 +61,16 @@ const char* const kStatements[] = {
 
 } // namespace
 
-int main() {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    norva::erp_standin::HostSchema::installSqliteFunctions();
+    QSqlDatabase memory =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("translate"));
+    memory.setDatabaseName(QStringLiteral(":memory:"));
+    if (!memory.open())
         return 1;
-    norva::erp_standin::HostSchema::ensure(db);
+    norva::erp_standin::HostSchema::ensure(memory);
+    sqlite3* db = norva::erp_standin::HostSchema::handleOf(memory);
 
     QStringList oracle;
     QList<QByteArray> translated;
@@ -113,7 +120,6 @@ int main() {
         const qint64 p = timer.nsecsElapsed();
         prepareNs = prepareNs < 0 ? p : qMin(prepareNs, p);
     }
-    sqlite3_close(db);
     std::printf("ratio translate_vs_prepare %.3f\n", double(translateNs) / double(prepareNs));
     std::printf("figure translate_statement %.2f us\n",
                 double(translateNs) / 1000.0 / double(rounds) / double(oracle.size()));

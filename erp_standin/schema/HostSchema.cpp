@@ -3,6 +3,9 @@
 #include "erp_standin/schema/HostSchemaDdl.h"
 #include "erp_standin/schema/SqliteHostFunctions.h"
 
+#include "platform/db/Connection.h"
+#include "platform/engines/ConnectionFactory.h"
+#include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlError.h"
 
 #include <QFile>
@@ -10,11 +13,9 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
+#include <QVector>
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -78,120 +79,108 @@ void HostSchema::registerSqliteFunctions(sqlite3* db) {
                            .arg(QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
-int HostSchema::version(sqlite3* db) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT 1 FROM sqlite_master WHERE type = 'table' "
-                           "AND name = 'HOST_SCHEMA_VERSION'",
-                           -1, &stmt, nullptr) != SQLITE_OK)
-        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
-    const bool exists = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_finalize(stmt);
-    if (!exists)
-        return 0;
-    if (sqlite3_prepare_v2(db, "SELECT MAX(VERSION) FROM HOST_SCHEMA_VERSION", -1, &stmt,
-                           nullptr) != SQLITE_OK)
-        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
-    const int v = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
-    sqlite3_finalize(stmt);
-    return v;
-}
-
-void HostSchema::ensure(sqlite3* db) {
-    if (!db)
-        throw SqlError(QStringLiteral("Conexão SQLite inexistente."));
-    registerSqliteFunctions(db);
-    if (version(db) == latestVersion())
-        return;
-    Transaction tx(db); // serialises workstations creating the schema at the same time
-    const int current = version(db);
-    if (current > latestVersion())
-        throw SqlError(QStringLiteral("O banco de dados tem o esquema versão %1, mais novo que "
-                                      "o deste programa (%2).")
-                           .arg(current)
-                           .arg(latestVersion()));
-    for (int v = current + 1; v <= latestVersion(); ++v) {
-        exec(db, HostSchemaDdl::sqlite(v));
-        exec(db, QStringLiteral("UPDATE HOST_SCHEMA_VERSION SET VERSION = %1").arg(v).toUtf8());
-    }
-    tx.commit();
-}
-
-void HostSchema::ensure(const QSqlDatabase& db) {
-    if (db.isOpen() && db.driverName() == QLatin1String("QPSQL")) {
-        ensurePostgres(db);
-        return;
-    }
-    sqlite3* handle = handleOf(db);
-    if (!handle)
-        throw SqlError(QStringLiteral("O esquema do host só é criado em conexões SQLite ou "
-                                      "PostgreSQL abertas."));
-    ensure(handle);
-}
-
 namespace {
 
-void run(QSqlQuery& q, const QString& sql) {
-    if (!q.exec(sql)) {
-        const QSqlError e = q.lastError();
-        throw SqlError(e.databaseText().isEmpty() ? e.text() : e.databaseText(),
-                       e.nativeErrorCode());
-    }
+// What the host's schema is on one engine: its scripts, and the few statements around them that
+// are written differently on each.
+struct EngineSchema {
+    const char* engine;
+    const char* (*script)(int version);
+    // 1 when the version table exists, else 0.
+    const char* versionTableExists;
+    const char* currentVersion;
+    // %1 the version.
+    const char* setVersion;
+    // Run first in the creating transaction, so that workstations creating the schema at the
+    // same time wait for each other; empty where beginning the transaction already does.
+    const char* serialise;
+    // The server keeps the role's password (as a hash, see NORVA.DEFINE_ROLE_PASSWORD); else
+    // the host's functions keep it in the process.
+    bool rolePasswordOnServer;
+};
+
+constexpr EngineSchema kEngines[] = {
+    {"sqlite", &HostSchemaDdl::sqlite,
+     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'HOST_SCHEMA_VERSION'",
+     "SELECT MAX(VERSION) FROM HOST_SCHEMA_VERSION", "UPDATE HOST_SCHEMA_VERSION SET VERSION = %1",
+     "", false},
+    {"postgresql", &HostSchemaDdl::postgresql,
+     "SELECT count(to_regclass('norva.host_schema_version'))",
+     "SELECT MAX(version) FROM norva.host_schema_version",
+     "UPDATE norva.host_schema_version SET version = %1", "SELECT pg_advisory_xact_lock(727001)",
+     true},
+};
+
+const EngineSchema& schemaOf(const platform::db::Connection& c) {
+    for (const EngineSchema& e : kEngines)
+        if (c.dialect().engine == QLatin1String(e.engine))
+            return e;
+    throw SqlError(QStringLiteral("O esquema do host não existe para o banco de dados \"%1\".")
+                       .arg(c.dialect().engine));
 }
 
-int postgresVersion(QSqlQuery& q) {
-    run(q, QStringLiteral("SELECT to_regclass('norva.host_schema_version') IS NOT NULL"));
-    if (!q.next() || !q.value(0).toBool())
+QVariant firstValue(platform::db::Connection& c, const char* sql) {
+    const auto cursor = c.cursor({QString::fromUtf8(sql), {}, {}});
+    QVector<QVariant> row;
+    return cursor->fetch(row) && !row.isEmpty() ? row.at(0) : QVariant();
+}
+
+int versionOf(platform::db::Connection& c, const EngineSchema& schema) {
+    if (firstValue(c, schema.versionTableExists).toInt() == 0)
         return 0;
-    run(q, QStringLiteral("SELECT MAX(version) FROM norva.host_schema_version"));
-    return q.next() ? q.value(0).toInt() : 0;
+    return firstValue(c, schema.currentVersion).toInt();
 }
 
 } // namespace
 
-void HostSchema::runPostgresScript(const QSqlDatabase& db, const QString& script) {
-    // libpq's own call: it runs every statement and reports the first that fails (Qt's driver
-    // looks only at the first statement's result).
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    PGconn* conn = h.isValid() ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
-    if (!conn)
-        throw SqlError(QStringLiteral("Conexão PostgreSQL inexistente."));
-    PGresult* res = PQexec(conn, script.toUtf8().constData());
-    const ExecStatusType status = PQresultStatus(res);
-    // A version that holds only comments is an empty query to the server, not a failure.
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
-        const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
-        const SqlError e(QString::fromUtf8(PQresultErrorMessage(res)).trimmed(),
-                         state ? QString::fromLatin1(state) : QString());
-        PQclear(res);
-        throw e;
-    }
-    PQclear(res);
-}
-
-void HostSchema::ensurePostgres(const QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (postgresVersion(q) == latestVersion())
+void HostSchema::ensure(platform::db::Connection& c) {
+    const EngineSchema& schema = schemaOf(c);
+    if (versionOf(c, schema) == latestVersion())
         return;
-    run(q, QStringLiteral("BEGIN"));
+    c.begin();
     try {
-        // Workstations creating the schema at the same time wait for each other.
-        run(q, QStringLiteral("SELECT pg_advisory_xact_lock(727001)"));
-        const int current = postgresVersion(q);
+        if (*schema.serialise)
+            firstValue(c, schema.serialise);
+        const int current = versionOf(c, schema);
         if (current > latestVersion())
             throw SqlError(QStringLiteral("O banco de dados tem o esquema versão %1, mais novo "
                                           "que o deste programa (%2).")
                                .arg(current)
                                .arg(latestVersion()));
         for (int v = current + 1; v <= latestVersion(); ++v) {
-            runPostgresScript(db, QString::fromUtf8(HostSchemaDdl::postgresql(v)));
-            run(q, QStringLiteral("UPDATE norva.host_schema_version SET version = %1").arg(v));
+            c.runScript(QString::fromUtf8(schema.script(v)));
+            c.execute({QString::fromUtf8(schema.setVersion).arg(v), {}, {}});
         }
-        run(q, QStringLiteral("COMMIT"));
+        c.commit();
     } catch (...) {
-        q.exec(QStringLiteral("ROLLBACK"));
+        try {
+            c.rollback();
+        } catch (const SqlError&) {
+            // The first error is the one to tell; a connection that failed may refuse this too.
+        }
         throw;
     }
+}
+
+void HostSchema::ensure(const QSqlDatabase& db) {
+    // A connection opened before the functions were installed for every new one gets them here.
+    if (sqlite3* handle = handleOf(db))
+        registerSqliteFunctions(handle);
+    if (!db.isOpen())
+        throw SqlError(QStringLiteral("O esquema do host só é criado em conexões abertas."));
+    ensure(*platform::db::ConnectionFactory::create(db));
+}
+
+int HostSchema::version(platform::db::Connection& c) {
+    return versionOf(c, schemaOf(c));
+}
+
+int HostSchema::version(const QSqlDatabase& db) {
+    return version(*platform::db::ConnectionFactory::create(db));
+}
+
+bool HostSchema::keepsRolePasswordOnServer(const platform::db::Connection& c) {
+    return schemaOf(c).rolePasswordOnServer;
 }
 
 sqlite3* HostSchema::handleOf(const QSqlDatabase& db) {

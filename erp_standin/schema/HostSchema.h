@@ -5,6 +5,10 @@
 struct sqlite3;
 class QSqlDatabase;
 
+namespace norva::platform::db {
+class Connection;
+}
+
 namespace norva::erp_standin {
 
 // The host ERP's database objects the module relies on (tables, view, sequence, packages),
@@ -21,27 +25,29 @@ public:
     static void registerSqliteFunctions(sqlite3* db);
 
     // Brings the database to the latest schema version (creating it when empty) in one
-    // transaction; a second call finds the version row and does nothing. Throws
-    // platform::db::SqlError on failure, leaving the database as it was.
-    static void ensure(sqlite3* db);
-    // The same on an open SQLite or PostgreSQL connection (on PostgreSQL the four host schemas,
-    // serialised between workstations by an advisory lock).
+    // transaction, serialised between workstations creating it at the same time; a second call
+    // finds the version row and does nothing. Throws platform::db::SqlError on failure (also for
+    // an engine the host has no schema for), leaving the database as it was.
+    static void ensure(platform::db::Connection& c);
+    // The same on an open Qt connection; on SQLite, one opened before installSqliteFunctions()
+    // gets the host's functions first.
     static void ensure(const QSqlDatabase& db);
     // The schema version the database holds (0 when it has none).
-    static int version(sqlite3* db);
+    static int version(platform::db::Connection& c);
+    static int version(const QSqlDatabase& db);
 
     // Demo data for a first run: one company, cities, postal codes, a user without
     // restrictions and two delivery locations. Only when the company table is empty.
     static void seedDemoData(sqlite3* db);
-    // Runs a script of several statements on an open PostgreSQL connection; throws SqlError
-    // with the first statement that fails.
-    static void runPostgresScript(const QSqlDatabase& db, const QString& script);
     // Those demo rows as SQLite statements.
     static QString demoDataSql();
 
     // The password that "SET ROLE <role> IDENTIFIED BY ..." must give. Comes from a deployment
     // setting; an empty password removes the role (every SET ROLE of it then fails).
     static void setRolePassword(const QString& role, const QString& password);
+    // Whether the engine's server keeps the role's password (NORVA.DEFINE_ROLE_PASSWORD takes
+    // its hash); otherwise the host's SQL functions keep it in this process (setRolePassword).
+    static bool keepsRolePasswordOnServer(const platform::db::Connection& c);
     // Reads NORVA_ROLE_PASSWORD (role NORVA_USER) from the environment, when set.
     static void loadRolePasswordFromEnvironment();
     // Reads "database/role_password" (role NORVA_USER) from an INI settings file. The file must
@@ -54,9 +60,6 @@ public:
 
     // The sqlite3 handle under a QSQLITE connection, or nullptr for any other driver.
     static sqlite3* handleOf(const QSqlDatabase& db);
-
-private:
-    static void ensurePostgres(const QSqlDatabase& db);
 };
 
 } // namespace norva::erp_standin

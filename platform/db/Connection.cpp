@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/sql/SqlDialect.h"
+#include "platform/sql/SqlError.h"
 
 namespace norva::platform::db {
 
@@ -14,6 +15,11 @@ void Connection::commit() {
 
 void Connection::rollback() {
     control(QStringLiteral("ROLLBACK"));
+}
+
+void Connection::runScript(const QString& script) {
+    (void)script;
+    throw SqlError(QStringLiteral("Este banco de dados não executa scripts de várias instruções."));
 }
 
 void Connection::savepoint(const QString& name) {

@@ -40,6 +40,10 @@ public:
     }
     // Runs one engine statement that returns no rows; the number of rows it changed.
     virtual int execute(const EngineStatement& statement) = 0;
+    // Runs a script of several statements in the engine's own dialect, without values, in order
+    // (a schema's DDL); stops at the first that fails and throws its error. Where the engine
+    // cannot take a script whole, an SqlError says so.
+    virtual void runScript(const QString& script);
 
     virtual void begin();
     virtual void commit();
@@ -53,6 +57,10 @@ public:
 
     // Checks, right after a connection of our own opened, that it reaches a real database.
     virtual void verify() {}
+    // The database is written from several workstations at once and a save is reported only
+    // once it would survive a power cut: the engine is set so (once per connection, again after
+    // a reconnect). Nothing where the server itself sees to it.
+    virtual void shareWithWorkstations() {}
 
     // The server went away under the connection (restart, crash, network, a terminated
     // session): it still looks open on our side but no statement can run on it. Costs no round

@@ -17,6 +17,10 @@ namespace norva::platform::db {
 struct SqlDialect {
     enum class Marker { Named, Question, DollarNumber };
 
+    // The engine's name ("sqlite", "postgresql", "oracle"): the key under which what others keep
+    // per engine (a host's schema scripts) is found, so that they never ask which engine it is.
+    QString engine;
+
     // Statements go to the engine as written (the server itself): only the order of their
     // parameter markers is worked out.
     bool passesStatementsAsWritten = false;

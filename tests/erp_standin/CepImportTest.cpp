@@ -18,7 +18,7 @@ protected:
         return path;
     }
     CepImporter::Result import(const QByteArray& content) const {
-        return CepImporter(host->db->connection()).import(write(content));
+        return CepImporter(host->db->engine()).import(write(content));
     }
     int bases() const {
         return host->scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_FIN.CEP")).toInt();
@@ -77,9 +77,9 @@ TEST_P(CepImport, EmptyWhollyRefusedOrMissingFileKeepsTheBase) {
         EXPECT_EQ(r.taken, 0);
         EXPECT_EQ(bases(), 41);
     }
-    EXPECT_THROW(CepImporter(host->db->connection())
-                     .import(host->tmp.file(QStringLiteral("nao-existe.csv"))),
-                 std::runtime_error);
+    EXPECT_THROW(
+        CepImporter(host->db->engine()).import(host->tmp.file(QStringLiteral("nao-existe.csv"))),
+        std::runtime_error);
     EXPECT_EQ(bases(), 41);
     // The host's connection is usable afterwards, outside any transaction.
     EXPECT_TRUE(host->exec(QStringLiteral("UPDATE NORVA.CONFIG_NORVA SET VALIDAR_CNPJ_CPF = 1")));

@@ -5,6 +5,7 @@
 #include "erp_standin/schema/HostSchema.h"
 #include "erp_standin/schema/HostSchemaDdl.h"
 
+#include "platform/db/Connection.h"
 #include "platform/engines/ConnectionFactory.h"
 #include "platform/sql/SqlError.h"
 
@@ -44,7 +45,7 @@ void fillHostSchema(TestEngine engine, const QString& location) {
                          QStringLiteral("\\1.\\2"));
             seed.replace(QRegularExpression(QStringLiteral("UPDATE HOST_SEQUENCE[^;]*;")),
                          QStringLiteral("SELECT setval('norva_mat.sq_local_entrega', 2);"));
-            HostSchema::runPostgresScript(db, seed);
+            platform::db::ConnectionFactory::create(db)->runScript(seed);
         }
         db.close();
     }

@@ -7,6 +7,7 @@ namespace {
 // The server itself: statements are written for it already.
 SqlDialect make() {
     SqlDialect d;
+    d.engine = QStringLiteral("oracle");
     d.passesStatementsAsWritten = true;
     d.marker = SqlDialect::Marker::Named;
     d.upperCaseIdentifiers = false;

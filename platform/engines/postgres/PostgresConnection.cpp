@@ -61,6 +61,10 @@ int PostgresConnection::execute(const EngineStatement& st) {
     return PostgresCursor::execute(m_conn, sql, values);
 }
 
+void PostgresConnection::runScript(const QString& script) {
+    PostgresCursor::runScript(m_conn, script);
+}
+
 void PostgresConnection::commit() {
     PostgresCursor::commit(m_conn);
 }

@@ -19,6 +19,7 @@ public:
     std::unique_ptr<Cursor> cursor(const EngineStatement& statement) override;
     std::unique_ptr<Cursor> readOnlyCursor(const EngineStatement& statement) override;
     int execute(const EngineStatement& statement) override;
+    void runScript(const QString& script) override;
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;

@@ -590,15 +590,19 @@ bool PostgresCursor::fetchInto(RowSink& sink) {
     return readNext([&](const auto& source) { writeRow(source, sink); });
 }
 
-int PostgresCursor::execute(PGconn* conn, const QString& sql, const QList<QVariant>& values) {
-    send(conn, sql, values);
+namespace {
+
+// Reads every result of what was sent on `conn`; the rows the last changed. The first failure is
+// thrown once the connection is free again. A script of comments only is an empty query to the
+// server, a failure only where a statement was expected.
+int drainResults(PGconn* conn, bool emptyIsDone) {
     int changed = 0;
     std::optional<SqlError> error;
     while (PGresult* res = PQgetResult(conn)) {
         const ExecStatusType status = PQresultStatus(res);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
             changed = std::atoi(PQcmdTuples(res));
-        } else if (!error) {
+        } else if (!error && !(emptyIsDone && status == PGRES_EMPTY_QUERY)) {
             error = errorOf(conn, res);
         }
         PQclear(res);
@@ -608,6 +612,20 @@ int PostgresCursor::execute(PGconn* conn, const QString& sql, const QList<QVaria
     if (error)
         throw *error;
     return changed;
+}
+
+} // namespace
+
+int PostgresCursor::execute(PGconn* conn, const QString& sql, const QList<QVariant>& values) {
+    send(conn, sql, values);
+    return drainResults(conn, false);
+}
+
+void PostgresCursor::runScript(PGconn* conn, const QString& script) {
+    claim(conn);
+    if (!PQsendQuery(conn, script.toUtf8().constData()))
+        throw errorOf(conn, nullptr);
+    drainResults(conn, true);
 }
 
 void PostgresCursor::noteFailure(PGconn* conn, const QString& reason) {

@@ -50,6 +50,9 @@ public:
     // Runs a statement to its end on `conn` (yielding whatever streams on it first); the number
     // of rows it changed. Throws SqlError with the server's message and SQLSTATE.
     static int execute(pg_conn* conn, const QString& sql, const QList<QVariant>& values);
+    // Runs a script of several statements without values through the simple protocol, which
+    // takes them whole; the first that fails stops it and is thrown.
+    static void runScript(pg_conn* conn, const QString& script);
     // Makes `conn` free for a new statement: the cursor streaming on it, if any, yields.
     static void claim(pg_conn* conn);
     // A transaction is open on `conn` (also while a cursor streams on it).

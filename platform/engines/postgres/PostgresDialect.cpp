@@ -11,6 +11,7 @@ namespace {
 // index.
 SqlDialect make() {
     SqlDialect d;
+    d.engine = QStringLiteral("postgresql");
     d.marker = SqlDialect::Marker::DollarNumber;
     d.upperCaseIdentifiers = false;
     d.foldQuotedUpperCase = true;

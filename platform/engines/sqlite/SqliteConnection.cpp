@@ -160,6 +160,16 @@ int SqliteConnection::execute(const EngineStatement& st) {
     return c.execute();
 }
 
+void SqliteConnection::runScript(const QString& script) {
+    char* error = nullptr;
+    if (sqlite3_exec(m_handle, script.toUtf8().constData(), nullptr, nullptr, &error) !=
+        SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_handle));
+        sqlite3_free(error);
+        throw SqlError(message);
+    }
+}
+
 void SqliteConnection::begin() {
     Connection::begin();
     m_kept->start();
@@ -192,6 +202,10 @@ bool SqliteConnection::inTransaction() const {
 
 void SqliteConnection::verify() {
     execute({QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, {}});
+}
+
+void SqliteConnection::shareWithWorkstations() {
+    runScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
 }
 
 void SqliteConnection::abandon() {

@@ -27,6 +27,7 @@ public:
     std::unique_ptr<Cursor> cursor(const EngineStatement& statement) override;
     std::unique_ptr<Cursor> readOnlyCursor(const EngineStatement& statement) override;
     int execute(const EngineStatement& statement) override;
+    void runScript(const QString& script) override;
     void begin() override;
     // Refuses to commit into a database file that was removed or renamed under the connection.
     void commit() override;
@@ -34,6 +35,10 @@ public:
     bool inTransaction() const override;
     // SQLite opens any file lazily: the file must really be a database.
     void verify() override;
+    // Readers never wait for the writer (write-ahead log), and every commit reaches the disk
+    // before it returns: in that mode anything less than FULL may lose the last commits to a
+    // power cut or an operating-system crash.
+    void shareWithWorkstations() override;
     void abandon() override;
 
 private:

@@ -8,6 +8,7 @@ namespace {
 // carry the server's meaning whatever the operand types turn out to be at run time.
 SqlDialect make() {
     SqlDialect d;
+    d.engine = QStringLiteral("sqlite");
     d.marker = SqlDialect::Marker::Question;
     d.upperCaseIdentifiers = true;
     d.deleteNeedsFrom = true;

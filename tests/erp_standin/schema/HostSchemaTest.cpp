@@ -63,8 +63,7 @@ TEST(HostSchema, EnsureCreatesOnceAndRefusesANewerSchema) {
         db.setDatabaseName(dir.file(s("h.db")));
         ASSERT_TRUE(db.open());
         norva::erp_standin::HostSchema::ensure(db);
-        sqlite3* h = norva::erp_standin::HostSchema::handleOf(db);
-        EXPECT_EQ(norva::erp_standin::HostSchema::version(h),
+        EXPECT_EQ(norva::erp_standin::HostSchema::version(db),
                   norva::erp_standin::HostSchema::latestVersion());
         norva::erp_standin::HostSchema::ensure(db); // second run: nothing to do
         RawConnection raw(dir.file(s("h.db")));
@@ -101,9 +100,8 @@ TEST(HostSchema, AVersionOneDatabaseGetsTheStorageMessages) {
         db.setDatabaseName(file);
         ASSERT_TRUE(db.open());
         norva::erp_standin::HostSchema::ensure(db);
-        EXPECT_EQ(
-            norva::erp_standin::HostSchema::version(norva::erp_standin::HostSchema::handleOf(db)),
-            norva::erp_standin::HostSchema::latestVersion());
+        EXPECT_EQ(norva::erp_standin::HostSchema::version(db),
+                  norva::erp_standin::HostSchema::latestVersion());
         db.close();
     }
     QSqlDatabase::removeDatabase(s("upgrade"));

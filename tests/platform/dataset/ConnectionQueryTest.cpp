@@ -4,7 +4,9 @@
 #include "platform/dataset/Database.h"
 #include "platform/dataset/Query.h"
 #include "platform/dataset/UpdateSql.h"
+#include "platform/db/Connection.h"
 #include "platform/db/HostHandle.h"
+#include "platform/engines/ConnectionFactory.h"
 #include "platform/sql/SqlError.h"
 
 #include <QFile>
@@ -619,6 +621,30 @@ TEST_P(DbTest, TransactionsCommitAndRollBack) {
     q.execSql();
     db.commit();
     EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+}
+
+// A schema's DDL goes to the engine as one script: its statements run in order, a script of
+// comments only is no failure, and the first statement that fails stops it with the engine's
+// error, inside the caller's transaction, which is then rolled back whole.
+TEST_P(DbTest, AScriptRunsInOrderAndStopsAtItsFirstFailure) {
+    const std::unique_ptr<Connection> engine = ConnectionFactory::create(host->connection());
+    Connection& c = *engine;
+    c.runScript(QStringLiteral("-- nada a fazer\n"));
+    c.runScript(QStringLiteral("INSERT INTO T (ID) VALUES (3);\n"
+                               "UPDATE T SET VALOR = 7 WHERE ID = 3;"));
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT VALOR FROM T WHERE ID = 3")).toInt(), 7);
+    c.begin();
+    try {
+        c.runScript(QStringLiteral("INSERT INTO T (ID) VALUES (4);\n"
+                                   "INSERT INTO NAO_EXISTE VALUES (1);\n"
+                                   "INSERT INTO T (ID) VALUES (5);"));
+        ADD_FAILURE() << "the script went past its failing statement";
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nao_existe"), Qt::CaseInsensitive))
+            << e.what();
+    }
+    c.rollback();
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 3);
 }
 
 } // namespace
