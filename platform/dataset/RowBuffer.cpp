@@ -91,11 +91,9 @@ bool RowBuffer::fetch() {
     return true;
 }
 
-QVariant RowBuffer::value(int row, int column) const {
+QVariant RowBuffer::packedValue(int row, int column) const {
     if (row < 0 || row >= size())
         return {};
-    if (m_readOnce)
-        return m_once.value(column);
     return PackedRow::value(m_rows[size_t(row)], column);
 }
 

@@ -52,8 +52,14 @@ public:
     // Reads one more row; false at the end. An engine error releases the cursor and propagates.
     bool fetch();
 
-    // Null outside the buffer.
-    QVariant value(int row, int column) const;
+    // Null outside the buffer. Inline: a read-once loop asks for every value of every row.
+    QVariant value(int row, int column) const {
+        if (m_readOnce)
+            return row == 0 && m_holdsOnce && column >= 0 && column < m_once.size()
+                       ? m_once.at(column)
+                       : QVariant();
+        return packedValue(row, column);
+    }
     // A copy of a row's values; empty outside the buffer.
     Row row(int row) const;
     void setValue(int row, int column, const QVariant& value);
@@ -65,6 +71,7 @@ public:
     size_t memoryUsed() const;
 
 private:
+    QVariant packedValue(int row, int column) const;
     const uchar* store(const Row& values);
     void release(const uchar* packed);
     void compactIfWasteful();

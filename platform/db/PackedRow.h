@@ -108,24 +108,30 @@ public:
         // Text in ASCII; false, with nothing written, when it is not all ASCII.
         bool ascii(const char* text, qsizetype bytes) {
             // Plain ASCII is already Latin-1: copied and checked eight bytes at a time in one
-            // pass. This is the path of nearly every text a result holds.
+            // pass, the last eight overlapping what was copied before them. This is the path of
+            // nearly every text a result holds.
             const auto n = size_t(bytes);
-            uchar* p = m_out.room(1 + kMaxVarint + n + sizeof(quint64));
+            uchar* p = m_out.room(1 + kMaxVarint + n);
             p[0] = Latin1;
             const size_t head = 1 + putVarint(p + 1, n);
             uchar* d = p + head;
             quint64 seen = 0;
-            size_t i = 0;
-            for (; i + sizeof(quint64) <= n; i += sizeof(quint64)) {
-                quint64 word;
-                std::memcpy(&word, text + i, sizeof word);
-                std::memcpy(d + i, &word, sizeof word);
-                seen |= word;
-            }
-            for (; i < n; ++i) {
-                const auto c = static_cast<uchar>(text[i]);
-                d[i] = c;
-                seen |= c;
+            if (n >= sizeof(quint64)) {
+                const auto copyWord = [&](size_t at) {
+                    quint64 word;
+                    std::memcpy(&word, text + at, sizeof word);
+                    std::memcpy(d + at, &word, sizeof word);
+                    seen |= word;
+                };
+                for (size_t i = 0; i + sizeof(quint64) < n; i += sizeof(quint64))
+                    copyWord(i);
+                copyWord(n - sizeof(quint64));
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    const auto c = static_cast<uchar>(text[i]);
+                    d[i] = c;
+                    seen |= c;
+                }
             }
             if (seen & 0x8080808080808080ULL)
                 return false;

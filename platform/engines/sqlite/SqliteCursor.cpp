@@ -357,10 +357,13 @@ void SqliteCursor::readColumn(sqlite3_stmt* stmt, int column, FieldClass cls, QV
         return;
     }
     case SQLITE_TEXT:
-        if (cls != FieldClass::DateTime && cls != FieldClass::Blob &&
-            slot.typeId() == QMetaType::QString) {
+        // A slot of its own holding a string is written in place (without data(), which is a
+        // call that detaches what needs no detaching).
+        if (cls != FieldClass::DateTime && cls != FieldClass::Blob && slot.isDetached() &&
+            slot.metaType() == QMetaType::fromType<QString>()) {
+            auto* text = static_cast<QString*>(const_cast<void*>(slot.constData()));
             const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            if (copyAscii(*static_cast<QString*>(slot.data()), p, sqlite3_value_bytes(value)))
+            if (copyAscii(*text, p, sqlite3_value_bytes(value)))
                 return;
         }
         break;
@@ -465,8 +468,9 @@ bool SqliteCursor::fetchInto(RowSink& w) {
     // through a variant, so both give the same values. ASCII, the text of nearly every value,
     // needs no check beyond the copy's own.
     w.beginRow(m_columns);
+    const FieldClass* classes = m_prepared.classes.constData();
     for (int c = 0; c < m_columns; ++c) {
-        const FieldClass cls = m_prepared.classes[c];
+        const FieldClass cls = classes[c];
         sqlite3_value* value = sqlite3_column_value(m_stmt, c);
         const int type = sqlite3_value_type(value);
         if (type == SQLITE_NULL) {
