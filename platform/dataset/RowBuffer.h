@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dataset/RowBlocks.h"
+#include "platform/dataset/RowIndex.h"
 #include "platform/db/PackedRow.h"
 #include "platform/db/RowSink.h"
 
@@ -22,10 +24,11 @@ class Cursor;
 // inserted or removed by the editing layer shift the later ones; the cursor is not touched by
 // that. Values come back exactly as they went in (type, nullness).
 //
-// Rows are kept packed (see PackedRow) in large blocks, with one pointer a row, so a grid that
-// reads a million rows holds about what the database file holds for them. A row that is changed
-// is packed again at the end of the blocks; the space it leaves is taken back once it outgrows
-// the rows in use.
+// Rows are kept packed (see PackedRow) in large blocks (RowBlocks), with one pointer a row
+// (RowIndex), so a grid that reads a million rows holds about what the database file holds for
+// them. The cursor packs each row it reads straight into the blocks. A row that is changed is
+// packed again at the end of the blocks; the space it leaves is taken back once it outgrows the
+// rows in use.
 class RowBuffer {
 public:
     using Row = QVector<QVariant>;
@@ -49,8 +52,14 @@ public:
     // Reads one more row; false at the end. An engine error releases the cursor and propagates.
     bool fetch();
 
-    // Null outside the buffer.
-    QVariant value(int row, int column) const;
+    // Null outside the buffer. Inline: a read-once loop asks for every value of every row.
+    QVariant value(int row, int column) const {
+        if (m_readOnce)
+            return row == 0 && m_holdsOnce && column >= 0 && column < m_once.size()
+                       ? m_once.at(column)
+                       : QVariant();
+        return packedValue(row, column);
+    }
     // A copy of a row's values; empty outside the buffer.
     Row row(int row) const;
     void setValue(int row, int column, const QVariant& value);
@@ -62,29 +71,16 @@ public:
     size_t memoryUsed() const;
 
 private:
-    struct FreeBlock {
-        void operator()(uchar* block) const;
-    };
-    using Block = std::unique_ptr<uchar[], FreeBlock>;
-    static Block allocateBlock(size_t size);
-
+    QVariant packedValue(int row, int column) const;
     const uchar* store(const Row& values);
-    const uchar* store(const uchar* packed, size_t bytes);
     void release(const uchar* packed);
     void compactIfWasteful();
-    // Forgets every block (their rows with them); the next block holds `nextBlock` bytes.
-    void dropBlocks(size_t nextBlock);
     void clearRows();
 
-    std::vector<const uchar*> m_rows;
-    std::vector<Block> m_blocks;
-    uchar* m_free = nullptr; // the unused end of the last block
-    size_t m_freeBytes = 0;
-    size_t m_nextBlock = 0;
-    size_t m_blockBytes = 0;  // bytes of every block
+    RowIndex m_rows;
+    RowBlocks m_blocks;
     size_t m_wastedBytes = 0; // bytes of rows changed or removed since they were packed
-    PackedRow::Bytes m_scratch;
-    RowSink m_sink{m_scratch}; // what the cursor writes a row into: packed, into m_scratch
+    RowSink m_sink{m_blocks}; // what the cursor writes a row into: packed, into the blocks
 
     Row m_once; // the row a read-once buffer holds
     bool m_holdsOnce = false;

@@ -28,12 +28,6 @@ void RowSet::close() {
     m_eof = m_bof = true;
 }
 
-QVariant RowSet::currentValue(int column) const {
-    if (m_current < 0 || m_current >= m_buffer.size())
-        return {};
-    return m_buffer.value(m_current, column);
-}
-
 int RowSet::fetch(int count) {
     int got = 0;
     while (got < count && m_buffer.fetch())

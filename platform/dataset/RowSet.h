@@ -70,7 +70,7 @@ public:
     // Null outside the rows.
     QVariant value(int row, int column) const { return m_buffer.value(row, column); }
     // Null without a current row.
-    QVariant currentValue(int column) const;
+    QVariant currentValue(int column) const { return m_buffer.value(m_current, column); }
     // A copy of a row's values; empty outside the rows.
     Row row(int row) const { return m_buffer.row(row); }
     // Reads up to `count` more rows; the number read.

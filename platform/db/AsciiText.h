@@ -8,7 +8,9 @@ namespace norva::platform::db {
 // the text is not plain ASCII and must be decoded as UTF-8. One pass with no early exit, so that
 // the compiler can widen many bytes at a time: most of what a cursor reads is ASCII.
 inline bool copyAscii(QString& text, const char* p, int n) {
-    text.resize(n);
+    // Row after row the length is mostly the same; data() below detaches in any case.
+    if (text.size() != n)
+        text.resize(n);
     auto* d = reinterpret_cast<char16_t*>(text.data());
     unsigned char seen = 0;
     for (int i = 0; i < n; ++i) {

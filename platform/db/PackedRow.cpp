@@ -129,25 +129,10 @@ void PackedRow::Bytes::grow(size_t needed) {
     const size_t capacity = std::max({needed, m_capacity * 2, size_t(256)});
     auto bigger = std::make_unique_for_overwrite<uchar[]>(capacity);
     if (m_size > 0)
-        std::memcpy(bigger.get(), m_data.get(), m_size);
-    m_data = std::move(bigger);
+        std::memcpy(bigger.get(), m_data, m_size);
+    m_owned = std::move(bigger);
+    m_data = m_owned.get();
     m_capacity = capacity;
-}
-
-PackedRow::Writer::Writer(Bytes& out, int columns)
-    : m_out(out) {
-    varint(quint64(columns));
-}
-
-void PackedRow::Writer::varint(quint64 v) {
-    uchar* p = m_out.room(10);
-    size_t n = 0;
-    while (v >= 0x80) {
-        p[n++] = uchar(v) | 0x80;
-        v >>= 7;
-    }
-    p[n++] = uchar(v);
-    m_out.advance(n);
 }
 
 void PackedRow::Writer::raw(const void* p, size_t n) {
@@ -155,13 +140,6 @@ void PackedRow::Writer::raw(const void* p, size_t n) {
         return;
     std::memcpy(m_out.room(n), p, n);
     m_out.advance(n);
-}
-
-void PackedRow::Writer::real(double v) {
-    uchar* p = m_out.room(1 + sizeof v);
-    p[0] = Double;
-    std::memcpy(p + 1, &v, sizeof v);
-    m_out.advance(1 + sizeof v);
 }
 
 void PackedRow::Writer::text(const QString& s) {
@@ -191,29 +169,7 @@ void PackedRow::Writer::text(const QString& s) {
     raw(src, size_t(n) * 2);
 }
 
-void PackedRow::Writer::utf8(const char* p, qsizetype bytes) {
-    // Plain ASCII is already Latin-1: copied as it is in one go, then checked eight bytes at a
-    // time. This is the path of nearly every text a result holds.
-    const auto n = size_t(bytes);
-    const size_t mark = m_out.size();
-    m_out.room(1 + 10 + n);
-    byte(Latin1);
-    varint(n);
-    std::memcpy(m_out.room(n), p, n);
-    quint64 seen = 0;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, p + i, 8);
-        seen |= word;
-    }
-    for (; i < n; ++i)
-        seen |= static_cast<uchar>(p[i]);
-    if ((seen & 0x8080808080808080ULL) == 0) {
-        m_out.advance(n);
-        return;
-    }
-    m_out.truncate(mark);
+void PackedRow::Writer::text8(const char* p, qsizetype bytes) {
     text(QString::fromUtf8(p, bytes));
 }
 

@@ -30,6 +30,9 @@ public:
     void real(double v) { m_writer->real(v); }
     // Text in UTF-8.
     void utf8(const char* text, qsizetype bytes) { m_writer->utf8(text, bytes); }
+    // Text in ASCII: false, with nothing written, when it is not all ASCII; for a cursor whose
+    // other text needs a closer look.
+    bool ascii(const char* text, qsizetype bytes) { return m_writer->ascii(text, bytes); }
     // A value the engine gives in no form of the above (a date, bytes).
     void variant(const QVariant& v) { m_writer->variant(v); }
 

@@ -147,6 +147,24 @@ Q_NEVER_INLINE void readNewBuffer(sqlite3_value* value, FieldClass cls, QVariant
         slot = QVariant(decodeText(p, n));
 }
 
+// A value the sink takes only as a variant, read as fetch() reads it.
+Q_NEVER_INLINE void writeVariant(sqlite3_value* value, FieldClass cls, RowSink& w) {
+    QVector<QVariant>& scratch = w.scratch();
+    if (scratch.isEmpty())
+        scratch.resize(1);
+    readNewBuffer(value, cls, scratch[0]);
+    w.variant(scratch[0]);
+}
+
+// Text that is not all ASCII: as it is when it decodes as stored, else as fetch() reads it.
+Q_NEVER_INLINE void writeOtherText(sqlite3_value* value, const char* p, int n, FieldClass cls,
+                                   RowSink& w) {
+    if (decodesAsStored(p, n))
+        w.utf8(p, n);
+    else
+        writeVariant(value, cls, w);
+}
+
 // What a numeric value of the engine becomes in a column of class `cls`: an integer column keeps
 // whole numbers as integers, a floating-point column turns integers into floating point.
 struct Number {
@@ -339,10 +357,13 @@ void SqliteCursor::readColumn(sqlite3_stmt* stmt, int column, FieldClass cls, QV
         return;
     }
     case SQLITE_TEXT:
-        if (cls != FieldClass::DateTime && cls != FieldClass::Blob &&
-            slot.typeId() == QMetaType::QString) {
+        // A slot of its own holding a string is written in place (without data(), which is a
+        // call that detaches what needs no detaching).
+        if (cls != FieldClass::DateTime && cls != FieldClass::Blob && slot.isDetached() &&
+            slot.metaType() == QMetaType::fromType<QString>()) {
+            auto* text = static_cast<QString*>(const_cast<void*>(slot.constData()));
             const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            if (copyAscii(*static_cast<QString*>(slot.data()), p, sqlite3_value_bytes(value)))
+            if (copyAscii(*text, p, sqlite3_value_bytes(value)))
                 return;
         }
         break;
@@ -444,13 +465,12 @@ bool SqliteCursor::fetchInto(RowSink& w) {
         return false;
     // Numbers and text go from the engine straight into the sink, as fetch() would read them;
     // dates, blobs and text whose bytes UTF-8 decoding would change take fetch()'s own path
-    // through a variant, so both give the same values.
-    QVector<QVariant>& scratch = w.scratch();
-    if (scratch.isEmpty())
-        scratch.resize(1);
+    // through a variant, so both give the same values. ASCII, the text of nearly every value,
+    // needs no check beyond the copy's own.
     w.beginRow(m_columns);
+    const FieldClass* classes = m_prepared.classes.constData();
     for (int c = 0; c < m_columns; ++c) {
-        const FieldClass cls = m_prepared.classes[c];
+        const FieldClass cls = classes[c];
         sqlite3_value* value = sqlite3_column_value(m_stmt, c);
         const int type = sqlite3_value_type(value);
         if (type == SQLITE_NULL) {
@@ -461,14 +481,13 @@ bool SqliteCursor::fetchInto(RowSink& w) {
                 w.integer(n.i);
             else
                 w.real(n.d);
-        } else if (type == SQLITE_TEXT && cls != FieldClass::DateTime && cls != FieldClass::Blob &&
-                   decodesAsStored(reinterpret_cast<const char*>(sqlite3_value_text(value)),
-                                   sqlite3_value_bytes(value))) {
+        } else if (type == SQLITE_TEXT && cls != FieldClass::DateTime && cls != FieldClass::Blob) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            w.utf8(p, sqlite3_value_bytes(value));
+            const int n = sqlite3_value_bytes(value);
+            if (!w.ascii(p, n))
+                writeOtherText(value, p, n, cls, w);
         } else {
-            readNewBuffer(value, cls, scratch[0]);
-            w.variant(scratch[0]);
+            writeVariant(value, cls, w);
         }
     }
     return true;

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace norva::platform::db;
 using norva::testsupport::ListCursor;
@@ -185,6 +186,44 @@ TEST(RowBuffer, ChangedRowsKeepTheirValuesWhileTheSpaceIsTakenBack) {
     }
     // 20 rounds of ~670 rows of ~500 bytes were written; only about one round is in use.
     EXPECT_LT(b.memoryUsed(), size_t(4 * 700 * 510 + 64 * 1024));
+}
+
+// The row index is kept in chunks of 65,536 rows: rows inserted and removed on either side of a
+// chunk's edge, and at the ends, shift every later row by one across the chunks.
+TEST(RowBuffer, EditsShiftRowsAcrossTheChunksOfTheIndex) {
+    RowBuffer b;
+    Source s(140000);
+    b.reset(std::move(s.cursor));
+    while (b.fetch()) {
+    }
+    std::vector<int> expected(140000);
+    for (int r = 0; r < 140000; ++r)
+        expected[size_t(r)] = r;
+    const auto insert = [&](int at, int value) {
+        b.insert(at, {value});
+        expected.insert(expected.begin() + at, value);
+    };
+    const auto remove = [&](int at) {
+        b.remove(at);
+        expected.erase(expected.begin() + at);
+    };
+    insert(0, -1);
+    insert(65535, -2);
+    insert(65536, -3);
+    insert(131072, -4);
+    insert(b.size(), -5);
+    remove(65535);
+    remove(65536);
+    remove(0);
+    remove(b.size() - 1);
+    remove(131071);
+    ASSERT_EQ(b.size(), int(expected.size()));
+    int wrong = 0;
+    for (int r = 0; r < b.size(); ++r)
+        wrong += b.value(r, 0).toInt() != expected[size_t(r)];
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(b.value(65535, 0).toInt(), expected[65535]);
+    EXPECT_EQ(b.value(65536, 0).toInt(), expected[65536]);
 }
 
 // The SQLite cursor packs text straight from the engine; what it packs must be what it reads as
