@@ -1,10 +1,10 @@
 #include "platform/db/ConnectionString.h"
 
+#include "platform/db/LibPq.h"
 #include "platform/sql/SqlError.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
-#include <libpq-fe.h>
 
 namespace norva::platform::db {
 
@@ -29,10 +29,10 @@ bool ConnectionString::isPostgres(const QString& text) {
 
 ConnectionString ConnectionString::parse(const QString& text) {
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(text.toUtf8().constData(), &error);
+    PQconninfoOption* options = libPq().PQconninfoParse(text.toUtf8().constData(), &error);
     if (!options) {
         // libpq's message may quote a piece of the text, password included.
-        PQfreemem(error);
+        libPq().PQfreemem(error);
         throw SqlError(QStringLiteral("A cadeia de conexão PostgreSQL é inválida."));
     }
     ConnectionString result;
@@ -46,7 +46,7 @@ ConnectionString ConnectionString::parse(const QString& text) {
         else
             result.m_options.append({key, val});
     }
-    PQconninfoFree(options);
+    libPq().PQconninfoFree(options);
     return result;
 }
 

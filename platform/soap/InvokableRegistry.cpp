@@ -10,36 +10,62 @@ InvokableRegistry& InvRegistry() {
     return registry;
 }
 
-template <typename... Args> void InvokableRegistry::append(Args&&... args) {
-    m_locks.append([&] { m_pending.emplace_back(std::forward<Args>(args)...); });
-}
-
 void InvokableRegistry::RegisterInterface(const InterfaceInfo& intf, const QString& nameSpace,
                                           const QString& encoding, const QString& documentation,
                                           const QString& externalName) {
-    append(CallKind::Interface, &intf, 0, nameSpace, encoding, documentation, externalName);
+    m_locks.append([&] { addInterface(intf, nameSpace, encoding, documentation, externalName); });
 }
 
 void InvokableRegistry::RegisterDefaultSOAPAction(const InterfaceInfo& intf,
                                                   const QString& pattern) {
-    append(CallKind::SoapAction, &intf, 0, pattern, QString(), QString(), QString());
+    m_locks.append([&] { addSoapAction(intf, pattern); });
 }
 
 void InvokableRegistry::RegisterInvokeOptions(const InterfaceInfo& intf, unsigned options) {
-    append(CallKind::Options, &intf, options, QString(), QString(), QString(), QString());
+    m_locks.append([&] { addInvokeOptions(intf, options); });
 }
 
 void InvokableRegistry::RegisterMethodInfo(const InterfaceInfo& intf, const QString& method,
                                            const QString& externalName,
                                            const QString& returnOptions,
                                            std::uint32_t returnFlags) {
-    append(CallKind::Method, &intf, returnFlags, method, externalName, returnOptions, QString());
+    m_locks.append([&] { addMethodInfo(intf, method, externalName, returnOptions, returnFlags); });
 }
 
 void InvokableRegistry::RegisterParamInfo(const InterfaceInfo& intf, const QString& method,
                                           const QString& param, const QString& externalParam,
                                           const QString& options, std::uint32_t flags) {
-    append(CallKind::Param, &intf, flags, method, param, externalParam, options);
+    m_locks.append([&] { addParamInfo(intf, method, param, externalParam, options, flags); });
+}
+
+void InvokableRegistry::addInterface(const InterfaceInfo& intf, const QString& nameSpace,
+                                     const QString& encoding, const QString& documentation,
+                                     const QString& externalName) {
+    m_pending.emplace_back(CallKind::Interface, &intf, 0, nameSpace, encoding, documentation,
+                           externalName);
+}
+
+void InvokableRegistry::addSoapAction(const InterfaceInfo& intf, const QString& pattern) {
+    m_pending.emplace_back(CallKind::SoapAction, &intf, 0, pattern, QString(), QString(),
+                           QString());
+}
+
+void InvokableRegistry::addInvokeOptions(const InterfaceInfo& intf, unsigned options) {
+    m_pending.emplace_back(CallKind::Options, &intf, options, QString(), QString(), QString(),
+                           QString());
+}
+
+void InvokableRegistry::addMethodInfo(const InterfaceInfo& intf, const QString& method,
+                                      const QString& externalName, const QString& returnOptions,
+                                      std::uint32_t returnFlags) {
+    m_pending.emplace_back(CallKind::Method, &intf, returnFlags, method, externalName,
+                           returnOptions, QString());
+}
+
+void InvokableRegistry::addParamInfo(const InterfaceInfo& intf, const QString& method,
+                                     const QString& param, const QString& externalParam,
+                                     const QString& options, std::uint32_t flags) {
+    m_pending.emplace_back(CallKind::Param, &intf, flags, method, param, externalParam, options);
 }
 
 void InvokableRegistry::reserve(std::size_t calls) {
@@ -217,8 +243,16 @@ InvokableRegistry::Counts InvokableRegistry::counts() const {
 }
 
 void InvokableRegistry::unregisterUnits(std::span<const char* const> units) {
-    const auto owned = [units](const char* unit) {
-        return std::find(units.begin(), units.end(), unit) != units.end();
+    // A unit's entries lie together: the answer for the last unit serves most entries.
+    const char* lastUnit = nullptr;
+    bool lastOwned = false, known = false;
+    const auto owned = [&](const char* unit) {
+        if (!known || unit != lastUnit) {
+            lastUnit = unit;
+            lastOwned = std::find(units.begin(), units.end(), lastUnit) != units.end();
+            known = true;
+        }
+        return lastOwned;
     };
     m_locks.exclusive([&] {
         // Calls nothing has looked up yet are only pending: they simply go, unindexed.

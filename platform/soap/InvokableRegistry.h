@@ -83,6 +83,39 @@ public:
     void RegisterParamInfo(const InterfaceInfo& intf, const QString& method, const QString& param,
                            const QString& externalParam, const QString& options,
                            std::uint32_t flags);
+    // Registration calls in a row under one lock (PendingIndexLock::Batch): the same calls, and
+    // the registry itself must not be called on this thread while the batch lives.
+    class Batch {
+    public:
+        explicit Batch(InvokableRegistry& registry)
+            : m_registry(registry)
+            , m_lock(registry.m_locks) {}
+        void RegisterInterface(const InterfaceInfo& intf, const QString& nameSpace,
+                               const QString& encoding, const QString& documentation = QString(),
+                               const QString& externalName = QString()) {
+            m_registry.addInterface(intf, nameSpace, encoding, documentation, externalName);
+        }
+        void RegisterDefaultSOAPAction(const InterfaceInfo& intf, const QString& pattern) {
+            m_registry.addSoapAction(intf, pattern);
+        }
+        void RegisterInvokeOptions(const InterfaceInfo& intf, unsigned options) {
+            m_registry.addInvokeOptions(intf, options);
+        }
+        void RegisterMethodInfo(const InterfaceInfo& intf, const QString& method,
+                                const QString& externalName, const QString& returnOptions,
+                                std::uint32_t returnFlags) {
+            m_registry.addMethodInfo(intf, method, externalName, returnOptions, returnFlags);
+        }
+        void RegisterParamInfo(const InterfaceInfo& intf, const QString& method,
+                               const QString& param, const QString& externalParam,
+                               const QString& options, std::uint32_t flags) {
+            m_registry.addParamInfo(intf, method, param, externalParam, options, flags);
+        }
+
+    private:
+        InvokableRegistry& m_registry;
+        PendingIndexLock::Batch m_lock;
+    };
     // Room for this many more registration calls: a unit knows its size.
     void reserve(std::size_t calls);
 
@@ -118,7 +151,16 @@ private:
         std::uint32_t value; // options or flags
         QString a, b, c, d;
     };
-    template <typename... Args> void append(Args&&... args);
+    // Append one call; append lock held.
+    void addInterface(const InterfaceInfo& intf, const QString& nameSpace, const QString& encoding,
+                      const QString& documentation, const QString& externalName);
+    void addSoapAction(const InterfaceInfo& intf, const QString& pattern);
+    void addInvokeOptions(const InterfaceInfo& intf, unsigned options);
+    void addMethodInfo(const InterfaceInfo& intf, const QString& method,
+                       const QString& externalName, const QString& returnOptions,
+                       std::uint32_t returnFlags);
+    void addParamInfo(const InterfaceInfo& intf, const QString& method, const QString& param,
+                      const QString& externalParam, const QString& options, std::uint32_t flags);
     // Brings the indexes up to date with the pending calls; exclusive lock held.
     void index() const;
     void indexInterface(Call& call) const;

@@ -19,6 +19,24 @@ public:
         write();
         m_hasPending.store(true, std::memory_order_release);
     }
+    // Holds the append lock over a run of writes, which are pending once it goes: a unit makes
+    // hundreds of registrations in a row while the module loads, and one lock for all of them
+    // costs less than one each. Nothing else of the registry may be called on this thread
+    // while it lives.
+    class Batch {
+    public:
+        explicit Batch(PendingIndexLock& locks)
+            : m_locks(locks)
+            , m_lock(locks.m_appendLock) {}
+        // Still under the lock, as append() marks its write.
+        ~Batch() { m_locks.m_hasPending.store(true, std::memory_order_release); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PendingIndexLock& m_locks;
+        std::lock_guard<std::mutex> m_lock;
+    };
     // Runs `write` under the append lock without making anything pending (reserving room).
     template <typename F> void withAppendLock(F&& write) {
         std::lock_guard lock(m_appendLock);

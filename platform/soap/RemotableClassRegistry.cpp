@@ -21,22 +21,34 @@ RemotableClassRegistry& RemClassRegistry() {
 void RemotableClassRegistry::RegisterXSClass(const TypeInfo& type, const QString& nameSpace,
                                              const QString& name, const QString& externalName,
                                              bool isScalar, MultiRefOption multiRef) {
-    m_locks.append([&] {
-        m_pendingTypes.emplace_back(&type, nameSpace, name, externalName, isScalar, multiRef, true);
-    });
+    m_locks.append([&] { addClass(type, nameSpace, name, externalName, isScalar, multiRef); });
 }
 
 void RemotableClassRegistry::RegisterXSInfo(const TypeInfo& type, const QString& nameSpace,
                                             const QString& name, const QString& externalName) {
-    m_locks.append([&] {
-        m_pendingTypes.emplace_back(&type, nameSpace, name, externalName, false,
-                                    MultiRefOption::Default, false);
-    });
+    m_locks.append([&] { addInfo(type, nameSpace, name, externalName); });
 }
 
 void RemotableClassRegistry::RegisterExternalPropName(const TypeInfo& type, const QString& member,
                                                       const QString& options) {
-    m_locks.append([&] { m_pendingMemberOptions.emplace_back(&type, member, options); });
+    m_locks.append([&] { addMemberOption(type, member, options); });
+}
+
+void RemotableClassRegistry::addClass(const TypeInfo& type, const QString& nameSpace,
+                                      const QString& name, const QString& externalName,
+                                      bool isScalar, MultiRefOption multiRef) {
+    m_pendingTypes.emplace_back(&type, nameSpace, name, externalName, isScalar, multiRef, true);
+}
+
+void RemotableClassRegistry::addInfo(const TypeInfo& type, const QString& nameSpace,
+                                     const QString& name, const QString& externalName) {
+    m_pendingTypes.emplace_back(&type, nameSpace, name, externalName, false,
+                                MultiRefOption::Default, false);
+}
+
+void RemotableClassRegistry::addMemberOption(const TypeInfo& type, const QString& member,
+                                             const QString& options) {
+    m_pendingMemberOptions.emplace_back(&type, member, options);
 }
 
 void RemotableClassRegistry::reserve(std::size_t types, std::size_t memberOptions) {
@@ -161,8 +173,16 @@ RemotableClassRegistry::Counts RemotableClassRegistry::counts() const {
 }
 
 void RemotableClassRegistry::unregisterUnits(std::span<const char* const> units) {
-    const auto owned = [units](const TypeInfo* type) {
-        return std::find(units.begin(), units.end(), type->unit) != units.end();
+    // A unit's entries lie together: the answer for the last unit serves most entries.
+    const char* lastUnit = nullptr;
+    bool lastOwned = false, known = false;
+    const auto owned = [&](const TypeInfo* type) {
+        if (!known || type->unit != lastUnit) {
+            lastUnit = type->unit;
+            lastOwned = std::find(units.begin(), units.end(), lastUnit) != units.end();
+            known = true;
+        }
+        return lastOwned;
     };
     m_locks.exclusive([&] {
         // What nothing has looked up yet is only pending: it simply goes, with no index built

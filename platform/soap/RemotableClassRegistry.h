@@ -60,6 +60,31 @@ public:
                         const QString& externalName = QString());
     void RegisterExternalPropName(const TypeInfo& type, const QString& member,
                                   const QString& options);
+    // Registrations in a row under one lock (PendingIndexLock::Batch): the same calls, and the
+    // registry itself must not be called on this thread while the batch lives.
+    class Batch {
+    public:
+        explicit Batch(RemotableClassRegistry& registry)
+            : m_registry(registry)
+            , m_lock(registry.m_locks) {}
+        void RegisterXSClass(const TypeInfo& type, const QString& nameSpace, const QString& name,
+                             const QString& externalName = QString(), bool isScalar = false,
+                             MultiRefOption multiRef = MultiRefOption::Default) {
+            m_registry.addClass(type, nameSpace, name, externalName, isScalar, multiRef);
+        }
+        void RegisterXSInfo(const TypeInfo& type, const QString& nameSpace, const QString& name,
+                            const QString& externalName = QString()) {
+            m_registry.addInfo(type, nameSpace, name, externalName);
+        }
+        void RegisterExternalPropName(const TypeInfo& type, const QString& member,
+                                      const QString& options) {
+            m_registry.addMemberOption(type, member, options);
+        }
+
+    private:
+        RemotableClassRegistry& m_registry;
+        PendingIndexLock::Batch m_lock;
+    };
     // Room for this many more type registrations and member options: a unit knows its size.
     void reserve(std::size_t types, std::size_t memberOptions);
 
@@ -97,6 +122,12 @@ private:
             return qHashMulti(seed, key.nameSpaceHash, key.wireName);
         }
     };
+    // Appends one registration; append lock held.
+    void addClass(const TypeInfo& type, const QString& nameSpace, const QString& name,
+                  const QString& externalName, bool isScalar, MultiRefOption multiRef);
+    void addInfo(const TypeInfo& type, const QString& nameSpace, const QString& name,
+                 const QString& externalName);
+    void addMemberOption(const TypeInfo& type, const QString& member, const QString& options);
     // Brings the indexes up to date with the pending registrations; exclusive lock held.
     void index() const;
     struct MemberKey {

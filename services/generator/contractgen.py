@@ -946,7 +946,7 @@ def emit_register_function(unit, q, kinds, out):
     w("    using namespace ::norva::platform::soap;")
     if unit.interfaces or kinds:
         w("    InvokableRegistry& interfaces = InvRegistry();")
-    if any(kind not in ("Method", "Param") for kind in kinds):
+    if kinds:
         w("    RemotableClassRegistry& types = RemClassRegistry();")
     else:
         w("    [[maybe_unused]] RemotableClassRegistry& types = RemClassRegistry();")
@@ -962,40 +962,46 @@ def emit_register_function(unit, q, kinds, out):
     for alias in unit.ns_order:
         w(f"        QStringLiteral({cpp_string(unit.namespaces[alias])}),")
     w("    };")
+    # One lock of each registry for the whole unit instead of one per call; nothing below
+    # calls the registries otherwise while the batches live.
+    if unit.interfaces or kinds:
+        w("    InvokableRegistry::Batch interfaceCalls(interfaces);")
+    if kinds:
+        w("    RemotableClassRegistry::Batch typeCalls(types);")
     for intf in unit.interfaces:
         info = q.info(intf.name)
         ns = unit.namespaces[intf.ns]
         enc = f"QStringLiteral({cpp_string(intf.encoding)})" if intf.encoding else "QString()"
         action = intf.soapaction.replace("{ns}", ns)
-        w(f"    interfaces.RegisterInterface({info}, nameSpaces[{ns_index[intf.ns]}], {enc}, "
+        w(f"    interfaceCalls.RegisterInterface({info}, nameSpaces[{ns_index[intf.ns]}], {enc}, "
           f"QString(), QString());")
         act = f"QStringLiteral({cpp_string(action)})" if action else "QString()"
-        w(f"    interfaces.RegisterDefaultSOAPAction({info}, {act});")
+        w(f"    interfaceCalls.RegisterDefaultSOAPAction({info}, {act});")
         if intf.document:
-            w(f"    interfaces.RegisterInvokeOptions({info}, DocumentStyle);")
+            w(f"    interfaceCalls.RegisterInvokeOptions({info}, DocumentStyle);")
     if kinds:
         w("    for (const Registration& s : steps) {")
         w("        switch (s.step) {")
         w("        case Step::Method:")
-        w("            interfaces.RegisterMethodInfo(*static_cast<const InterfaceInfo*>(subjects[s.subject]), "
-          "text(s.a),\n                                          QString(), text(s.c), s.flags);")
+        w("            interfaceCalls.RegisterMethodInfo(*static_cast<const InterfaceInfo*>(subjects[s.subject]), "
+          "text(s.a),\n                                              QString(), text(s.c), s.flags);")
         w("            break;")
         w("        case Step::Param:")
-        w("            interfaces.RegisterParamInfo(*static_cast<const InterfaceInfo*>(subjects[s.subject]), "
-          "text(s.a),\n                                         text(s.b), QString(), text(s.c), "
+        w("            interfaceCalls.RegisterParamInfo(*static_cast<const InterfaceInfo*>(subjects[s.subject]), "
+          "text(s.a),\n                                             text(s.b), QString(), text(s.c), "
           "s.flags);")
         w("            break;")
         w("        case Step::Info:")
-        w("            types.RegisterXSInfo(*static_cast<const TypeInfo*>(subjects[s.subject]), "
-          "nameSpaces[s.nameSpace],\n                                 text(s.a), text(s.b));")
+        w("            typeCalls.RegisterXSInfo(*static_cast<const TypeInfo*>(subjects[s.subject]), "
+          "nameSpaces[s.nameSpace],\n                                     text(s.a), text(s.b));")
         w("            break;")
         w("        case Step::Class:")
-        w("            types.RegisterXSClass(*static_cast<const TypeInfo*>(subjects[s.subject]), "
-          "nameSpaces[s.nameSpace],\n                                  text(s.a), text(s.b));")
+        w("            typeCalls.RegisterXSClass(*static_cast<const TypeInfo*>(subjects[s.subject]), "
+          "nameSpaces[s.nameSpace],\n                                      text(s.a), text(s.b));")
         w("            break;")
         w("        case Step::MemberOption:")
-        w("            types.RegisterExternalPropName(*static_cast<const TypeInfo*>(subjects[s.subject]), "
-          "text(s.a),\n                                           text(s.b));")
+        w("            typeCalls.RegisterExternalPropName(*static_cast<const TypeInfo*>(subjects[s.subject]), "
+          "text(s.a),\n                                               text(s.b));")
         w("            break;")
         w("        }")
         w("    }")

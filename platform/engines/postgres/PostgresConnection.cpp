@@ -1,5 +1,6 @@
 #include "platform/engines/postgres/PostgresConnection.h"
 
+#include "platform/db/LibPq.h"
 #include "platform/engines/postgres/PostgresCursor.h"
 #include "platform/engines/postgres/PostgresDialect.h"
 #include "platform/engines/postgres/PostgresRoleCheck.h"
@@ -7,7 +8,6 @@
 #include "platform/sql/SqlError.h"
 
 #include <QSqlDriver>
-#include <libpq-fe.h>
 #include <poll.h>
 
 namespace norva::platform::db {
@@ -35,7 +35,7 @@ PostgresConnection::PostgresConnection(const QSqlDatabase& db)
 }
 
 bool PostgresConnection::isOpen() const {
-    return m_db.isOpen() && PQstatus(m_conn) == CONNECTION_OK;
+    return m_db.isOpen() && libPq().PQstatus(m_conn) == CONNECTION_OK;
 }
 
 std::unique_ptr<Cursor> PostgresConnection::cursor(const EngineStatement& st) {
@@ -84,22 +84,22 @@ bool PostgresConnection::lost() {
     // connection that libpq found broken is not open either: the handle tells them apart.
     if (driverHandle(m_db) != m_conn)
         return false;
-    if (PQstatus(m_conn) == CONNECTION_BAD)
+    if (libPq().PQstatus(m_conn) == CONNECTION_BAD)
         return true;
     // A statement running or a result streaming: the socket is the statement's, and a server
     // that went away says so to it.
-    if (PQisBusy(m_conn) || PQtransactionStatus(m_conn) == PQTRANS_ACTIVE)
+    if (libPq().PQisBusy(m_conn) || libPq().PQtransactionStatus(m_conn) == PQTRANS_ACTIVE)
         return false;
     // An idle connection has nothing to read unless the server spoke by itself: a notice, or its
     // last words before closing (shutdown, administrator command, crash) and then the end of
     // the stream, which libpq notices only on reading it. A few rounds read both.
     for (int round = 0; round < 4; ++round) {
-        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        pollfd socket{libPq().PQsocket(m_conn), POLLIN, 0};
         if (socket.fd < 0)
             return true;
         if (::poll(&socket, 1, 0) <= 0)
             return false;
-        if (!PQconsumeInput(m_conn) || PQstatus(m_conn) == CONNECTION_BAD)
+        if (!libPq().PQconsumeInput(m_conn) || libPq().PQstatus(m_conn) == CONNECTION_BAD)
             return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "platform/engines/postgres/PostgresCursor.h"
 
 #include "platform/db/AsciiText.h"
+#include "platform/db/LibPq.h"
 #include "platform/db/SqlBusy.h"
 #include "platform/sql/SqlError.h"
 
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <libpq-fe.h>
 #include <optional>
 #include <utility>
 
@@ -51,7 +51,7 @@ QString lostConnectionMessage(PGconn* conn) {
     QString text = QStringLiteral("A conexão com o servidor de banco de dados foi perdida; "
                                   "nada do que estava em andamento foi gravado. Tente "
                                   "novamente.");
-    const QString server = QString::fromUtf8(PQerrorMessage(conn)).simplified();
+    const QString server = QString::fromUtf8(libPq().PQerrorMessage(conn)).simplified();
     if (!server.isEmpty())
         text += QStringLiteral(" (") + server + QLatin1Char(')');
     return text;
@@ -59,10 +59,10 @@ QString lostConnectionMessage(PGconn* conn) {
 
 // The server's primary message and SQLSTATE; a connection lost on the way is said so.
 SqlError errorOf(PGconn* conn, const PGresult* res) {
-    if (PQstatus(conn) == CONNECTION_BAD)
+    if (libPq().PQstatus(conn) == CONNECTION_BAD)
         return SqlError(lostConnectionMessage(conn), QStringLiteral("08006"));
-    const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = res ? libPq().PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* state = res ? libPq().PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
     // The server ending the session (administrator, shutdown, crash): the connection is gone
     // even when libpq has not noticed yet.
     if (state && (qstrncmp(state, "57P0", 4) == 0 || qstrncmp(state, "08", 2) == 0)) {
@@ -75,7 +75,8 @@ SqlError errorOf(PGconn* conn, const PGresult* res) {
     if (state && qstrcmp(state, "55P03") == 0)
         return busyError(QString::fromLatin1(state));
     QString text = primary ? QString::fromUtf8(primary) : lostConnectionMessage(conn);
-    if (const char* detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr)
+    if (const char* detail =
+            res ? libPq().PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr)
         text += QStringLiteral(" (") + QString::fromUtf8(detail) + QLatin1Char(')');
     // Class P0: RAISE in a routine of the server.
     const bool raised = state && qstrncmp(state, "P0", 2) == 0;
@@ -92,26 +93,26 @@ QHash<PGconn*, QString>& lastFailure() {
 }
 
 void drain(PGconn* conn) {
-    while (PGresult* r = PQgetResult(conn))
-        PQclear(r);
+    while (PGresult* r = libPq().PQgetResult(conn))
+        libPq().PQclear(r);
 }
 
 // Statements of our own around a read-only one; several in one text, so the simple protocol.
 void control(PGconn* conn, const char* sql) {
-    PGresult* r = PQexec(conn, sql);
-    if (r && PQresultStatus(r) == PGRES_COMMAND_OK) {
-        PQclear(r);
+    PGresult* r = libPq().PQexec(conn, sql);
+    if (r && libPq().PQresultStatus(r) == PGRES_COMMAND_OK) {
+        libPq().PQclear(r);
         return;
     }
     const SqlError e = errorOf(conn, r);
-    PQclear(r);
+    libPq().PQclear(r);
     throw e;
 }
 
 // Ending a read-only transaction can only fail with the connection, which the next statement
 // reports.
 void endReadOnly(PGconn* conn, const QByteArray& closing) {
-    PQclear(PQexec(conn, closing.constData()));
+    libPq().PQclear(libPq().PQexec(conn, closing.constData()));
 }
 
 // Parameters as libpq takes them: text, except bytes, which go as binary bytea.
@@ -168,8 +169,9 @@ void send(PGconn* conn, const QString& sql, const QList<QVariant>& values) {
     PostgresCursor::claim(conn);
     const Params p(values);
     const QByteArray text = sql.toUtf8();
-    if (!PQsendQueryParams(conn, text.constData(), int(values.size()), p.types.constData(),
-                           p.pointers.constData(), p.lengths.constData(), p.formats.constData(), 0))
+    if (!libPq().PQsendQueryParams(conn, text.constData(), int(values.size()), p.types.constData(),
+                                   p.pointers.constData(), p.lengths.constData(),
+                                   p.formats.constData(), 0))
         throw errorOf(conn, nullptr);
 }
 
@@ -245,9 +247,9 @@ Q_NEVER_INLINE QVariant otherValue(Oid type, const char* p, int len) {
         const QByteArray text(p, len);
         size_t n = 0;
         unsigned char* bytes =
-            PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.constData()), &n);
+            libPq().PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.constData()), &n);
         QVariant v(QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(n)));
-        PQfreemem(bytes);
+        libPq().PQfreemem(bytes);
         return v;
     }
     default:
@@ -284,9 +286,10 @@ FieldClass classOf(Oid type, int modifier) {
 // The values of a row as libpq gives them.
 struct ResultRow {
     PGresult* res;
-    bool isNull(int c) const { return PQgetisnull(res, 0, c); }
-    const char* value(int c) const { return PQgetvalue(res, 0, c); }
-    int length(int c) const { return PQgetlength(res, 0, c); }
+    const LibPq& pq = libPq();
+    bool isNull(int c) const { return pq.PQgetisnull(res, 0, c); }
+    const char* value(int c) const { return pq.PQgetvalue(res, 0, c); }
+    int length(int c) const { return pq.PQgetlength(res, 0, c); }
 };
 
 // The values of a row read ahead by yield(), pointing into its block.
@@ -303,9 +306,9 @@ struct KeptRow {
 PostgresCursor::PostgresCursor(PGconn* conn, const QString& sql, const QList<QVariant>& values)
     : m_conn(conn) {
     PostgresCursor::claim(conn);
-    m_cancelable = PQtransactionStatus(conn) == PQTRANS_IDLE;
+    m_cancelable = libPq().PQtransactionStatus(conn) == PQTRANS_IDLE;
     send(conn, sql, values);
-    PQsetSingleRowMode(conn);
+    libPq().PQsetSingleRowMode(conn);
     m_streaming = true;
     streaming().insert(conn, this);
 }
@@ -314,11 +317,11 @@ PostgresCursor::~PostgresCursor() {
     if (m_streaming) {
         // Rows nobody will read: stop the server sending them when that cannot disturb a
         // transaction (a cancelled statement aborts the transaction it runs in).
-        if (PQtransactionStatus(m_conn) == PQTRANS_ACTIVE && m_cancelable) {
-            if (PGcancel* c = PQgetCancel(m_conn)) {
+        if (libPq().PQtransactionStatus(m_conn) == PQTRANS_ACTIVE && m_cancelable) {
+            if (PGcancel* c = libPq().PQgetCancel(m_conn)) {
                 char buffer[256];
-                PQcancel(c, buffer, sizeof buffer);
-                PQfreeCancel(c);
+                libPq().PQcancel(c, buffer, sizeof buffer);
+                libPq().PQfreeCancel(c);
             }
         }
         finish();
@@ -366,7 +369,7 @@ void PostgresCursor::claim(PGconn* conn) {
 }
 
 bool PostgresCursor::transactionOpen(PGconn* conn) {
-    switch (PQtransactionStatus(conn)) {
+    switch (libPq().PQtransactionStatus(conn)) {
     case PQTRANS_INTRANS:
     case PQTRANS_INERROR:
         return true;
@@ -382,23 +385,23 @@ bool PostgresCursor::transactionOpen(PGconn* conn) {
 PGresult* PostgresCursor::receive() {
     if (!m_streaming)
         return nullptr;
-    PGresult* res = PQgetResult(m_conn);
+    PGresult* res = libPq().PQgetResult(m_conn);
     if (!res) {
         finish();
         return nullptr;
     }
-    switch (PQresultStatus(res)) {
+    switch (libPq().PQresultStatus(res)) {
     case PGRES_SINGLE_TUPLE:
         return res;
     case PGRES_TUPLES_OK:
     case PGRES_COMMAND_OK:
         describe(res);
-        PQclear(res);
+        libPq().PQclear(res);
         finish();
         return nullptr;
     default: {
         const SqlError e = errorOf(m_conn, res);
-        PQclear(res);
+        libPq().PQclear(res);
         finish();
         throw e;
     }
@@ -410,7 +413,7 @@ void PostgresCursor::yield() {
         while (PGresult* res = receive()) {
             describe(res);
             keep(res);
-            PQclear(res);
+            libPq().PQclear(res);
         }
     } catch (const SqlError& e) {
         m_error = e; // the reader meets it after the rows read before it
@@ -418,20 +421,21 @@ void PostgresCursor::yield() {
 }
 
 void PostgresCursor::keep(PGresult* res) {
+    const LibPq& pq = libPq();
     const int n = int(m_types.size());
     qsizetype size = qsizetype(n) * qsizetype(sizeof(qint32));
     for (int c = 0; c < n; ++c)
-        size += PQgetlength(res, 0, c);
+        size += pq.PQgetlength(res, 0, c);
     if (m_kept.empty() || m_kept.back().size() + size > kBlockSize) {
         m_kept.emplace_back();
         m_kept.back().reserve(std::max(size, kBlockSize));
     }
     QByteArray& block = m_kept.back();
     for (int c = 0; c < n; ++c) {
-        const qint32 length = PQgetisnull(res, 0, c) ? -1 : PQgetlength(res, 0, c);
+        const qint32 length = pq.PQgetisnull(res, 0, c) ? -1 : pq.PQgetlength(res, 0, c);
         block.append(reinterpret_cast<const char*>(&length), sizeof length);
         if (length > 0)
-            block.append(PQgetvalue(res, 0, c), length);
+            block.append(pq.PQgetvalue(res, 0, c), length);
     }
 }
 
@@ -439,7 +443,7 @@ void PostgresCursor::describe(PGresult* res) {
     if (m_described)
         return;
     m_described = true;
-    const int n = PQnfields(res);
+    const int n = libPq().PQnfields(res);
     m_names.reserve(n);
     m_classes.resize(n);
     m_sizes.resize(n);
@@ -449,10 +453,10 @@ void PostgresCursor::describe(PGresult* res) {
         // statements are Oracle's, so a name without capitals comes back as Oracle gives it
         // (grid titles and field names read the same on every engine). Quoted mixed-case
         // aliases ("Código") stay as written.
-        const QString name = QString::fromUtf8(PQfname(res, c));
+        const QString name = QString::fromUtf8(libPq().PQfname(res, c));
         m_names.append(name == name.toLower() ? name.toUpper() : name);
-        const Oid type = PQftype(res, c);
-        const int modifier = PQfmod(res, c);
+        const Oid type = libPq().PQftype(res, c);
+        const int modifier = libPq().PQfmod(res, c);
         m_types[c] = type;
         m_classes[c] = classOf(type, modifier);
         m_sizes[c] = (type == kVarchar || type == kBpchar) && modifier >= 4 ? modifier - 4 : 0;
@@ -576,7 +580,7 @@ template <typename Read> bool PostgresCursor::readNext(Read&& read) {
     PGresult* res = receive();
     if (!res)
         return false;
-    const auto clear = qScopeGuard([res] { PQclear(res); });
+    const auto clear = qScopeGuard([res] { libPq().PQclear(res); });
     describe(res);
     read(ResultRow{res});
     return true;
@@ -598,16 +602,16 @@ namespace {
 int drainResults(PGconn* conn, bool emptyIsDone) {
     int changed = 0;
     std::optional<SqlError> error;
-    while (PGresult* res = PQgetResult(conn)) {
-        const ExecStatusType status = PQresultStatus(res);
+    while (PGresult* res = libPq().PQgetResult(conn)) {
+        const ExecStatusType status = libPq().PQresultStatus(res);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-            changed = std::atoi(PQcmdTuples(res));
+            changed = std::atoi(libPq().PQcmdTuples(res));
         } else if (!error && !(emptyIsDone && status == PGRES_EMPTY_QUERY)) {
             error = errorOf(conn, res);
         }
-        PQclear(res);
+        libPq().PQclear(res);
     }
-    if (!error && PQstatus(conn) == CONNECTION_BAD)
+    if (!error && libPq().PQstatus(conn) == CONNECTION_BAD)
         error = errorOf(conn, nullptr);
     if (error)
         throw *error;
@@ -623,7 +627,7 @@ int PostgresCursor::execute(PGconn* conn, const QString& sql, const QList<QVaria
 
 void PostgresCursor::runScript(PGconn* conn, const QString& script) {
     claim(conn);
-    if (!PQsendQuery(conn, script.toUtf8().constData()))
+    if (!libPq().PQsendQuery(conn, script.toUtf8().constData()))
         throw errorOf(conn, nullptr);
     drainResults(conn, true);
 }
@@ -637,20 +641,20 @@ void PostgresCursor::commit(PGconn* conn) {
     // After an error the server keeps the transaction only to roll it back: its COMMIT succeeds
     // as a ROLLBACK. That is a failure, with the reason of the error that caused it (a caller
     // may have caught that error and gone on).
-    const bool aborted = PQtransactionStatus(conn) == PQTRANS_INERROR;
+    const bool aborted = libPq().PQtransactionStatus(conn) == PQTRANS_INERROR;
     const QString reason = lastFailure().take(conn);
     send(conn, QStringLiteral("COMMIT"), {});
     bool rolledBack = aborted;
     std::optional<SqlError> error;
-    while (PGresult* res = PQgetResult(conn)) {
-        const ExecStatusType status = PQresultStatus(res);
+    while (PGresult* res = libPq().PQgetResult(conn)) {
+        const ExecStatusType status = libPq().PQresultStatus(res);
         if (status == PGRES_COMMAND_OK)
-            rolledBack = rolledBack || qstrcmp(PQcmdStatus(res), "ROLLBACK") == 0;
+            rolledBack = rolledBack || qstrcmp(libPq().PQcmdStatus(res), "ROLLBACK") == 0;
         else if (!error)
             error = errorOf(conn, res);
-        PQclear(res);
+        libPq().PQclear(res);
     }
-    if (!error && PQstatus(conn) == CONNECTION_BAD)
+    if (!error && libPq().PQstatus(conn) == CONNECTION_BAD)
         error = errorOf(conn, nullptr);
     if (error)
         throw *error;

@@ -249,6 +249,53 @@ TEST(Registries, ReadersOnSeveralThreadsSeeConsistentLookupsWhileAWriterRegister
     EXPECT_EQ(types.counts(QStringLiteral("UnitC")).classes, 500);
 }
 
+TEST(Registries, RegistrationsInABatchCountAsTheSameCallsMadeOneByOne) {
+    RemotableClassRegistry types;
+    InvokableRegistry ports;
+    // Lookups first: what the batches add must reach indexes that already exist.
+    EXPECT_EQ(types.typeByXSName(ns, QStringLiteral("Ponto")), nullptr);
+    EXPECT_EQ(ports.interfaceByGuid(first.guid), nullptr);
+    {
+        InvokableRegistry::Batch portCalls(ports);
+        RemotableClassRegistry::Batch typeCalls(types);
+        typeCalls.RegisterXSClass(memberClass, ns, QStringLiteral("Ponto2"),
+                                  QStringLiteral("Ponto"));
+        typeCalls.RegisterXSClass(laterUnitsClass, ns, QStringLiteral("Ponto2"),
+                                  QStringLiteral("Ponto"));
+        typeCalls.RegisterXSInfo(listType, ns, QStringLiteral("ArrayOfPonto"));
+        typeCalls.RegisterExternalPropName(memberClass, QStringLiteral("Itens"),
+                                           QStringLiteral("[ArrayItemName=\"A\"]"));
+        portCalls.RegisterInterface(first, ns, QStringLiteral("utf-8"));
+        portCalls.RegisterDefaultSOAPAction(first, QStringLiteral("urn:s#%operationName%"));
+        portCalls.RegisterInvokeOptions(first, DocumentStyle);
+        portCalls.RegisterMethodInfo(first, QStringLiteral("Buscar"), QString(),
+                                     QStringLiteral("[ReturnName=\"R\"]"), 5);
+        portCalls.RegisterParamInfo(first, QStringLiteral("Buscar"), QStringLiteral("codigo"),
+                                    QString(), QString(), 1);
+        portCalls.RegisterInterface(sameGuid, ns, QStringLiteral("utf-8"));
+    }
+    // Single calls after the batch follow the same first-registration rule.
+    types.RegisterExternalPropName(memberClass, QStringLiteral("Itens"),
+                                   QStringLiteral("[ArrayItemName=\"B\"]"));
+    ports.RegisterMethodInfo(first, QStringLiteral("Buscar"), QString(), QString(), 9);
+
+    EXPECT_EQ(types.typeByXSName(ns, QStringLiteral("Ponto")), &memberClass);
+    EXPECT_EQ(types.typeByXSName(ns, QStringLiteral("ArrayOfPonto")), &listType);
+    EXPECT_EQ(types.externalPropOptions(memberClass, QStringLiteral("Itens")),
+              QStringLiteral("[ArrayItemName=\"A\"]"));
+    EXPECT_EQ(types.counts(QStringLiteral("UnitA")).total(), 3);
+    EXPECT_EQ(types.counts(QStringLiteral("UnitB")).classes, 1);
+    EXPECT_EQ(ports.interfaceByGuid(first.guid), &first);
+    EXPECT_EQ(ports.entry(first)->options, unsigned(DocumentStyle));
+    EXPECT_EQ(ports.soapAction(first, QStringLiteral("Buscar")), QStringLiteral("urn:s#Buscar"));
+    const auto method = ports.method(first, QStringLiteral("Buscar"));
+    ASSERT_TRUE(method);
+    EXPECT_EQ(method->returnFlags, 5u);
+    ASSERT_EQ(method->params.size(), 1u);
+    EXPECT_EQ(method->params[0].name, QStringLiteral("codigo"));
+    EXPECT_EQ(ports.counts(QStringLiteral("UnitA")).total(), 5);
+}
+
 TEST(SoapOptions, ReadsSettingsOfABracketedList) {
     const QString both = QStringLiteral("[Namespace=\"urn:a, b\", ArrayItemName=\"fields\"]");
     EXPECT_EQ(SoapOptions::value(both, u"Namespace"), QStringLiteral("urn:a, b"));
