@@ -26,6 +26,11 @@ namespace {
 using platform::db::SqlError;
 
 int autoEntry(sqlite3* db, const char** /*error*/, const sqlite3_api_routines* /*api*/) {
+    // The functions set up the session's own tables while the connection opens, before whoever
+    // opens it can say how long to wait for another workstation's lock: without a wait, a
+    // workstation writing at that moment made the open fail at once with "database is locked".
+    // Waiting as the host's statements do; the opener sets its own wait once open.
+    sqlite3_busy_timeout(db, 5000);
     return SqliteHostFunctions::registerOn(db);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <sqlite3.h>
 
@@ -72,6 +73,23 @@ public:
             self->m_handle, std::move(p), st.values,
             [self](SqliteCursor::Prepared& done) { self->giveBack(done); });
     }
+    // Runs a statement that returns no rows on its kept preparation, without a cursor: a bulk
+    // change runs the same few for every row. A run that calls back into here (a function of
+    // the statement's) or a full keep runs through a cursor instead.
+    static int execute(const std::shared_ptr<Kept>& self, const EngineStatement& st) {
+        if (self->m_running)
+            return cursor(self, st)->execute();
+        auto it = self->m_idle.find(st.sql);
+        if (it == self->m_idle.end()) {
+            if (self->m_idle.size() >= kMostKept)
+                return cursor(self, st)->execute();
+            it = self->m_idle.insert(st.sql, SqliteCursor::prepare(self->m_handle, st.sql));
+            ++self->m_live;
+        }
+        self->m_running = true;
+        const auto done = qScopeGuard([&] { self->m_running = false; });
+        return SqliteCursor::run(self->m_handle, *it, st.values);
+    }
     // Whether the handle is still the driver's open connection. When the host closed it while
     // statements of ours were not finalized, SQLite refused that close and left the connection
     // open, with its transaction and its file: it is closed here, at the latest when the last
@@ -94,7 +112,9 @@ public:
 
 private:
     void giveBack(SqliteCursor::Prepared& p) {
-        if (handleOpen() && keeping() && m_idle.size() < kMostKept && !m_idle.contains(p.sql)) {
+        // Not while a kept statement runs in place: its entry must stay where it is.
+        if (!m_running && handleOpen() && keeping() && m_idle.size() < kMostKept &&
+            !m_idle.contains(p.sql)) {
             m_idle.insert(p.sql, std::move(p));
             return;
         }
@@ -113,6 +133,7 @@ private:
     QPointer<QSqlDriver> m_driver;
     bool m_keeping = false;
     bool m_closed = false;
+    bool m_running = false;
     // Statements prepared here and not finalized: idle or running.
     qsizetype m_live = 0;
     QHash<QString, SqliteCursor::Prepared> m_idle;
@@ -155,7 +176,7 @@ std::unique_ptr<Cursor> SqliteConnection::readOnlyCursor(const EngineStatement& 
 
 int SqliteConnection::execute(const EngineStatement& st) {
     if (m_kept->keeping())
-        return Kept::cursor(m_kept, st)->execute();
+        return Kept::execute(m_kept, st);
     SqliteCursor c(m_handle, st.sql, st.values);
     return c.execute();
 }

@@ -264,7 +264,7 @@ SqliteCursor::SqliteCursor(sqlite3* db, Prepared prepared, const QList<QVariant>
     , m_columns(int(m_prepared.classes.size()))
     , m_giveBack(std::move(giveBack)) {
     try {
-        bindAll(values);
+        bindAll(m_db, m_stmt, values);
     } catch (...) {
         release();
         throw;
@@ -290,14 +290,14 @@ void SqliteCursor::release() {
     m_prepared.stmt = nullptr;
 }
 
-void SqliteCursor::bindAll(const QList<QVariant>& values) {
-    const int markers = sqlite3_bind_parameter_count(m_stmt);
+void SqliteCursor::bindAll(sqlite3* db, sqlite3_stmt* stmt, const QList<QVariant>& values) {
+    const int markers = sqlite3_bind_parameter_count(stmt);
     if (markers != values.size())
         throw SqlError(QStringLiteral("O comando espera %1 parâmetro(s) e recebeu %2.")
                            .arg(markers)
                            .arg(values.size()));
     for (int i = 0; i < values.size(); ++i)
-        bindValue(m_db, m_stmt, i + 1, values.at(i));
+        bindValue(db, stmt, i + 1, values.at(i));
 }
 
 void SqliteCursor::fail(sqlite3* db, int rc) {
@@ -501,6 +501,24 @@ int SqliteCursor::execute() {
     if (rc != SQLITE_DONE)
         fail(m_db, rc);
     return sqlite3_changes(m_db);
+}
+
+int SqliteCursor::run(sqlite3* db, Prepared& prepared, const QList<QVariant>& values) {
+    // Reset after the error, if any, was read: the next run starts clean either way.
+    struct Reset {
+        sqlite3_stmt* stmt;
+        ~Reset() {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    } reset{prepared.stmt};
+    bindAll(db, prepared.stmt, values);
+    int rc;
+    while ((rc = sqlite3_step(prepared.stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail(db, rc);
+    return sqlite3_changes(db);
 }
 
 } // namespace norva::platform::db

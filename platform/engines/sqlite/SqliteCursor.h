@@ -53,6 +53,10 @@ public:
 
     // Runs the statement to its end; the number of rows it changed.
     int execute();
+    // Binds `values` to a statement prepared before and runs it to its end, leaving it reset
+    // with its bindings cleared for the next run; the number of rows it changed. What a bulk
+    // change runs for every row, without a cursor.
+    static int run(sqlite3* db, Prepared& prepared, const QList<QVariant>& values);
 
     static QVariant columnValue(sqlite3_stmt* stmt, int column, FieldClass cls);
     // The same value written into `slot`, reusing what it holds where the type allows.
@@ -63,7 +67,7 @@ private:
     [[noreturn]] static void fail(sqlite3* db, int rc);
     // Steps to the next row; false at the end.
     bool step();
-    void bindAll(const QList<QVariant>& values);
+    static void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QList<QVariant>& values);
     static void describe(Prepared& p);
     // Finalizes the statement, or hands it back reset.
     void release();
