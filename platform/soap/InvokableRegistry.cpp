@@ -1,5 +1,7 @@
 #include "platform/soap/InvokableRegistry.h"
 
+#include "platform/soap/UnitFilter.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -243,17 +245,8 @@ InvokableRegistry::Counts InvokableRegistry::counts() const {
 }
 
 void InvokableRegistry::unregisterUnits(std::span<const char* const> units) {
-    // A unit's entries lie together: the answer for the last unit serves most entries.
-    const char* lastUnit = nullptr;
-    bool lastOwned = false, known = false;
-    const auto owned = [&](const char* unit) {
-        if (!known || unit != lastUnit) {
-            lastUnit = unit;
-            lastOwned = std::find(units.begin(), units.end(), lastUnit) != units.end();
-            known = true;
-        }
-        return lastOwned;
-    };
+    UnitFilter filter(units);
+    const auto owned = [&](const char* unit) { return filter.contains(unit); };
     m_locks.exclusive([&] {
         // Calls nothing has looked up yet are only pending: they simply go, unindexed.
         std::erase_if(m_pending, [&](const Call& c) { return owned(c.intf->unit); });

@@ -1,5 +1,7 @@
 #include "platform/soap/RemotableClassRegistry.h"
 
+#include "platform/soap/UnitFilter.h"
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -173,17 +175,8 @@ RemotableClassRegistry::Counts RemotableClassRegistry::counts() const {
 }
 
 void RemotableClassRegistry::unregisterUnits(std::span<const char* const> units) {
-    // A unit's entries lie together: the answer for the last unit serves most entries.
-    const char* lastUnit = nullptr;
-    bool lastOwned = false, known = false;
-    const auto owned = [&](const TypeInfo* type) {
-        if (!known || type->unit != lastUnit) {
-            lastUnit = type->unit;
-            lastOwned = std::find(units.begin(), units.end(), lastUnit) != units.end();
-            known = true;
-        }
-        return lastOwned;
-    };
+    UnitFilter filter(units);
+    const auto owned = [&](const TypeInfo* type) { return filter.contains(type->unit); };
     m_locks.exclusive([&] {
         // What nothing has looked up yet is only pending: it simply goes, with no index built
         // for it (a module that unloads without a lookup costs no more than its own entries).
