@@ -1,5 +1,8 @@
 // Reading every row of a 1,000,000-row result through the query layer, against stepping the
-// same statement with the bare SQLite API.
+// same statement with the bare SQLite API. A third loop, for scale, does only what any reader
+// that hands out variants must: it writes each value into a variant as the query does (a NUMBER
+// column holds floating point), copies it out as Field::value() does and reads it as the first
+// loop reads it, with no query layer at all.
 #include "bench/BenchTimer.h"
 
 #include "platform/dataset/Database.h"
@@ -61,6 +64,32 @@ int main(int argc, char** argv) {
         }
         sqlite3_finalize(st);
     };
+    const auto variantsAlone = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(handleOf(database), sql, -1, &st, nullptr);
+        QVariant id;
+        QVariant nome;
+        QVariant valor;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            id.setValue(double(sqlite3_column_int64(st, 0)));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const int bytes = sqlite3_column_bytes(st, 1);
+            if (nome.isDetached() && nome.metaType() == QMetaType::fromType<QString>()) {
+                auto* held = static_cast<QString*>(const_cast<void*>(nome.constData()));
+                held->resize(bytes);
+                char16_t* out = reinterpret_cast<char16_t*>(held->data());
+                for (int i = 0; i < bytes; ++i)
+                    out[i] = static_cast<unsigned char>(text[i]);
+            } else {
+                nome = QString::fromUtf8(text, bytes);
+            }
+            valor.setValue(sqlite3_column_double(st, 2));
+            sink += double(QVariant(id).toLongLong());
+            sink += double(QVariant(nome).toString().size());
+            sink += QVariant(valor).toDouble();
+        }
+        sqlite3_finalize(st);
+    };
     const auto ours = [&] {
         norva::platform::db::Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
@@ -79,7 +108,9 @@ int main(int argc, char** argv) {
     // Side by side, alternating which goes first: each pair shares the machine's load.
     bare();
     ours();
+    variantsAlone();
     std::vector<double> ratios;
+    std::vector<double> floorRatios;
     for (int i = 0; i < 9; ++i) {
         double b = 0;
         double o = 0;
@@ -91,8 +122,10 @@ int main(int argc, char** argv) {
             o = medianSeconds(1, ours);
         }
         ratios.push_back(o / b);
+        floorRatios.push_back(medianSeconds(1, variantsAlone) / b);
     }
     std::printf("ratio fetch_vs_engine %.2f\n", median(ratios));
+    std::printf("figure fetch_variants_alone_vs_engine %.2f x\n", median(floorRatios));
     std::fflush(stdout);
     return sink == 0 ? 1 : 0;
 }

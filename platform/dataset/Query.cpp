@@ -300,7 +300,8 @@ void Query::first() {
 
 void Query::next() {
     requireActive();
-    checkBrowseMode();
+    if (editing())
+        checkBrowseMode();
     m_rows.next();
 }
 
@@ -398,10 +399,6 @@ QStringList Query::fieldNames() const {
 
 QVariant Query::valueAt(int row, int column) const {
     return m_rows.value(row, column);
-}
-
-QVariant Query::fieldValue(int index) const {
-    return m_rows.currentValue(index);
 }
 
 // --- Editing: delegated to the editor and the cached updates --------------------------------

@@ -114,8 +114,9 @@ public:
     int fetchMore(int count);
     QVariant valueAt(int row, int column) const;
 
-    // The value of a field at the current row.
-    virtual QVariant fieldValue(int index) const;
+    // The value of a field at the current row. Inline: a read-once loop asks for every value of
+    // every row.
+    QVariant fieldValue(int index) const { return m_rows.currentValue(index); }
 
     // --- Editing ---
     DataSetState state() const;

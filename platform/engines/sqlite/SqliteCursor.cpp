@@ -208,6 +208,57 @@ bool onlyBlanksAndComments(const char* p, const char* end) {
     return true;
 }
 
+// A variant that holds a value of type T of its own, which can be written over in place.
+template <typename T> bool holdsOwn(const QVariant& slot) {
+    return slot.data_ptr().type() == QMetaType::fromType<T>() && slot.isDetached();
+}
+
+template <typename T> Q_NEVER_INLINE void replaceHeld(QVariant& slot, T v) {
+    slot = QVariant::fromValue(v);
+}
+
+// What setValue() does, with its rare branch (a slot holding another type: the first row, or a
+// null before) out of line, so that the path every value of every row takes stays short.
+template <typename T> inline void setHeld(QVariant& slot, T v) {
+    if (holdsOwn<T>(slot))
+        *static_cast<T*>(const_cast<void*>(slot.constData())) = v;
+    else
+        replaceHeld(slot, v);
+}
+
+// Reads a column's value into `slot`, writing into what the slot already holds when its type
+// matches, so that a row read over and over (a read-once query) allocates nothing for numbers
+// and ASCII. One engine call per column: the row's value itself, then the cheap value
+// accessors. The value is unprotected (no connection mutex), which is sound because a
+// connection is only ever used from the thread that opened it.
+inline void readInto(sqlite3_stmt* stmt, int column, FieldClass cls, QVariant& slot) {
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        const Number n = numberOf(value, type, cls);
+        if (n.integer)
+            setHeld(slot, n.i);
+        else
+            setHeld(slot, n.d);
+        return;
+    }
+    if (type == SQLITE_NULL) {
+        if (slot.isValid())
+            slot = QVariant();
+        return;
+    }
+    // A string of the slot's own is written in place (without data(), which is a call that
+    // detaches what needs no detaching).
+    if (type == SQLITE_TEXT && cls != FieldClass::DateTime && cls != FieldClass::Blob &&
+        holdsOwn<QString>(slot)) {
+        auto* text = static_cast<QString*>(const_cast<void*>(slot.constData()));
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        if (copyAscii(*text, p, sqlite3_value_bytes(value)))
+            return;
+    }
+    readNewBuffer(value, cls, slot);
+}
+
 } // namespace
 
 SqliteCursor::Prepared SqliteCursor::prepare(sqlite3* db, const QString& sql, bool readOnly) {
@@ -335,40 +386,7 @@ QVariant SqliteCursor::columnValue(sqlite3_stmt* stmt, int column, FieldClass cl
 }
 
 void SqliteCursor::readColumn(sqlite3_stmt* stmt, int column, FieldClass cls, QVariant& slot) {
-    // setValue() and the text copy write into what the slot already holds when its type matches,
-    // so a row read over and over (a read-once query) allocates nothing for numbers and ASCII.
-    // One engine call per column: the row's value itself, then the cheap value accessors. The
-    // value is unprotected (no connection mutex), which is sound because a connection is only
-    // ever used from the thread that opened it.
-    sqlite3_value* value = sqlite3_column_value(stmt, column);
-    const int type = sqlite3_value_type(value);
-    switch (type) {
-    case SQLITE_NULL:
-        if (slot.isValid())
-            slot = QVariant();
-        return;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
-        const Number n = numberOf(value, type, cls);
-        if (n.integer)
-            slot.setValue(n.i);
-        else
-            slot.setValue(n.d);
-        return;
-    }
-    case SQLITE_TEXT:
-        // A slot of its own holding a string is written in place (without data(), which is a
-        // call that detaches what needs no detaching).
-        if (cls != FieldClass::DateTime && cls != FieldClass::Blob && slot.isDetached() &&
-            slot.metaType() == QMetaType::fromType<QString>()) {
-            auto* text = static_cast<QString*>(const_cast<void*>(slot.constData()));
-            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            if (copyAscii(*text, p, sqlite3_value_bytes(value)))
-                return;
-        }
-        break;
-    }
-    readNewBuffer(value, cls, slot);
+    readInto(stmt, column, cls, slot);
 }
 
 void SqliteCursor::bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value) {
@@ -456,7 +474,7 @@ bool SqliteCursor::fetch(QVector<QVariant>& row) {
     QVariant* slots = row.data();
     const FieldClass* classes = m_prepared.classes.constData();
     for (int c = 0; c < m_columns; ++c)
-        readColumn(m_stmt, c, classes[c], slots[c]);
+        readInto(m_stmt, c, classes[c], slots[c]);
     return true;
 }
 
