@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QVariant>
+#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
 #include <vector>
@@ -92,19 +93,46 @@ qsizetype utf8Length(QByteArrayView text) {
     return chars;
 }
 
-// The postal code as the base holds it (five digits, hyphen, three digits), or empty.
-QByteArray normalCep(QByteArrayView v) {
-    QByteArray digits;
-    if (v.size() == 9 && v[5] == '-')
-        digits = QByteArray(v.data(), 5) + QByteArray(v.data() + 6, 3);
-    else if (v.size() == 8)
-        digits = QByteArray(v.data(), 8);
-    else
-        return {};
-    for (const char c : std::as_const(digits))
+// The postal code as the base holds it (five digits, hyphen, three digits) into `out`, and its
+// eight digits as a number into `key`; false when `v` is no postal code. Called once a row of a
+// file of a million: it allocates nothing.
+bool normalCep(QByteArrayView v, char (&out)[9], int& key) {
+    const bool hyphen = v.size() == 9 && v[5] == '-';
+    if (!hyphen && v.size() != 8)
+        return false;
+    key = 0;
+    for (int i = 0, at = 0; i < 8; ++i, ++at) {
+        if (hyphen && i == 5)
+            ++at;
+        const char c = v[at];
         if (c < '0' || c > '9')
-            return {};
-    return digits.left(5) + '-' + digits.mid(5);
+            return false;
+        key = key * 10 + (c - '0');
+        out[i < 5 ? i : i + 1] = c;
+    }
+    out[5] = '-';
+    return true;
+}
+
+// Reads the next line of `in` into `line`, its end of line kept, reusing the buffer `line` holds;
+// false at the end of the file. The file's own buffering does the reading: a line costs a copy.
+bool readLineInto(QIODevice& in, QByteArray& line) {
+    qsizetype used = 0;
+    for (;;) {
+        if (line.size() - used < 256)
+            line.resize(std::max<qsizetype>(used + 256, line.size() * 2));
+        const qint64 got = in.readLine(line.data() + used, line.size() - used);
+        if (got <= 0) {
+            line.resize(used);
+            return used > 0;
+        }
+        used += got;
+        // A line longer than the room left comes in pieces: one ends at its end of line.
+        if (line.at(used - 1) == '\n' || in.atEnd()) {
+            line.resize(used);
+            return true;
+        }
+    }
 }
 
 } // namespace
@@ -141,8 +169,7 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
         m_connection.execute(empty.with({}));
         qint64 lineNo = 0;
         QByteArray line;
-        while (!file.atEnd()) {
-            line = file.readLine();
+        while (readLineInto(file, line)) {
             ++lineNo;
             if (lineNo == 1 && line.startsWith("\xEF\xBB\xBF"))
                 line.remove(0, 3);
@@ -170,24 +197,25 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
                                    .arg(n > 5 ? QStringLiteral("mais") : QString::number(n)));
                 continue;
             }
-            const QByteArray cep = normalCep(fields[0]);
-            if (cep.isEmpty()) {
+            char cep[9];
+            int key = 0;
+            if (!normalCep(fields[0], cep, key)) {
                 refuse(lineNo, QStringLiteral("CEP inválido \"%1\"")
                                    .arg(QString::fromUtf8(fields[0].toByteArray())));
                 continue;
             }
             bool numero = false;
-            const int ibge = fields[3].toByteArray().toInt(&numero);
+            const int ibge = fields[3].toInt(&numero);
             const auto city = numero ? ufs.constFind(ibge) : ufs.constEnd();
             if (city == ufs.constEnd()) {
                 refuse(lineNo, QStringLiteral("cidade desconhecida \"%1\"")
                                    .arg(QString::fromUtf8(fields[3].toByteArray())));
                 continue;
             }
-            const QByteArray uf = fields[4].toByteArray().toUpper();
-            if (uf != *city) {
+            if (fields[4].compare(*city, Qt::CaseInsensitive) != 0) {
                 refuse(lineNo, QStringLiteral("UF \"%1\" difere da UF da cidade (%2)")
-                                   .arg(QString::fromUtf8(uf), QString::fromLatin1(*city)));
+                                   .arg(QString::fromUtf8(fields[4].toByteArray().toUpper()),
+                                        QString::fromLatin1(*city)));
                 continue;
             }
             const qsizetype rua = utf8Length(fields[1]);
@@ -204,14 +232,14 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
                         : QStringLiteral("bairro com mais de %1 caracteres").arg(kBairroMax));
                 continue;
             }
-            const int key = cep.left(5).toInt() * 1000 + cep.mid(6).toInt();
+            const QString code = QString::fromLatin1(cep, 9);
             if (seen[size_t(key)]) {
-                refuse(lineNo, QStringLiteral("CEP %1 repetido").arg(QString::fromLatin1(cep)));
+                refuse(lineNo, QStringLiteral("CEP %1 repetido").arg(code));
                 continue;
             }
             seen[size_t(key)] = true;
-            m_connection.execute(insert.with(
-                {QString::fromLatin1(cep), textOrNull(fields[1]), textOrNull(fields[2]), ibge}));
+            m_connection.execute(
+                insert.with({code, textOrNull(fields[1]), textOrNull(fields[2]), ibge}));
             ++result.taken;
         }
         if (progress)

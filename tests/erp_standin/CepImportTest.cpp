@@ -85,7 +85,8 @@ TEST_P(CepImport, EmptyWhollyRefusedOrMissingFileKeepsTheBase) {
     EXPECT_TRUE(host->exec(QStringLiteral("UPDATE NORVA.CONFIG_NORVA SET VALIDAR_CNPJ_CPF = 1")));
 }
 
-// A street longer than its column is refused alone instead of failing the whole import.
+// A street longer than its column is refused alone instead of failing the whole import; a line of
+// any length is read whole, and the last one needs no end of line.
 TEST_P(CepImport, OversizeTextIsRefusedByLine) {
     const QByteArray longa(101, 'a');
     const CepImporter::Result r = import("01001-000;" + longa +
@@ -94,11 +95,20 @@ TEST_P(CepImport, OversizeTextIsRefusedByLine) {
                                          QByteArray(61, 'b') +
                                          ";3550308;SP\n"
                                          "01311-000;Avenida Paulista;\xff;3550308;SP\n"
-                                         "22041-001;Avenida Atlântica;Copacabana;3304557;RJ\n");
-    EXPECT_EQ(r.taken, 1);
+                                         "22041-001;Avenida Atlântica;Copacabana;3304557;RJ\n"
+                                         // a line far longer than a read takes at once
+                                         "01002-000;" +
+                                         QByteArray(5000, 'c') +
+                                         ";Sé;3550308;SP\n"
+                                         // the last line, with no end of line
+                                         "01003-000;Rua Líbero Badaró;Centro;3550308;sp");
+    EXPECT_EQ(r.taken, 2);
     EXPECT_EQ(refusals(r).toStdString(), "1: logradouro com mais de 100 caracteres\n"
                                          "2: bairro com mais de 60 caracteres\n"
-                                         "3: texto fora da codificação UTF-8");
+                                         "3: texto fora da codificação UTF-8\n"
+                                         "5: logradouro com mais de 100 caracteres");
+    EXPECT_EQ(host->rows(QStringLiteral("SELECT CEP, LOGRADOURO FROM NORVA_FIN.CEP ORDER BY CEP")),
+              QStringLiteral("01003-000:Rua Líbero Badaró|22041-001:Avenida Atlântica"));
 }
 
 } // namespace
