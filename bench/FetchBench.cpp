@@ -2,7 +2,8 @@
 // same statement with the bare SQLite API. A third loop, for scale, does only what any reader
 // that hands out variants must: it writes each value into a variant as the query does (a NUMBER
 // column holds floating point), copies it out as Field::value() does and reads it as the first
-// loop reads it, with no query layer at all.
+// loop reads it, with no query layer at all. A fourth reads the same values through the query
+// with the fields' typed reads, as the module's own loops do.
 #include "bench/BenchTimer.h"
 
 #include "platform/dataset/Database.h"
@@ -105,12 +106,29 @@ int main(int argc, char** argv) {
             sink += valor.value().toDouble();
         }
     };
+    const auto typed = [&] {
+        norva::platform::db::Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setUniDirectional(true);
+        q.setSql({QString::fromLatin1(sql)});
+        q.open();
+        norva::platform::db::Field& id = q.field(0);
+        norva::platform::db::Field& nome = q.field(1);
+        norva::platform::db::Field& valor = q.field(2);
+        for (; !q.eof(); q.next()) {
+            sink += double(id.asInteger());
+            sink += double(nome.asString().size());
+            sink += valor.asFloat();
+        }
+    };
     // Side by side, alternating which goes first: each pair shares the machine's load.
     bare();
     ours();
     variantsAlone();
+    typed();
     std::vector<double> ratios;
     std::vector<double> floorRatios;
+    std::vector<double> typedRatios;
     for (int i = 0; i < 9; ++i) {
         double b = 0;
         double o = 0;
@@ -123,9 +141,11 @@ int main(int argc, char** argv) {
         }
         ratios.push_back(o / b);
         floorRatios.push_back(medianSeconds(1, variantsAlone) / b);
+        typedRatios.push_back(medianSeconds(1, typed) / b);
     }
     std::printf("ratio fetch_vs_engine %.2f\n", median(ratios));
     std::printf("figure fetch_variants_alone_vs_engine %.2f x\n", median(floorRatios));
+    std::printf("figure fetch_typed_vs_engine %.2f x\n", median(typedRatios));
     std::fflush(stdout);
     return sink == 0 ? 1 : 0;
 }

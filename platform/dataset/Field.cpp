@@ -80,6 +80,18 @@ QVariant Field::value() const {
     return m_query->fieldValue(m_index);
 }
 
+template <typename F> auto Field::withValue(F&& read) const {
+    // A read-once loop reads every field of every row: the typed reads look at the value where
+    // the query holds it instead of copying it out.
+    if (const QVariant* held = m_query->heldFieldValue(m_index))
+        return read(*held);
+    return read(value());
+}
+
+bool Field::isNull() const {
+    return withValue([](const QVariant& v) { return v.isNull(); });
+}
+
 void Field::setValue(const QVariant& v) {
     m_query->setFieldValue(m_index, v);
 }
@@ -255,11 +267,14 @@ QString Field::textOf(const QVariant& v) {
 }
 
 QString Field::asString() const {
-    return textOf(value());
+    return withValue([](const QVariant& v) { return textOf(v); });
 }
 
 qint64 Field::asInteger() const {
-    const QVariant v = value();
+    return withValue([this](const QVariant& v) { return integerOf(v); });
+}
+
+qint64 Field::integerOf(const QVariant& v) const {
     if (v.isNull())
         return 0;
     bool ok = false;
@@ -279,7 +294,10 @@ qint64 Field::asInteger() const {
 }
 
 double Field::asFloat() const {
-    const QVariant v = value();
+    return withValue([this](const QVariant& v) { return floatOf(v); });
+}
+
+double Field::floatOf(const QVariant& v) const {
     if (v.isNull())
         return 0.0;
     bool ok = false;
@@ -291,7 +309,10 @@ double Field::asFloat() const {
 }
 
 QDateTime Field::asDateTime() const {
-    const QVariant v = value();
+    return withValue([this](const QVariant& v) { return dateTimeOf(v); });
+}
+
+QDateTime Field::dateTimeOf(const QVariant& v) const {
     if (v.isNull())
         return {};
     if (v.metaType().id() == QMetaType::QDateTime)
@@ -316,12 +337,13 @@ QDateTime Field::asDateTime() const {
 }
 
 QByteArray Field::asBytes() const {
-    const QVariant v = value();
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QByteArray)
-        return v.toByteArray();
-    return v.toString().toUtf8();
+    return withValue([](const QVariant& v) -> QByteArray {
+        if (v.isNull())
+            return {};
+        if (v.metaType().id() == QMetaType::QByteArray)
+            return v.toByteArray();
+        return v.toString().toUtf8();
+    });
 }
 
 } // namespace norva::platform::db

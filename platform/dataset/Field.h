@@ -30,7 +30,7 @@ public:
     Query* dataSet() const { return m_query; }
 
     QVariant value() const;
-    bool isNull() const { return value().isNull(); }
+    bool isNull() const;
     bool isBlob() const { return m_class == FieldClass::Blob || m_class == FieldClass::Memo; }
 
     QString asString() const;
@@ -85,6 +85,12 @@ public:
     static bool parseNumber(const QString& text, double* out);
 
 private:
+    // `read` applied to the value at the current row, without copying it where the query holds it.
+    template <typename F> auto withValue(F&& read) const;
+    qint64 integerOf(const QVariant& v) const;
+    double floatOf(const QVariant& v) const;
+    QDateTime dateTimeOf(const QVariant& v) const;
+
     Query* m_query;
     int m_index;
     QString m_name;

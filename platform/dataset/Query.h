@@ -117,6 +117,9 @@ public:
     // The value of a field at the current row. Inline: a read-once loop asks for every value of
     // every row.
     QVariant fieldValue(int index) const { return m_rows.currentValue(index); }
+    // The same value where the query holds it as a variant (a read-once query), to read in place
+    // before the query moves; null where it has to be made (fieldValue() then).
+    const QVariant* heldFieldValue(int index) const { return m_rows.currentHeld(index); }
 
     // --- Editing ---
     DataSetState state() const;

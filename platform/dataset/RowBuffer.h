@@ -60,6 +60,13 @@ public:
                        : QVariant();
         return packedValue(row, column);
     }
+    // The value a read-once buffer holds, read in place; null for a packed row (decoded on
+    // request by value()) and outside the buffer. Valid until the next fetch.
+    const QVariant* heldValue(int row, int column) const {
+        return m_readOnce && row == 0 && m_holdsOnce && column >= 0 && column < m_once.size()
+                   ? &m_once.at(column)
+                   : nullptr;
+    }
     // A copy of a row's values; empty outside the buffer.
     Row row(int row) const;
     void setValue(int row, int column, const QVariant& value);

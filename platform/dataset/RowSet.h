@@ -71,6 +71,7 @@ public:
     QVariant value(int row, int column) const { return m_buffer.value(row, column); }
     // Null without a current row.
     QVariant currentValue(int column) const { return m_buffer.value(m_current, column); }
+    const QVariant* currentHeld(int column) const { return m_buffer.heldValue(m_current, column); }
     // A copy of a row's values; empty outside the rows.
     Row row(int row) const { return m_buffer.row(row); }
     // Reads up to `count` more rows; the number read.
