@@ -91,35 +91,33 @@ int main(int argc, char** argv) {
         }
         sqlite3_finalize(st);
     };
-    const auto ours = [&] {
+    using norva::platform::db::Field;
+    // Every row through a read-once query, each row's three fields handed to `read`.
+    const auto readOnce = [&](auto read) {
         norva::platform::db::Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
         q.setUniDirectional(true);
         q.setSql({QString::fromLatin1(sql)});
         q.open();
-        norva::platform::db::Field& id = q.field(0);
-        norva::platform::db::Field& nome = q.field(1);
-        norva::platform::db::Field& valor = q.field(2);
-        for (; !q.eof(); q.next()) {
+        const Field& id = q.field(0);
+        const Field& nome = q.field(1);
+        const Field& valor = q.field(2);
+        for (; !q.eof(); q.next())
+            read(id, nome, valor);
+    };
+    const auto ours = [&] {
+        readOnce([&](const Field& id, const Field& nome, const Field& valor) {
             sink += double(id.value().toLongLong());
             sink += double(nome.value().toString().size());
             sink += valor.value().toDouble();
-        }
+        });
     };
     const auto typed = [&] {
-        norva::platform::db::Query q;
-        q.setDatabaseName(QStringLiteral("Data_Base"));
-        q.setUniDirectional(true);
-        q.setSql({QString::fromLatin1(sql)});
-        q.open();
-        norva::platform::db::Field& id = q.field(0);
-        norva::platform::db::Field& nome = q.field(1);
-        norva::platform::db::Field& valor = q.field(2);
-        for (; !q.eof(); q.next()) {
+        readOnce([&](const Field& id, const Field& nome, const Field& valor) {
             sink += double(id.asInteger());
             sink += double(nome.asString().size());
             sink += valor.asFloat();
-        }
+        });
     };
     // Side by side, alternating which goes first: each pair shares the machine's load.
     bare();

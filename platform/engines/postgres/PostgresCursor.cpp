@@ -3,6 +3,7 @@
 #include "platform/db/AsciiText.h"
 #include "platform/db/LibPq.h"
 #include "platform/db/SqlBusy.h"
+#include "platform/db/VariantSlot.h"
 #include "platform/sql/SqlError.h"
 
 #include <QDateTime>
@@ -486,19 +487,19 @@ void PostgresCursor::readRow(const Source& source, QVector<QVariant>& row) const
         case kInt4:
         case kInt8:
         case kOid:
-            slot.setValue(parseInteger(p, len));
+            setOwnValue(slot, parseInteger(p, len));
             break;
         case kBool:
-            slot.setValue(qint64(p[0] == 't' ? 1 : 0));
+            setOwnValue(slot, qint64(p[0] == 't' ? 1 : 0));
             break;
         case kFloat4:
         case kFloat8:
         case kNumeric:
-            slot.setValue(parseReal(p, len));
+            setOwnValue(slot, parseReal(p, len));
             break;
         default:
-            if (isText(m_types[c]) && slot.typeId() == QMetaType::QString &&
-                copyAscii(*static_cast<QString*>(slot.data()), p, len))
+            if (QString* text = isText(m_types[c]) ? ownValue<QString>(slot) : nullptr;
+                text && copyAscii(*text, p, len))
                 break;
             slot = otherValue(m_types[c], p, len);
             break;

@@ -3,6 +3,7 @@
 #include "platform/db/AsciiText.h"
 #include "platform/db/PackedRow.h"
 #include "platform/db/SqlBusy.h"
+#include "platform/db/VariantSlot.h"
 #include "platform/engines/sqlite/SqliteReadOnlyGuard.h"
 #include "platform/sql/SqlError.h"
 
@@ -208,24 +209,6 @@ bool onlyBlanksAndComments(const char* p, const char* end) {
     return true;
 }
 
-// A variant that holds a value of type T of its own, which can be written over in place.
-template <typename T> bool holdsOwn(const QVariant& slot) {
-    return slot.data_ptr().type() == QMetaType::fromType<T>() && slot.isDetached();
-}
-
-template <typename T> Q_NEVER_INLINE void replaceHeld(QVariant& slot, T v) {
-    slot = QVariant::fromValue(v);
-}
-
-// What setValue() does, with its rare branch (a slot holding another type: the first row, or a
-// null before) out of line, so that the path every value of every row takes stays short.
-template <typename T> inline void setHeld(QVariant& slot, T v) {
-    if (holdsOwn<T>(slot))
-        *static_cast<T*>(const_cast<void*>(slot.constData())) = v;
-    else
-        replaceHeld(slot, v);
-}
-
 // Reads a column's value into `slot`, writing into what the slot already holds when its type
 // matches, so that a row read over and over (a read-once query) allocates nothing for numbers
 // and ASCII. One engine call per column: the row's value itself, then the cheap value
@@ -237,9 +220,9 @@ inline void readInto(sqlite3_stmt* stmt, int column, FieldClass cls, QVariant& s
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
         const Number n = numberOf(value, type, cls);
         if (n.integer)
-            setHeld(slot, n.i);
+            setOwnValue(slot, n.i);
         else
-            setHeld(slot, n.d);
+            setOwnValue(slot, n.d);
         return;
     }
     if (type == SQLITE_NULL) {
@@ -249,12 +232,12 @@ inline void readInto(sqlite3_stmt* stmt, int column, FieldClass cls, QVariant& s
     }
     // A string of the slot's own is written in place (without data(), which is a call that
     // detaches what needs no detaching).
-    if (type == SQLITE_TEXT && cls != FieldClass::DateTime && cls != FieldClass::Blob &&
-        holdsOwn<QString>(slot)) {
-        auto* text = static_cast<QString*>(const_cast<void*>(slot.constData()));
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        if (copyAscii(*text, p, sqlite3_value_bytes(value)))
-            return;
+    if (type == SQLITE_TEXT && cls != FieldClass::DateTime && cls != FieldClass::Blob) {
+        if (QString* text = ownValue<QString>(slot)) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            if (copyAscii(*text, p, sqlite3_value_bytes(value)))
+                return;
+        }
     }
     readNewBuffer(value, cls, slot);
 }
