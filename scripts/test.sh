@@ -7,7 +7,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$("$root/scripts/setup.sh" asan | tail -n 1)
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+# intercept_tls_get_addr=0: GCC 12's sanitizer run time (newer ones no longer guess so) takes a
+# dynamic thread-local block whose address happens to lie 16 bytes past a page boundary for one
+# with the header glibc dropped in 2.25, reads two words of the block as its bounds, and its leak
+# tracer then dies scanning a range of tens of gigabytes ("Tracer caught signal 11", "DTLS ... at
+# 0x...2936-0x800003a38"). Where a block lands depends on the machine, so a test passed on one and
+# failed every time on another. Without the interception only the thread-local blocks of libraries
+# loaded after start are left out of the roots; static TLS and every stack stay roots, and a block
+# left out can only make a leak be reported, never hide one. The test programs set it themselves
+# (tests/support/QtTestMain.cpp); here it also reaches the host processes that tests start.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
