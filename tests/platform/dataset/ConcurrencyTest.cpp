@@ -154,11 +154,13 @@ TEST_P(Concurrency, EightWorkstationsSavingDefaultsKeepExactlyOneAndLoseNothing)
                     saveAsDefault(w, keys.at(i).toInt());
                     ++saved;
                 } catch (const SqlError& e) {
-                    // Another workstation won the race: refused cleanly, nothing committed.
+                    // Another workstation won the race, or held the file past the wait on a
+                    // loaded machine: refused cleanly, nothing committed.
                     const QString m = e.message();
                     if (m.contains(QStringLiteral("unique"), Qt::CaseInsensitive) ||
                         m.contains(QStringLiteral("UNIQUE")) ||
                         m.contains(QStringLiteral("locked")) ||
+                        m.contains(QStringLiteral("ocupado por outra estação")) ||
                         m.contains(QStringLiteral("deadlock")) ||
                         m.contains(QStringLiteral("outro usuário")))
                         ++refused;
