@@ -6,6 +6,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Cursor.h"
 #include "platform/db/HostHandle.h"
 #include "platform/engines/ConnectionFactory.h"
 #include "platform/engines/postgres/PostgresRoleCheck.h"
@@ -216,10 +217,22 @@ void HostDatabase::loadRolePassword() {
     // The server keeps a verifier, made here so that the password never travels (a statement
     // log would record it) and what it keeps enables nothing by itself. Only the schema's owner
     // may set it: this is the demo host playing the deployment step.
-    if (!password.isEmpty())
-        exec(QStringLiteral("SELECT NORVA.DEFINE_ROLE_PASSWORD(:papel, :senha) FROM DUAL"),
-             {QStringLiteral("NORVA_USER"),
-              norva::platform::db::PostgresRoleCheck::verifier(password)});
+    if (password.isEmpty())
+        return;
+    // A workstation's login leaves the secret as the owner set it.
+    {
+        const auto may = m_host->connection().cursor(
+            {QStringLiteral("SELECT has_function_privilege("
+                            "'norva.define_role_password(text, text)', 'EXECUTE')"),
+             {},
+             {}});
+        QVector<QVariant> row;
+        if (!may->fetch(row) || !row.value(0).toBool())
+            return;
+    }
+    exec(
+        QStringLiteral("SELECT NORVA.DEFINE_ROLE_PASSWORD(:papel, :senha) FROM DUAL"),
+        {QStringLiteral("NORVA_USER"), norva::platform::db::PostgresRoleCheck::verifier(password)});
 }
 
 void HostDatabase::setUserRights(const QString& user, bool noInsert, bool noUpdate, bool noDelete) {
