@@ -473,6 +473,14 @@ TEST_F(ServerSecretsPostgreSQL, AReconnectKeepsTheWorkstationInTheHistory) {
     const QString pid = value(*std::make_unique<QSqlDatabase>(db.connection()),
                               QStringLiteral("SELECT pg_backend_pid()"));
     owner(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    // Gone once the server no longer lists it: the host's next statement then finds it gone.
+    for (int i = 0; i < 500 && server->scalar(QStringLiteral("SELECT count(*) FROM "
+                                                             "pg_stat_activity WHERE pid = %1")
+                                                  .arg(pid))
+                                       .toInt() > 0;
+         ++i)
+        QThread::msleep(20);
+    QThread::msleep(50); // the server's last words reach the socket a moment later
     db.setReconnectPatience(10000);
     db.exec(QStringLiteral("UPDATE NORVA_MAT.LOCAL_ENTREGA SET BAIRRO = 'Reconectado' WHERE "
                            "SEQUENCIAL_LOCAL_ENTREGA = (SELECT MIN(SEQUENCIAL_LOCAL_ENTREGA) FROM "
