@@ -398,13 +398,14 @@ TEST_F(ServerSecretsPostgreSQL, WhatTheServerKeepsOrLogsEnablesNothing) {
         EXPECT_TRUE(error.contains(QStringLiteral("ORA-01979"))) << qPrintable(error);
         EXPECT_FALSE(roleOn(db));
     }
-    // The secret itself is never taken as one.
-    QString error;
-    EXPECT_FALSE(run(
-        db, QStringLiteral("SELECT norva.set_role('NORVA_USER', %1)").arg(quoted(kRolePassword))));
+    // No password is taken in the clear, by the check or by the owner's step (which would put it
+    // into the statement log; this one is a throwaway, never the role's).
+    const QString clear = QStringLiteral("senha-em-claro");
+    EXPECT_FALSE(
+        run(db, QStringLiteral("SELECT norva.set_role('NORVA_USER', %1)").arg(quoted(clear))));
     QSqlQuery q(server->connection());
-    EXPECT_FALSE(q.exec(QStringLiteral("SELECT norva.define_role_password('NORVA_USER', %1)")
-                            .arg(quoted(kRolePassword))));
+    EXPECT_FALSE(q.exec(
+        QStringLiteral("SELECT norva.define_role_password('NORVA_USER', %1)").arg(quoted(clear))));
     EXPECT_TRUE(q.lastError().text().contains(QStringLiteral("ORA-28003")))
         << qPrintable(q.lastError().text());
 }
