@@ -6,6 +6,7 @@
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Cursor.h"
 #include "platform/db/HostHandle.h"
 #include "platform/engines/ConnectionFactory.h"
 #include "platform/engines/postgres/PostgresRoleCheck.h"
@@ -147,6 +148,9 @@ void HostDatabase::restoreSession() {
     m_host->connection().shareWithWorkstations();
     if (!m_sessionUser.isEmpty())
         setSessionUser(m_sessionUser);
+    // Else the history of the new session's changes names the client's address.
+    if (!m_sessionWorkstation.isEmpty())
+        setWorkstation(m_sessionWorkstation);
     if (m_sessionCompany != 0)
         setCompany(m_sessionCompany);
 }
@@ -210,16 +214,41 @@ void HostDatabase::loadRolePassword() {
         norva::erp_standin::HostSchema::loadRolePasswordFromEnvironment();
         return;
     }
-    // The server keeps a bcrypt hash, made here so that the password never travels (a statement
-    // log would record it). Only the schema's owner may set it: this is the demo host playing the
-    // deployment step.
-    if (!password.isEmpty())
-        exec(
-            QStringLiteral("SELECT NORVA.DEFINE_ROLE_PASSWORD(:papel, :senha) FROM DUAL"),
-            {QStringLiteral("NORVA_USER"), norva::platform::db::PostgresRoleCheck::hash(password)});
+    // The server keeps a verifier, made here so that the password never travels (a statement
+    // log would record it) and what it keeps enables nothing by itself. Only the schema's owner
+    // may set it: this is the demo host playing the deployment step.
+    if (password.isEmpty())
+        return;
+    // A workstation's login leaves the secret as the owner set it.
+    {
+        const auto may = m_host->connection().cursor(
+            {QStringLiteral("SELECT has_function_privilege("
+                            "'norva.define_role_password(text, text)', 'EXECUTE')"),
+             {},
+             {}});
+        QVector<QVariant> row;
+        if (!may->fetch(row) || !row.value(0).toBool())
+            return;
+    }
+    exec(
+        QStringLiteral("SELECT NORVA.DEFINE_ROLE_PASSWORD(:papel, :senha) FROM DUAL"),
+        {QStringLiteral("NORVA_USER"), norva::platform::db::PostgresRoleCheck::verifier(password)});
 }
 
 void HostDatabase::setUserRights(const QString& user, bool noInsert, bool noUpdate, bool noDelete) {
+    // A workstation's login reads the rights and may not write them: rights that are already as
+    // asked are left alone.
+    {
+        norva::platform::db::Query q;
+        q.setDatabaseName(alias());
+        q.setSqlText(QStringLiteral("SELECT NO_INSERT, NO_UPDATE, NO_DELETE FROM "
+                                    "NORVA.USUARIO_DIREITO WHERE USUARIO = :usuario"));
+        q.param(0).setValue(user);
+        q.open();
+        if (!q.eof() && q.fieldValue(0).toInt() == int(noInsert) &&
+            q.fieldValue(1).toInt() == int(noUpdate) && q.fieldValue(2).toInt() == int(noDelete))
+            return;
+    }
     exec(QStringLiteral("delete norva.usuario_direito where usuario = :usuario"), {user});
     exec(QStringLiteral(
              "insert into norva.usuario_direito (usuario, no_insert, no_update, no_delete) "
@@ -233,6 +262,7 @@ void HostDatabase::setSessionUser(const QString& user) {
 }
 
 void HostDatabase::setWorkstation(const QString& name) {
+    m_sessionWorkstation = name;
     exec(QStringLiteral("BEGIN NORVA.PKG_NORVA.SET_ESTACAO(:estacao); END;"), {name});
 }
 

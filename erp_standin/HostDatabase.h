@@ -71,6 +71,7 @@ private:
     std::unique_ptr<norva::platform::db::Database> m_host;
     int m_reconnectPatienceMs = 15000;
     QString m_sessionUser;
+    QString m_sessionWorkstation;
     int m_sessionCompany = 0;
 };
 

@@ -7,7 +7,7 @@ namespace norva::erp_standin {
 class HostSchemaDdl {
 public:
     // Both engines are always at the same version.
-    static constexpr int sqliteLatest = 7;
+    static constexpr int sqliteLatest = 8;
     static const char* sqlite(int version);
     static const char* postgresql(int version);
 };

@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -366,8 +367,11 @@ void fnAplicaRetencao(sqlite3_context* ctx, int, sqlite3_value**) {
         runSql(db, "SELECT ANOS_RETENCAO_HISTORICO FROM \"NORVA.CONFIG_NORVA\"", {}, &anos, &error);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         return resultError(ctx, error);
-    const bool keepAll = !anos || isNull(anos) || sqlite3_value_double(anos) < 1;
-    const int years = anos ? int(sqlite3_value_double(anos)) : 0;
+    // The column holds up to 999 years, but a file's column takes any number: a larger one (up
+    // to 1e300) counts as 999 before it becomes an int.
+    const double asked = anos ? sqlite3_value_double(anos) : 0;
+    const bool keepAll = !anos || isNull(anos) || !(asked >= 1);
+    const int years = keepAll ? 0 : int(std::min(asked, 999.0));
     sqlite3_value_free(anos);
     if (keepAll)
         return resultNumber(ctx, 0);

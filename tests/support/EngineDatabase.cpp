@@ -280,8 +280,18 @@ EngineDatabase::bound(const QString& oracleSql, const QVariantMap& params,
 
 Rows EngineDatabase::run(const QString& oracleSql, const QVariantMap& params) {
     Rows rows;
-    for (const platform::db::EngineStatement& s : bound(oracleSql, params, native().dialect()))
+    // Enabling a role is the connection's own exchange with the server (a challenge answered
+    // without the password), as the module's statements get it.
+    const QString setRole = native().dialect().setRole.section(QStringLiteral("%1"), 0, 0);
+    for (const platform::db::EngineStatement& s : bound(oracleSql, params, native().dialect())) {
+        if (!setRole.isEmpty() && s.sql.startsWith(setRole)) {
+            native().execute(s);
+            rows.clear();
+            m_columns.clear();
+            continue;
+        }
         rows = fetchAll(native(), s.sql, s.values, &m_columns);
+    }
     return rows;
 }
 

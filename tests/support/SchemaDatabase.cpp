@@ -1,6 +1,7 @@
 #include "tests/support/SchemaDatabase.h"
 
 #include "erp_standin/schema/HostSchema.h"
+#include "platform/engines/postgres/PostgresRoleCheck.h"
 #include "platform/engines/sqlite/SqliteDialect.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqlError.h"
@@ -89,8 +90,10 @@ void SchemaDatabase::setRolePassword(const QString& password) {
         erp_standin::HostSchema::setRolePassword(QStringLiteral("NORVA_USER"), password);
         return;
     }
+    // The server keeps the password's verifier, never the password.
     run(QStringLiteral("SELECT NORVA.DEFINE_ROLE_PASSWORD('NORVA_USER', :senha) FROM DUAL"),
-        {{QStringLiteral("senha"), password}});
+        {{QStringLiteral("senha"),
+          password.isEmpty() ? QString() : platform::db::PostgresRoleCheck::verifier(password)}});
 }
 
 Rows SchemaDatabase::run(const QString& oracleSql, const QVariantMap& params) {

@@ -10,14 +10,19 @@
 -- can, as always. Old rows go only through norva_hist.pkg_historico__aplica_retencao(), after
 -- the years of norva.config_norva.anos_retencao_historico (empty: kept for ever).
 --
--- Roles are the server's, not the database's: the role is made once and found afterwards.
--- Making it and handing objects to it takes a login that may create roles (the DBA's).
+-- Roles are the server's, not the database's: the role is made once and found afterwards, by the
+-- server's administrator (or here, by a login that may create roles).
 
 ALTER TABLE norva.config_norva ADD COLUMN anos_retencao_historico NUMERIC(3);
 
 DO $$
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norva_historico') THEN
+        IF NOT (SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = current_user) THEN
+            RAISE EXCEPTION 'O papel norva_historico, dono do histórico, não existe: o '
+                'administrador do servidor o cria (CREATE ROLE norva_historico NOLOGIN) e o '
+                'concede ao dono do esquema para a instalação.';
+        END IF;
         BEGIN
             CREATE ROLE norva_historico NOLOGIN;
         EXCEPTION WHEN duplicate_object OR unique_violation THEN
@@ -107,13 +112,16 @@ CREATE FUNCTION norva.pkg_norva__get_estacao() RETURNS TEXT LANGUAGE sql STABLE 
     SELECT norva.session_value('estacao')
 $$;
 
--- Hand the history to its role. A login that is not a superuser is made a member only for
--- this, so it keeps no way into the history afterwards.
+-- Hand the history to its role. Handing over takes being a member of it: a login that is
+-- already one (the administrator made it a member for the installation, and takes that back
+-- afterwards) hands over as it is; one that may create roles makes itself a member only for this,
+-- so it keeps no way into the history afterwards.
 DO $$
 DECLARE
-    superuser BOOLEAN := (SELECT rolsuper FROM pg_roles WHERE rolname = current_user);
+    member BOOLEAN := (SELECT rolsuper OR pg_has_role(current_user, 'norva_historico', 'MEMBER')
+                            FROM pg_roles WHERE rolname = current_user);
 BEGIN
-    IF NOT superuser THEN
+    IF NOT member THEN
         EXECUTE format('GRANT norva_historico TO %I', current_user);
     END IF;
     ALTER SCHEMA norva_hist OWNER TO norva_historico;
@@ -121,7 +129,7 @@ BEGIN
     ALTER TABLE norva_hist.local_entrega OWNER TO norva_historico;
     ALTER FUNCTION norva_hist.local_entrega_grava() OWNER TO norva_historico;
     ALTER FUNCTION norva_hist.pkg_historico__aplica_retencao() OWNER TO norva_historico;
-    IF NOT superuser THEN
+    IF NOT member THEN
         EXECUTE format('REVOKE norva_historico FROM %I', current_user);
     END IF;
 END $$;

@@ -3,30 +3,85 @@
 #include "platform/engines/postgres/PostgresCursor.h"
 #include "platform/sql/SqlError.h"
 
+#include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <QVector>
-#include <crypt.h>
-#include <cstring>
-#include <memory>
+#include <algorithm>
 
 namespace norva::platform::db {
 
 namespace {
 
-// libcrypt's bcrypt, the same algorithm the server's pgcrypto uses for 'bf' salts. The work
-// area holds the password: it is cleared before it is freed.
-QByteArray bcrypt(const QByteArray& password, const QByteArray& setting) {
-    auto data = std::make_unique<crypt_data>();
-    std::memset(data.get(), 0, sizeof(crypt_data));
-    const char* out = crypt_r(password.constData(), setting.constData(), data.get());
-    QByteArray result = out && out[0] != '*' ? QByteArray(out) : QByteArray();
-    std::memset(data.get(), 0, sizeof(crypt_data));
-    if (result.isEmpty())
-        throw SqlError(QStringLiteral("Não foi possível calcular o hash da senha da função."));
-    return result;
+// Fewer iterations than this would make a stolen verifier cheap to try passwords against; more
+// than this is no verifier this program made.
+constexpr int kMinIterations = 4096;
+constexpr int kMaxIterations = 10000000;
+
+// Clears a buffer that held key material before it is freed.
+void wipe(QByteArray& bytes) {
+    std::fill(bytes.begin(), bytes.end(), '\0');
+    bytes.clear();
+}
+
+QByteArray hmac(const QByteArray& key, const QByteArray& message) {
+    return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256);
+}
+
+// PBKDF2-HMAC-SHA256 for one block (32 bytes, the length of every key here).
+QByteArray saltedPassword(const QByteArray& password, const QByteArray& salt, int iterations) {
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    mac.addData(salt);
+    mac.addData(QByteArray("\0\0\0\1", 4));
+    QByteArray u = mac.result();
+    QByteArray out = u;
+    for (int i = 1; i < iterations; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (int b = 0; b < out.size(); ++b)
+            out[b] = char(out[b] ^ u[b]);
+    }
+    wipe(u);
+    return out;
+}
+
+struct Setting {
+    int iterations = 0;
+    QByteArray salt;
+};
+
+Setting parseSetting(const QString& setting) {
+    const int colon = setting.indexOf(QLatin1Char(':'));
+    bool ok = false;
+    Setting s;
+    s.iterations = setting.left(colon).toInt(&ok);
+    s.salt = QByteArray::fromBase64(setting.mid(colon + 1).toLatin1(),
+                                    QByteArray::AbortOnBase64DecodingErrors);
+    if (colon < 0 || !ok || s.iterations < kMinIterations || s.iterations > kMaxIterations ||
+        s.salt.isEmpty())
+        throw SqlError(QStringLiteral("O servidor enviou um desafio da função inválido."));
+    return s;
 }
 
 } // namespace
+
+QString PostgresRoleCheck::proof(const QString& password, const QString& setting,
+                                 const QString& challenge) {
+    const Setting s = parseSetting(setting);
+    QByteArray secret = password.toUtf8();
+    QByteArray salted = saltedPassword(secret, s.salt, s.iterations);
+    wipe(secret);
+    QByteArray clientKey = hmac(salted, QByteArrayLiteral("Client Key"));
+    wipe(salted);
+    const QByteArray storedKey = QCryptographicHash::hash(clientKey, QCryptographicHash::Sha256);
+    const QByteArray signature = hmac(storedKey, challenge.toUtf8());
+    QByteArray proof = clientKey;
+    for (int b = 0; b < proof.size(); ++b)
+        proof[b] = char(proof[b] ^ signature[b]);
+    wipe(clientKey);
+    return QString::fromLatin1(proof.toHex());
+}
 
 void PostgresRoleCheck::enable(pg_conn* conn, const QString& roleLiteral, const QString& password) {
     QString setting;
@@ -43,20 +98,28 @@ void PostgresRoleCheck::enable(pg_conn* conn, const QString& roleLiteral, const 
         challenge = row.at(1).toString();
     }
     // A missing password still answers, so that the server alone refuses it.
-    const QByteArray key = bcrypt(password.toUtf8(), setting.toLatin1());
-    const QByteArray proof =
-        QMessageAuthenticationCode::hash(challenge.toUtf8(), key, QCryptographicHash::Sha256)
-            .toHex();
     PostgresCursor::execute(conn,
                             QStringLiteral("SELECT NORVA.SET_ROLE_PROOF(%1, $1)").arg(roleLiteral),
-                            {QString::fromLatin1(proof)});
+                            {proof(password, setting, challenge)});
 }
 
-QString PostgresRoleCheck::hash(const QString& password) {
-    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-    if (!crypt_gensalt_rn("$2a$", 10, nullptr, 0, setting, sizeof setting))
-        throw SqlError(QStringLiteral("Não foi possível gerar o sal da senha da função."));
-    return QString::fromLatin1(bcrypt(password.toUtf8(), setting));
+QString PostgresRoleCheck::verifier(const QString& password, int iterations) {
+    iterations = std::clamp(iterations, kMinIterations, kMaxIterations);
+    QByteArray salt(16, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()),
+                                          salt.size() / int(sizeof(quint32)));
+    QByteArray secret = password.toUtf8();
+    QByteArray salted = saltedPassword(secret, salt, iterations);
+    wipe(secret);
+    QByteArray clientKey = hmac(salted, QByteArrayLiteral("Client Key"));
+    const QByteArray storedKey = QCryptographicHash::hash(clientKey, QCryptographicHash::Sha256);
+    const QByteArray serverKey = hmac(salted, QByteArrayLiteral("Server Key"));
+    wipe(clientKey);
+    wipe(salted);
+    return QStringLiteral("SCRAM-SHA-256$%1:%2$%3:%4")
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(storedKey.toBase64()),
+             QString::fromLatin1(serverKey.toBase64()));
 }
 
 } // namespace norva::platform::db

@@ -13,6 +13,7 @@
 
 using norva::platform::db::SqlError;
 using norva::testsupport::Rows;
+using norva::testsupport::rowsText;
 using norva::testsupport::SchemaDatabase;
 
 namespace {
@@ -234,6 +235,45 @@ TEST(HostSchema, GuardsItsOwnRules) {
     // An empty configuration table reads as no row.
     db.run(s("delete NORVA.CONFIG_NORVA"));
     EXPECT_TRUE(db.run(s("SELECT validar_cnpj_cpf FROM NORVA.CONFIG_NORVA")).empty());
+}
+
+// The history takes rows from its triggers only and gives them up to the retention only: a
+// REPLACE over an existing row (which fires no delete trigger) is refused like an UPDATE, and a
+// retention far beyond any date counts as the most the column holds.
+TEST(HostSchema, HistoryRowsCannotBeReplacedAndRetentionIsClamped) {
+    SchemaDatabase db;
+    db.run(
+        s("UPDATE NORVA_MAT.LOCAL_ENTREGA SET BAIRRO = 'Sé' WHERE SEQUENCIAL_LOCAL_ENTREGA = 1"));
+    const auto history = [&db] {
+        return rowsText(db.sqlite(s("SELECT ID_HISTORICO, USUARIO, COLUNA, VALOR_NOVO FROM "
+                                    "\"NORVA_HIST.LOCAL_ENTREGA\" ORDER BY ID_HISTORICO")));
+    };
+    const QString before = history();
+    ASSERT_FALSE(before.isEmpty());
+    const QString row = s("(ID_HISTORICO, EVENTO, SEQUENCIAL_LOCAL_ENTREGA, DATA_HORA, OPERACAO, "
+                          "USUARIO, COLUNA, VALOR_NOVO) SELECT MIN(ID_HISTORICO), 1, 1, "
+                          "'2020-01-01 00:00:00', 'A', 'X', 'BAIRRO', 'forjado' FROM "
+                          "\"NORVA_HIST.LOCAL_ENTREGA\"");
+    for (const char* verb : {"INSERT OR REPLACE INTO", "REPLACE INTO"}) {
+        try {
+            db.sqlite(s(verb) + s(" \"NORVA_HIST.LOCAL_ENTREGA\" ") + row);
+            ADD_FAILURE() << verb << " rewrote a history row";
+        } catch (const SqlError& e) {
+            EXPECT_TRUE(e.message().contains(s("ORA-20701"))) << e.what();
+        }
+    }
+    EXPECT_EQ(history(), before);
+
+    for (const char* years : {"1e300", "9e18", "1000"}) {
+        SCOPED_TRACE(years);
+        db.sqlite(s("UPDATE \"NORVA.CONFIG_NORVA\" SET ANOS_RETENCAO_HISTORICO = ") + s(years));
+        EXPECT_EQ(db.run(s("SELECT NORVA_HIST.PKG_HISTORICO.APLICA_RETENCAO FROM DUAL"))
+                      .at(0)
+                      .at(0)
+                      .toInt(),
+                  0);
+        EXPECT_EQ(history(), before);
+    }
 }
 
 TEST(HostSchema, RolePasswordComesFromAnOwnerOnlySettingsFile) {
