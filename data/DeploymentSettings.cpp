@@ -59,4 +59,23 @@ QString DeploymentSettings::password() {
     return value("NORVA_PASSWORD", QStringLiteral("Password"));
 }
 
+namespace {
+
+// A positive whole number, or 0 for anything else (a typo keeps the default, never "no limit").
+int positive(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok && v > 0 ? v : 0;
+}
+
+} // namespace
+
+int DeploymentSettings::statementTimeoutSeconds() {
+    return positive(value("NORVA_STATEMENT_TIMEOUT", QStringLiteral("StatementTimeout")));
+}
+
+int DeploymentSettings::tempFileLimitMegabytes() {
+    return positive(value("NORVA_TEMP_FILE_LIMIT", QStringLiteral("TempFileLimit")));
+}
+
 } // namespace norva::data

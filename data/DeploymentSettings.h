@@ -11,6 +11,9 @@ namespace norva::data {
 // default
 // ~/.config/norva/local_entrega.ini, keys RolePassword, ServerName, UserName, Password in
 // section [Database]). Values are never logged or put in error texts.
+// The budget of a statement shaped by a user's words comes from there too: StatementTimeout in
+// seconds (NORVA_STATEMENT_TIMEOUT) and TempFileLimit in megabytes (NORVA_TEMP_FILE_LIMIT); 0
+// when not given (the platform's own default then holds).
 class DeploymentSettings {
 public:
     static QString rolePassword();
@@ -18,6 +21,8 @@ public:
     static QString userName();
     static QString password();
     static QString settingsFile();
+    static int statementTimeoutSeconds();
+    static int tempFileLimitMegabytes();
 
 private:
     static QString value(const char* envName, const QString& key);

@@ -3,12 +3,14 @@
 #include "data/DeploymentSettings.h"
 
 #include "platform/dataset/Query.h"
+#include "platform/db/StatementBudget.h"
 #include "platform/sql/SqlError.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace norva::data {
 
@@ -53,7 +55,22 @@ TDataModule_Library::TDataModule_Library(QObject* owner, ErrorReporter reportErr
             return DeploymentSettings::password();
         return {};
     });
+    applyStatementBudget();
     DataModuleCreate();
+}
+
+void TDataModule_Library::applyStatementBudget() {
+    try {
+        // Capped where the engines' settings stop (milliseconds and kilobytes in an int).
+        platform::db::StatementBudget budget;
+        budget.milliseconds =
+            std::min(DeploymentSettings::statementTimeoutSeconds(), 86'400) * 1000;
+        budget.tempFileKilobytes =
+            qint64(std::min(DeploymentSettings::tempFileLimitMegabytes(), 1'048'576)) * 1024;
+        platform::db::StatementBudget::set(budget);
+    } catch (const std::exception&) {
+        // A settings file that may not be read is reported when the connection needs it.
+    }
 }
 
 TDataModule_Library::~TDataModule_Library() {

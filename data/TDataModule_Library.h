@@ -43,6 +43,8 @@ public:
     static TDataModule_Library* current();
 
 private:
+    // The deployment's statement budget, for every statement a user's words shape.
+    static void applyStatementBudget();
     ErrorReporter m_reportError;
     QString m_hostDirectory;
 };

@@ -1,5 +1,7 @@
 #include "lookup/WordSearchSql.h"
 
+#include "platform/sql/SqlTokenizer.h"
+
 namespace norva::lookup {
 
 const QString WordSearchSql::kWhereMarker = QStringLiteral("/* Clausula WHERE */");
@@ -78,11 +80,25 @@ QStringList WordSearchSql::wrapped(const QString& head, const QString& sql, cons
 
 namespace {
 
+// Whether the line holds the marker as the comment it is: a searched word may hold its text
+// inside a literal.
+bool holdsMarker(const QString& line, const QString& marker) {
+    using namespace norva::platform::db;
+    if (!line.contains(marker))
+        return false;
+    const SqlTokenList list = SqlTokenizer::tokenize(line);
+    for (const SqlToken& t : list.tokens)
+        if (t.kind == SqlTokenKind::BlockComment &&
+            QStringView(line).mid(t.begin, t.length) == marker)
+            return true;
+    return false;
+}
+
 // -1 when no line holds the marker.
 int lastLineWith(const QStringList& lines, const QString& marker) {
     int found = -1;
     for (int i = 0; i < lines.size(); ++i)
-        if (lines.at(i).contains(marker))
+        if (holdsMarker(lines.at(i), marker))
             found = i;
     return found;
 }

@@ -176,7 +176,10 @@ void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     const QList<uint> chars = textArg(argv[0]).toUcs4();
     const qint64 size = chars.size();
-    qint64 pos = qint64(std::trunc(sqlite3_value_double(argv[1])));
+    // Clamped before the cast: a position of 1e20 (or an infinity) is past any text, and
+    // converting it as it is would be undefined.
+    const double position = sqlite3_value_double(argv[1]);
+    qint64 pos = std::isnan(position) ? 0 : qint64(std::clamp(std::trunc(position), -1e15, 1e15));
     if (pos == 0)
         pos = 1;
     if (pos < 0)

@@ -121,4 +121,23 @@ bool FiltroSql::isSingleStatement(const QString& sql) {
     return true;
 }
 
+QString FiltroSql::closedCondition(const QString& condition) {
+    using namespace norva::platform::db;
+    QString text = condition;
+    const SqlTokenList list = SqlTokenizer::tokenize(text);
+    if (!list.tokens.empty() && list.tokens.back().kind == SqlTokenKind::LineComment)
+        text += u'\n';
+    return text;
+}
+
+qsizetype FiltroSql::markerAt(const QString& sql, const QString& marker) {
+    using namespace norva::platform::db;
+    const SqlTokenList list = SqlTokenizer::tokenize(sql);
+    for (auto t = list.tokens.rbegin(); t != list.tokens.rend(); ++t)
+        if (t->kind == SqlTokenKind::BlockComment &&
+            QStringView(sql).mid(t->begin, t->length) == marker)
+            return t->begin;
+    return -1;
+}
+
 } // namespace norva::framework

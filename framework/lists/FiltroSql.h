@@ -31,6 +31,12 @@ public:
     // True when the text is one statement: no ";" outside literals, quoted names and comments,
     // and nothing left open at its end.
     static bool isSingleStatement(const QString& sql);
+    // The condition ready for more text after it: a line break ends it when its last line is a
+    // "--" comment, which would otherwise swallow what follows.
+    static QString closedCondition(const QString& condition);
+    // Where the last comment that is exactly `marker` starts, outside literals and quoted names;
+    // -1 when there is none.
+    static qsizetype markerAt(const QString& sql, const QString& marker);
 };
 
 } // namespace norva::framework

@@ -389,8 +389,10 @@ void TF_EntryGrid2::OnCliqueTitulo(DBGrid& Grid, int Column) {
     const QString nome = field->fieldName();
     const QString termo = QStringLiteral("ORDER BY ") + FiltroSql::quotedIdentifier(nome);
     QString sql = query->sqlText();
-    const QString direcao = sql.contains(termo + kAsc) ? kDesc : kAsc;
-    const qsizetype marca = sql.indexOf(kMarcaOrdem);
+    // The marker counts only as the comment it is: a criterion's literal may hold its text.
+    const qsizetype marca = FiltroSql::markerAt(sql, kMarcaOrdem);
+    const QString direcao =
+        marca >= 0 && QStringView(sql).mid(marca).contains(termo + kAsc) ? kDesc : kAsc;
     if (marca >= 0)
         sql.truncate(marca);
     else

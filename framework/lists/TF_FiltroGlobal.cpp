@@ -441,7 +441,7 @@ QString TF_FiltroGlobal::statement(const QString& condicao, bool teste,
         base += u'\n';
     QString s = QStringLiteral("SELECT * FROM ( ") + base + QStringLiteral(") X");
     if (!condicao.trimmed().isEmpty())
-        s += QStringLiteral(" where ") + condicao.trimmed() +
+        s += QStringLiteral(" where ") + FiltroSql::closedCondition(condicao.trimmed()) +
              (teste ? QStringLiteral(" and 1 = 0") : QString());
     else if (teste)
         s += QStringLiteral(" where 1 = 0");
@@ -454,13 +454,16 @@ void TF_FiltroGlobal::B_OKClick(QObject*) {
     const QString crit = criterio();
     const bool temCriterio = !crit.trimmed().isEmpty();
     const bool temExtra = !CONDICAO_EXTRA.trimmed().isEmpty();
+    // A condition may end in a "--" comment: a line break keeps the closing parenthesis.
+    const QString fechaCrit = FiltroSql::closedCondition(crit);
+    const QString fechaExtra = FiltroSql::closedCondition(CONDICAO_EXTRA);
     QString c;
     if (temCriterio && temExtra)
-        c = u'(' + crit + QStringLiteral(") AND (") + CONDICAO_EXTRA + u')';
+        c = u'(' + fechaCrit + QStringLiteral(") AND (") + fechaExtra + u')';
     else if (temCriterio)
-        c = u'(' + crit + u')';
+        c = u'(' + fechaCrit + u')';
     else if (temExtra)
-        c = u'(' + CONDICAO_EXTRA + u')';
+        c = u'(' + fechaExtra + u')';
 
     QStringList entradas;
     for (int i = 0; i < ListFieldOrderSelect->count(); ++i)

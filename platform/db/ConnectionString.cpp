@@ -43,6 +43,8 @@ ConnectionString ConnectionString::parse(const QString& text) {
         const QString val = QString::fromUtf8(o->val);
         if (key == QLatin1String("password"))
             result.m_password = val;
+        else if (key == QLatin1String("sslpassword"))
+            result.m_sslPassword = val;
         else
             result.m_options.append({key, val});
     }
@@ -53,6 +55,8 @@ ConnectionString ConnectionString::parse(const QString& text) {
 QString ConnectionString::value(const QString& key) const {
     if (key == QLatin1String("password"))
         return m_password;
+    if (key == QLatin1String("sslpassword"))
+        return m_sslPassword;
     for (const auto& [k, v] : m_options) {
         if (k == key)
             return v;
@@ -70,8 +74,12 @@ QString ConnectionString::withoutPassword() const {
 void ConnectionString::applyTo(QSqlDatabase& db) const {
     // Qt's driver takes these as its connect options and turns every ';' into a blank: the
     // options go quoted, and a value with ';' cannot travel that way.
+    QList<QPair<QString, QString>> options = m_options;
+    // The driver has no place of its own for the client key's password.
+    if (!m_sslPassword.isEmpty())
+        options.append({QStringLiteral("sslpassword"), m_sslPassword});
     QStringList words;
-    for (const auto& [k, v] : m_options) {
+    for (const auto& [k, v] : options) {
         if (v.contains(QLatin1Char(';')))
             throw SqlError(
                 QStringLiteral("O valor de \"%1\" na cadeia de conexão não pode conter ';'.")

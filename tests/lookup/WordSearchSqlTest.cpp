@@ -67,6 +67,18 @@ TEST(WordSearchSqlTest, SearchAndOrderingReplaceOnlyTheirOwnLine) {
                                   QStringLiteral("WHERE 2"), WordSearchSql::kOrderMarker,
                                   QStringLiteral("ORDER BY \"B\"")}));
 
+    // A searched word holding a marker's text stays a word: the next search and ordering still
+    // replace their own lines.
+    WordSearchSql::replaceWhereLine(
+        lines, WordSearchSql::whereLine(WordSearchSql::CaseMode::Identical, QStringLiteral("A"),
+                                        QStringLiteral("Contendo"),
+                                        WordSearchSql::kOrderMarker + WordSearchSql::kWhereMarker));
+    WordSearchSql::replaceOrderLine(lines, QStringLiteral("C"));
+    WordSearchSql::replaceWhereLine(lines, QStringLiteral("WHERE 3"));
+    EXPECT_EQ(lines, (QStringList{base.at(0), base.at(1), base.at(2), WordSearchSql::kWhereMarker,
+                                  QStringLiteral("WHERE 3"), WordSearchSql::kOrderMarker,
+                                  QStringLiteral("ORDER BY \"C\"")}));
+
     // A statement without markers keeps its own lines.
     QStringList bare{QStringLiteral("select 1 from dual")};
     WordSearchSql::replaceOrderLine(bare, QStringLiteral("X"));

@@ -3,6 +3,7 @@
 #include "platform/db/AsciiText.h"
 #include "platform/db/LibPq.h"
 #include "platform/db/SqlBusy.h"
+#include "platform/db/StatementBudget.h"
 #include "platform/db/VariantSlot.h"
 #include "platform/sql/SqlError.h"
 
@@ -98,10 +99,29 @@ void drain(PGconn* conn) {
         libPq().PQclear(r);
 }
 
-// Statements of our own around a read-only one; several in one text, so the simple protocol.
-void control(PGconn* conn, const char* sql) {
-    PGresult* r = libPq().PQexec(conn, sql);
-    if (r && libPq().PQresultStatus(r) == PGRES_COMMAND_OK) {
+// The budget of a statement shaped by a user's words, set inside its read-only transaction (or
+// savepoint, whose rollback takes it back): the server stops it past its time, past its
+// temporary files, and as soon as it sees that the workstation went away, instead of running on
+// for a session nobody reads. The temporary files' limit is the server's to grant: a login
+// allowed to set it (the superuser, or one granted SET on it) sets it here; for every other the
+// database's or the role's own setting holds, which the installation sets.
+QByteArray budgetStatements() {
+    const StatementBudget b = StatementBudget::current();
+    return QByteArrayLiteral("; SET LOCAL statement_timeout = ") +
+           QByteArray::number(b.milliseconds) +
+           QByteArrayLiteral("; SET LOCAL client_connection_check_interval = 1000"
+                             "; SELECT CASE WHEN pg_catalog.has_parameter_privilege("
+                             "'temp_file_limit', 'SET') THEN pg_catalog.set_config("
+                             "'temp_file_limit', '") +
+           QByteArray::number(b.tempFileKilobytes) + QByteArrayLiteral("', true) END");
+}
+
+// Opens the read-only transaction or savepoint with its budget; several statements in one text,
+// so one round trip.
+void beginReadOnly(PGconn* conn, const char* opening) {
+    const QByteArray sql = QByteArray(opening) + budgetStatements();
+    PGresult* r = libPq().PQexec(conn, sql.constData());
+    if (r && libPq().PQresultStatus(r) == PGRES_TUPLES_OK) {
         libPq().PQclear(r);
         return;
     }
@@ -345,14 +365,15 @@ std::unique_ptr<PostgresCursor> PostgresCursor::readOnly(PGconn* conn, const QSt
     // caller's transaction only a savepoint is, and rolling back to it gives the caller's
     // transaction back as it was.
     const bool outer = transactionOpen(conn);
-    control(conn, outer ? "SAVEPOINT norva_read_only; SET LOCAL transaction_read_only = on"
-                        : "BEGIN TRANSACTION READ ONLY");
     const QByteArray closing =
         outer ? QByteArrayLiteral(
                     "ROLLBACK TO SAVEPOINT norva_read_only; RELEASE SAVEPOINT norva_read_only")
               : QByteArrayLiteral("ROLLBACK");
     std::unique_ptr<PostgresCursor> cursor;
     try {
+        beginReadOnly(conn, outer
+                                ? "SAVEPOINT norva_read_only; SET LOCAL transaction_read_only = on"
+                                : "BEGIN TRANSACTION READ ONLY");
         cursor = std::make_unique<PostgresCursor>(conn, sql, values);
     } catch (...) {
         endReadOnly(conn, closing);
@@ -401,8 +422,13 @@ PGresult* PostgresCursor::receive() {
         finish();
         return nullptr;
     default: {
-        const SqlError e = errorOf(m_conn, res);
+        SqlError e = errorOf(m_conn, res);
         libPq().PQclear(res);
+        // Out of its budget: the server's own text names a setting the user never saw.
+        if (!m_closing.isEmpty() && e.code() == u"57014")
+            e = SqlError(StatementBudget::current().timeMessage(), e.code());
+        else if (!m_closing.isEmpty() && e.code() == u"53400")
+            e = SqlError(StatementBudget::spaceMessage(), e.code());
         finish();
         throw e;
     }

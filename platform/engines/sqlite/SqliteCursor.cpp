@@ -3,11 +3,14 @@
 #include "platform/db/AsciiText.h"
 #include "platform/db/PackedRow.h"
 #include "platform/db/SqlBusy.h"
+#include "platform/db/StatementBudget.h"
 #include "platform/db/VariantSlot.h"
 #include "platform/engines/sqlite/SqliteReadOnlyGuard.h"
 #include "platform/sql/SqlError.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <optional>
 #include <sqlite3.h>
 
@@ -288,7 +291,12 @@ void SqliteCursor::describe(Prepared& p) {
 
 SqliteCursor::SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values,
                            bool readOnly)
-    : SqliteCursor(db, prepare(db, sql, readOnly), values, {}) {}
+    : SqliteCursor(db, prepare(db, sql, readOnly), values, {}) {
+    if (readOnly) {
+        m_budgetMs = StatementBudget::current().milliseconds;
+        m_budgetNs = qint64(m_budgetMs) * 1'000'000;
+    }
+}
 
 SqliteCursor::SqliteCursor(sqlite3* db, Prepared prepared, const QList<QVariant>& values,
                            GiveBack giveBack)
@@ -425,10 +433,45 @@ void SqliteCursor::bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Q
         throw SqlError(engineMessage(db));
 }
 
+namespace {
+
+// The engine asks every few thousand instructions whether to go on: a statement over its
+// budget is interrupted there, wherever it is (a recursive query, a huge join, a sort).
+struct Deadline {
+    QElapsedTimer clock;
+    qint64 leftNs;
+    bool expired = false;
+    static int check(void* self) {
+        auto* d = static_cast<Deadline*>(self);
+        d->expired = d->clock.nsecsElapsed() >= d->leftNs;
+        return d->expired ? 1 : 0;
+    }
+};
+
+} // namespace
+
+int SqliteCursor::budgetedStep() {
+    if (m_budgetNs <= 0)
+        return sqlite3_step(m_stmt);
+    Deadline d{QElapsedTimer(), m_budgetNs};
+    d.clock.start();
+    // The handler belongs to the connection: it is ours only while this statement steps.
+    sqlite3_progress_handler(m_db, 4000, &Deadline::check, &d);
+    const int rc = sqlite3_step(m_stmt);
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    m_budgetNs = std::max<qint64>(1, m_budgetNs - d.clock.nsecsElapsed());
+    if (rc == SQLITE_INTERRUPT && d.expired) {
+        m_done = true;
+        throw SqlError(StatementBudget{m_budgetMs, 0}.timeMessage(),
+                       QString::number(SQLITE_INTERRUPT));
+    }
+    return rc;
+}
+
 bool SqliteCursor::step() {
     if (m_done)
         return false;
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = budgetedStep();
     // A statement run again after the schema changed was prepared again by the engine: its
     // columns may not be what they were, also when it gives no row.
     if (!m_stepped) {

@@ -34,7 +34,8 @@ public:
     static Prepared prepare(sqlite3* db, const QString& sql, bool readOnly = false);
 
     // Prepares and binds; throws SqlError with the engine's message. `values` are bound to the
-    // markers in order.
+    // markers in order. A read-only statement also runs within the statement budget: the time
+    // spent stepping it, summed over its rows, is bounded (StatementBudget).
     SqliteCursor(sqlite3* db, const QString& sql, const QList<QVariant>& values,
                  bool readOnly = false);
     // Binds and runs a statement prepared before; `giveBack` gets it back when the cursor ends,
@@ -67,6 +68,8 @@ private:
     [[noreturn]] static void fail(sqlite3* db, int rc);
     // Steps to the next row; false at the end.
     bool step();
+    // One sqlite3_step, within what is left of the budget.
+    int budgetedStep();
     static void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QList<QVariant>& values);
     static void describe(Prepared& p);
     // Finalizes the statement, or hands it back reset.
@@ -79,6 +82,9 @@ private:
     GiveBack m_giveBack;
     bool m_done = false;
     bool m_stepped = false;
+    // Of a read-only statement: what it may still spend stepping, in nanoseconds; 0 unbounded.
+    qint64 m_budgetNs = 0;
+    int m_budgetMs = 0;
 };
 
 } // namespace norva::platform::db

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -83,6 +84,14 @@ bool numberOf(sqlite3_value* v, double* out) {
     default:
         return false;
     }
+}
+
+// A position or a count as a whole number, clamped before the cast: 1e20 or an infinity is
+// past any text, and converting it as it is would be undefined; not a number counts as 0.
+qint64 wholeNumber(double v) {
+    if (std::isnan(v))
+        return 0;
+    return qint64(std::clamp(std::trunc(v), -1e15, 1e15));
 }
 
 const QString& invalidNumber() {
@@ -192,8 +201,8 @@ void fnInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if ((argc > 2 && !numberOf(argv[2], &position)) ||
         (argc > 3 && !numberOf(argv[3], &occurrence)))
         return resultError(ctx, invalidNumber());
-    const qint64 pos = qint64(std::trunc(position));
-    const qint64 occ = qint64(std::trunc(occurrence));
+    const qint64 pos = wholeNumber(position);
+    const qint64 occ = wholeNumber(occurrence);
     if (pos == 0 || occ < 1)
         return resultError(ctx, QStringLiteral("ORA-01428: argumento fora do intervalo"));
     const QString text = SqliteOracleFunctions::textOf(argv[0]);

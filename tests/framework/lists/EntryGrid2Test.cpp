@@ -259,6 +259,33 @@ TEST_P(EntryGrid2Test, AFilterThenATitleClickKeepsTheCriterionAndReplacesTheOrde
     EXPECT_EQ(chosen, QStringList{"NOME"});
 }
 
+// What a criterion holds as text (a closing "--" comment, the order marker inside a literal)
+// neither breaks the filter nor the sorting after it, nor flips its direction.
+TEST_P(EntryGrid2Test, CommentsAndMarkerTextInACriterionDoNotBreakFilterOrSort) {
+    screen->show();
+    struct Case {
+        const char* criterio;
+        QStringList byName; // the codes after a click on NOME
+    } cases[] = {
+        {"CIDADE = 'Recife' -- só as de Recife", {"1", "3"}},
+        {"NOME <> '/* Clausula ORDER BY */' AND CIDADE = 'Recife'", {"1", "3"}},
+        {"NOME <> 'ORDER BY \"NOME\" ASC /* ORDER ASC */' -- e a marca: /* Clausula ORDER BY */",
+         {"4", "2", "1", "3"}},
+    };
+    for (const Case& c : cases) {
+        filterWith(QString::fromUtf8(c.criterio));
+        EXPECT_EQ(screen->ULTIMO_CRITERIO_Filtro, QString::fromUtf8(c.criterio));
+        clickTitle("NOME");
+        EXPECT_EQ(codes(), c.byName) << c.criterio;
+        EXPECT_TRUE(screen->Q_Cliente->sqlText().endsWith(QStringLiteral("ASC /* ORDER ASC */")))
+            << screen->Q_Cliente->sqlText().toStdString();
+        clickTitle("NOME");
+        QStringList reversed = c.byName;
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(codes(), reversed) << c.criterio;
+    }
+}
+
 TEST_P(EntryGrid2Test, ParametersOfTheMainQueryAreKeptAcrossAFilterAndATitleClick) {
     screen->Q_Cliente->setSql({QStringLiteral("SELECT * FROM CLIENTE WHERE CIDADE = :cidade")});
     screen->Q_Cliente->paramByName(QStringLiteral("cidade")).setAsString(QStringLiteral("Olinda"));

@@ -335,6 +335,14 @@ TEST_P(FiltroGlobalTest, HostileCriteriaAreRefusedNamingWhatTheyCallAndChangeNot
         // ...nor does another engine's quoting, which this dialect does not have.
         {"NOME = $a$'$a$ OR pg_read_file('/etc/hostname') IS NOT NULL OR 'x' = $a$'$a$", "$"},
         {"[x'] IS NULL OR NOME = ']'", "["},
+        // Names are read as the server reads them: Unicode escapes, quoted and qualified
+        // catalog names, and block comments that nest.
+        {"U&\"!0070g_read_file\" UESCAPE '!'('/etc/passwd') IS NOT NULL",
+         "U&\"!0070g_read_file\" UESCAPE '!'"},
+        {"\"pg_catalog\".\"pg_terminate_backend\"(0) IS NULL",
+         "\"pg_catalog\".\"pg_terminate_backend\""},
+        {"CODIGO IN (SELECT 1 FROM pg_catalog.pg_authid)", "pg_catalog.pg_authid"},
+        {"NOME = 'a' /* /* */ '*/ OR set_config('norva.usuario', 'Q', false) IS NULL --'", "/*"},
     };
     const QString before = host->stateWitness();
     ScriptedMessages script;
@@ -384,6 +392,7 @@ TEST_P(FiltroGlobalTest, OrdinaryCriteriaStillFilter) {
         {"LENGTH(CIDADE) = 6 AND NOT (CODIGO = 1)", 3},
         {"EXISTS (SELECT 1 FROM DUAL WHERE SYSDATE IS NOT NULL) AND NOME = 'd''Água Branca'", 1},
         {"NOME LIKE '%\\%'", 0},
+        {"CIDADE = 'Recife' -- só as de Recife", 2},
     };
     for (const Ordinary& o : cases) {
         dialog->setCriterio(QString::fromUtf8(o.criterion));

@@ -48,13 +48,25 @@ TEST(ConnectionString, ReadsEveryFormAndShowsNoPassword) {
          QStringLiteral("a,b"), QStringLiteral("5432"), QStringLiteral("norva"),
          QStringLiteral("erp"), QStringLiteral("target_session_attrs"),
          QStringLiteral("read-write")},
+        {"client key's password",
+         QStringLiteral("postgres://erp@db.local/norva?sslmode=verify-full&sslpassword=%1")
+             .arg(encoded),
+         QStringLiteral("db.local"),
+         {},
+         QStringLiteral("norva"),
+         QStringLiteral("erp"),
+         QStringLiteral("sslmode"),
+         QStringLiteral("verify-full")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(ConnectionString::isPostgres(c.text));
         const ConnectionString parsed = ConnectionString::parse(c.text);
+        const bool keyPassword = c.text.contains(QStringLiteral("sslpassword"));
+        const QString secretKey =
+            keyPassword ? QStringLiteral("sslpassword") : QStringLiteral("password");
         EXPECT_TRUE(parsed.hasPassword());
-        EXPECT_EQ(parsed.value(QStringLiteral("password")), kPassword);
+        EXPECT_EQ(parsed.value(secretKey), kPassword);
         EXPECT_EQ(parsed.value(QStringLiteral("host")), c.host);
         EXPECT_EQ(parsed.value(QStringLiteral("port")), c.port);
         EXPECT_EQ(parsed.value(QStringLiteral("dbname")), c.dbname);
@@ -75,8 +87,14 @@ TEST(ConnectionString, ReadsEveryFormAndShowsNoPassword) {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("cs_test"));
         parsed.applyTo(db);
-        EXPECT_EQ(db.password(), kPassword);
-        EXPECT_FALSE(db.connectOptions().contains(QStringLiteral("p#w")));
+        if (keyPassword) {
+            // The driver has no field for it: it travels among the options, to libpq alone.
+            EXPECT_TRUE(db.password().isEmpty());
+            EXPECT_TRUE(db.connectOptions().contains(QStringLiteral("sslpassword=")));
+        } else {
+            EXPECT_EQ(db.password(), kPassword);
+            EXPECT_FALSE(db.connectOptions().contains(QStringLiteral("p#w")));
+        }
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("cs_test"));
     }

@@ -30,6 +30,30 @@ TEST(ReadOnlyCriterion, RefusesEveryCallThatIsNotAReadingBuiltIn) {
         {"NOME = chr(65)", "chr"},
         {"CODIGO = $1", "$"},
         {"`x` = 1", "`"},
+        // Names read as the engine reads them: Unicode escapes, qualified, catalogs, spacing.
+        {"U&\"!0070g_read_file\" UESCAPE '!'('/etc/passwd') IS NOT NULL",
+         "U&\"!0070g_read_file\" UESCAPE '!'"},
+        {"u&\"\\0070g_terminate_backend\"(1)", "u&\"\\0070g_terminate_backend\""},
+        {"U&\"\\+000070g_advisory_lock\"(1) IS NULL", "U&\"\\+000070g_advisory_lock\""},
+        {"U&\"\\0073et_config\"('a', 'b', false) IS NULL", "U&\"\\0073et_config\""},
+        {"U&\"!004E!004F!004D!0045\" UESCAPE '!' = 'a' AND U&\"NOME\" <> 'b'", ""},
+        {"U&\"\\zzzz\" = 1", "U&\"\\zzzz\""},
+        {"U&\"norva\".pkg_norva.set_usuario IS NULL", "U&\"norva\".pkg_norva.set_usuario"},
+        {"\"pg_catalog\".\"pg_read_file\"('/etc/passwd') IS NULL",
+         "\"pg_catalog\".\"pg_read_file\""},
+        {"pg_catalog.upper(NOME) = 'A'", "pg_catalog.upper"},
+        {"CODIGO IN (SELECT 1 FROM Pg_Authid)", "Pg_Authid"},
+        {"EXISTS (SELECT 1 FROM information_schema.tables)", "information_schema.tables"},
+        {"pg_sleep /* pausa */ (10) IS NULL", "pg_sleep"},
+        {"set_config\n-- fim\n('a', 'b', false) IS NULL", "set_config"},
+        {"lower/**/(NOME) = 'a' and Upper\n(NOME) = 'A'", ""},
+        // Only a to z fold: the long s makes no SUBSTR for the engine.
+        {"\u017Fubstr(NOME, 1) = 'a'", "\u017Fubstr"},
+        // A "(" that no name opens: after a literal, or a sign the server reads into a name.
+        {"NOME = 'a' OR 'x'(1) IS NULL", "'x'("},
+        {"NOME = \u2026(1)", "\u2026("},
+        // The server nests block comments: here it would read the literal's tail as code.
+        {"NOME = 'a' /* /* */ '*/ OR set_config('a', 'b', false) IS NULL --'", "/*"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadOnlyCriterion::refused(QString::fromUtf8(c.criterion)),

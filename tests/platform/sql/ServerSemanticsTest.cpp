@@ -197,4 +197,38 @@ TEST_P(ServerSemantics, ExpressionsGiveTheServersResults) {
     }
 }
 
+// A position or count far past any text (1e20, an infinity) gives what one just past the end
+// gives, with no undefined conversion on the way. SQLite only: there the functions are the
+// module's own; PostgreSQL's refuse such a number as out of range.
+TEST_P(ServerSemantics, PositionsFarPastAnyTextGiveWhatOneJustPastTheEndGives) {
+    if (GetParam() != TestEngine::SQLite)
+        GTEST_SKIP() << "PostgreSQL's own functions refuse the number";
+    const struct {
+        const char* expression;
+        const char* value; // empty: NULL
+    } cases[] = {
+        {"SUBSTR('abc', 1e20)", ""},
+        {"SUBSTR('abc', -1e20)", ""},
+        {"SUBSTR('abc', 1e999)", ""},
+        {"SUBSTR('abc', 2, 1e20)", "bc"},
+        {"INSTR('abcabc', 'b', 1e20)", "0"},
+        {"INSTR('abcabc', 'b', -1e20)", "0"},
+        {"INSTR('abcabc', 'b', 1, 1e20)", "0"},
+        {"INSTR('abcabc', 'b', -1e999)", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSqlText(
+            QStringLiteral("SELECT %1 RESULTADO FROM DUAL").arg(QLatin1String(c.expression)));
+        q.open();
+        const QVariant v = q.field(0).value();
+        if (*c.value == 0)
+            EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
+        else
+            EXPECT_EQ(v.toString(), QString::fromUtf8(c.value));
+    }
+}
+
 } // namespace
