@@ -37,12 +37,12 @@ QString ImportReader::shortened(const QString& text, int length) {
     return text.first(length) + QChar(0x2026);
 }
 
-QChar ImportReader::controlCharacter(const QString& text) {
+int ImportReader::controlCharacter(const QString& text) {
     for (const QChar c : text)
         if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') &&
             c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            return c;
-    return {};
+            return c.unicode();
+    return -1;
 }
 
 std::unique_ptr<ImportReader> ImportReader::open(const QString& path) {

@@ -41,9 +41,9 @@ public:
     // A text cut to `length` characters, with an ellipsis when it was longer, for a place on the
     // screen or in a message that a long cell must not flood.
     static QString shortened(const QString& text, int length);
-    // The first control character of the text (NUL, an escape, a C1 control: nothing a person
-    // types into a cell), or a null QChar; tab and line breaks are text.
-    static QChar controlCharacter(const QString& text);
+    // The code of the first control character of the text (NUL, an escape, a C1 control: nothing
+    // a person types into a cell), or -1 when there is none; tab and line breaks are text.
+    static int controlCharacter(const QString& text);
 
     const QStringList& titles() const { return m_titles; }
     // What kind of file it is, as the user is shown it ("CSV, Windows-1252, separado por ;").

@@ -166,10 +166,13 @@ TEST(CsvImportReader, HostileFilesAreBounded) {
         }
     }
     const Lido l =
-        readAll(write(dir, "long_cell", "Local;CEP\n" + QByteArray(40000, 'y') + ";1\n"));
-    ASSERT_EQ(l.rows.size(), 1);
+        readAll(write(dir, "long_cell",
+                      "Local;CEP\n" + QByteArray(40000, 'y') + ";1\n" + QByteArray("a\0b;2\n", 6)));
+    ASSERT_EQ(l.rows.size(), 2);
     EXPECT_EQ(l.rows[0][0].toString().size(), ImportReader::kMaxCellLength + 1);
     EXPECT_EQ(l.rows[0][1], QVariant(QStringLiteral("1")));
+    // A NUL is read as it is, for the caller to refuse.
+    EXPECT_EQ(l.rows[1][0], QVariant(QString::fromUtf8("a\0b", 3)));
 }
 
 // What the lists' export writes comes back as it was, a text that looked like a formula included.
