@@ -8,6 +8,7 @@
 #include "platform/db/FieldClass.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace norva::delivery {
@@ -23,8 +24,19 @@ QString tr(const char* text) {
     return QCoreApplication::translate("ImportaLocalEntrega", text);
 }
 
-// The longest text each column holds, as the table defines it (0: no limit).
-constexpr int kTamanho[ImportaLocalEntrega::kCampos] = {60, 100, 40, 9, 0, 60, 0, 0, 18, 20};
+// The longest text each column holds, as the table defines it; the message, a long text, as long
+// as a spreadsheet's cell (0: not text). The number is checked as part of the address.
+constexpr int kTamanho[ImportaLocalEntrega::kCampos] = {
+    60, 100, 0, 40, 9, 0, 60, framework::ImportReader::kMaxCellLength, 0, 18, 20};
+
+// A cell's text as a reason quotes it: short, and without what a person cannot see.
+QString citado(const QString& texto) {
+    QString t = framework::ImportReader::shortened(texto, 60);
+    for (QChar& c : t)
+        if (c.category() == QChar::Other_Control)
+            c = QChar(0xFFFD);
+    return t;
+}
 
 // A number written in a cell: as the spreadsheet stores it, or as text with a decimal comma (and
 // perhaps full stops between thousands) or a decimal point.
@@ -81,14 +93,24 @@ QVector<framework::ImportField> ImportaLocalEntrega::campos(const QStringList& t
     QVector<framework::ImportField> c(kCampos);
     c[Descricao] = {QStringLiteral("DESCRICAO_LOCAL"), nomeDoCampo(Descricao),
                     QStringList{QStringLiteral("Local"), QStringLiteral("Descrição"),
-                                QStringLiteral("Descrição do local")} +
+                                QStringLiteral("Descrição do local"), QStringLiteral("Nome"),
+                                QStringLiteral("Nome do local")} +
                         lista(0)};
-    c[Endereco] = {QStringLiteral("ENDERECO"), nomeDoCampo(Endereco), {QStringLiteral("Endereço")}};
+    c[Endereco] = {
+        QStringLiteral("ENDERECO"),
+        nomeDoCampo(Endereco),
+        {QStringLiteral("Endereço"), QStringLiteral("Logradouro"), QStringLiteral("Rua")}};
+    c[Numero] = {QStringLiteral("NUMERO"),
+                 nomeDoCampo(Numero),
+                 {QStringLiteral("Nº"), QStringLiteral("Num"), QStringLiteral("Nro"),
+                  QStringLiteral("Número do endereço")}};
     c[Bairro] = {QStringLiteral("BAIRRO"), nomeDoCampo(Bairro), {}};
     c[Cep] = {QStringLiteral("CEP"), nomeDoCampo(Cep), lista(2)};
     c[CodigoCidade] = {QStringLiteral("CODIGO_CIDADE"),
                        nomeDoCampo(CodigoCidade),
-                       {QStringLiteral("Cód. Cidade"), QStringLiteral("Código Cidade")}};
+                       {QStringLiteral("Cód. Cidade"), QStringLiteral("Código Cidade"),
+                        QStringLiteral("Código IBGE"), QStringLiteral("IBGE"),
+                        QStringLiteral("Código do município"), QStringLiteral("Cód. Município")}};
     c[NomeCidade] = {QStringLiteral("CIDADE"), nomeDoCampo(NomeCidade),
                      QStringList{QStringLiteral("Cidade"), QStringLiteral("Município")} + lista(1)};
     c[Mensagem] = {QStringLiteral("MENSAGEM"), nomeDoCampo(Mensagem), {}};
@@ -109,6 +131,8 @@ QString ImportaLocalEntrega::nomeDoCampo(Campo c) {
         return tr("Local");
     case Endereco:
         return tr("Endereço");
+    case Numero:
+        return tr("Número");
     case Bairro:
         return tr("Bairro");
     case Cep:
@@ -165,8 +189,9 @@ QVariant ImportaLocalEntrega::codigoDaCidade(const framework::ImportRow& linha,
     if (!celula.isNull() && !celula.toString().trimmed().isEmpty()) {
         const std::optional<double> n = numero(celula);
         if (!n || std::floor(*n) != *n || *n <= 0 || *n > 9999999) {
-            recusas.append({linha.line, nomeDoCampo(CodigoCidade),
-                            tr("\"%1\" não é um código de cidade.").arg(comoTexto(celula))});
+            recusas.append(
+                {linha.line, nomeDoCampo(CodigoCidade),
+                 tr("\"%1\" não é um código de cidade.").arg(citado(comoTexto(celula)))});
             return {};
         }
         const qint64 codigo = qint64(*n);
@@ -204,13 +229,13 @@ QVariant ImportaLocalEntrega::codigoDaCidade(const framework::ImportRow& linha,
     const auto it = m_cidadePorNome.constFind(framework::importTitleKey(nome.toString()));
     if (it == m_cidadePorNome.cend()) {
         recusas.append({linha.line, nomeDoCampo(NomeCidade),
-                        tr("Cidade \"%1\" não cadastrada.").arg(nome.toString())});
+                        tr("Cidade \"%1\" não cadastrada.").arg(citado(nome.toString()))});
         return {};
     }
     if (it->metaType().id() != QMetaType::Double) {
-        recusas.append(
-            {linha.line, nomeDoCampo(NomeCidade),
-             tr("Há mais de uma cidade \"%1\": informe o código da cidade.").arg(nome.toString())});
+        recusas.append({linha.line, nomeDoCampo(NomeCidade),
+                        tr("Há mais de uma cidade \"%1\": informe o código da cidade.")
+                            .arg(citado(nome.toString()))});
         return {};
     }
     return *it;
@@ -218,8 +243,29 @@ QVariant ImportaLocalEntrega::codigoDaCidade(const framework::ImportRow& linha,
 
 void ImportaLocalEntrega::confere(const framework::ImportRow& linha, Valores& valores,
                                   QVector<Recusa>& recusas) {
-    for (Campo c : {Descricao, Endereco, Bairro, Mensagem, Cnpj, InscricaoEstadual}) {
+    // A control character is nothing a person typed, and NUL would cut the text short on some
+    // engines: the line is refused, whatever field it is in.
+    for (int c = 0; c < kCampos; ++c) {
+        const int col = m_mapa.at(c);
+        if (col < 0 || col >= linha.cells.size() ||
+            linha.cells.at(col).metaType().id() != QMetaType::QString)
+            continue;
+        if (const int controle =
+                framework::ImportReader::controlCharacter(linha.cells.at(col).toString());
+            controle >= 0)
+            recusas.append({linha.line, nomeDoCampo(Campo(c)),
+                            tr("Caractere de controle no texto (código %1).")
+                                .arg(QString::asprintf("0x%02X", controle))});
+    }
+    for (Campo c : {Descricao, Endereco, Numero, Bairro, Mensagem, Cnpj, InscricaoEstadual})
         valores.v[c] = texto(linha, c);
+    // The street and its number, when the file keeps them apart, as one address.
+    if (!valores.v[Numero].isNull())
+        valores.v[Endereco] = valores.v[Endereco].isNull()
+                                  ? valores.v[Numero]
+                                  : QVariant(valores.v[Endereco].toString() + QStringLiteral(", ") +
+                                             valores.v[Numero].toString());
+    for (Campo c : {Descricao, Endereco, Bairro, Mensagem, Cnpj, InscricaoEstadual}) {
         if (kTamanho[c] > 0 && valores.v[c].toString().size() > kTamanho[c])
             recusas.append({linha.line, nomeDoCampo(c),
                             tr("Texto com mais de %1 caracteres.").arg(kTamanho[c])});
@@ -231,15 +277,18 @@ void ImportaLocalEntrega::confere(const framework::ImportRow& linha, Valores& va
     if (const int col = m_mapa.at(Cep); col >= 0 && col < linha.cells.size()) {
         const QVariant celula = linha.cells.at(col);
         QString cep = comoTexto(celula);
-        // A spreadsheet keeps a postal code typed as a number without its leading zeros.
-        if (celula.metaType().id() == QMetaType::Double && cep.size() < 8)
-            cep = cep.rightJustified(8, QLatin1Char('0'));
+        // A spreadsheet keeps a postal code typed as a number without its leading zero, in a
+        // workbook as a number and in CSV as its digits: seven digits, since no postal code
+        // begins with two zeros.
+        static const QRegularExpression seteDigitos(QStringLiteral("^[0-9]{7}$"));
+        if (seteDigitos.match(cep).hasMatch())
+            cep.prepend(QLatin1Char('0'));
         if (!cep.isEmpty()) {
             if (const auto naMascara = RegrasLocalEntrega::cepNaMascara(cep))
                 valores.v[Cep] = *naMascara;
             else
                 recusas.append({linha.line, nomeDoCampo(Cep),
-                                tr("CEP \"%1\" fora do formato 00000-000.").arg(cep)});
+                                tr("CEP \"%1\" fora do formato 00000-000.").arg(citado(cep))});
         }
     }
 
@@ -254,7 +303,7 @@ void ImportaLocalEntrega::confere(const framework::ImportRow& linha, Valores& va
     const std::optional<int> padrao = comoDefault(celulaDefault);
     if (!padrao)
         recusas.append({linha.line, nomeDoCampo(Default),
-                        tr("\"%1\" não é Sim nem Não.").arg(comoTexto(celulaDefault))});
+                        tr("\"%1\" não é Sim nem Não.").arg(citado(comoTexto(celulaDefault)))});
     valores.v[Default] = padrao.value_or(0);
 
     if (m_validaCnpj && !valores.v[Cnpj].isNull() &&
@@ -302,15 +351,18 @@ ImportaLocalEntrega::Verificacao ImportaLocalEntrega::confereArquivo() {
     m_arquivo.rewind();
     framework::ImportRow linha;
     Valores valores;
+    QVector<Recusa> daLinha;
     while (m_arquivo.next(linha)) {
         ++v.linhas;
-        const qsizetype antes = v.recusas.size();
-        confere(linha, valores, v.recusas);
-        if (v.recusas.size() == antes) {
+        daLinha.clear();
+        confere(linha, valores, daLinha);
+        if (daLinha.isEmpty()) {
             ++v.boas;
             if (valores.v[Default].toInt() == 1)
                 m_linhasDefault << linha.line;
         }
+        for (const Recusa& r : std::as_const(daLinha))
+            v.recusas.add(r);
         if (!avisa(v.linhas)) {
             v.cancelada = true;
             return v;
@@ -318,15 +370,12 @@ ImportaLocalEntrega::Verificacao ImportaLocalEntrega::confereArquivo() {
     }
     // Only one location is the default: a file that marks more leaves the choice to its author.
     if (m_linhasDefault.size() > 1) {
+        const QString motivo = tr("%1 linhas do arquivo estão marcadas como Default; só um local "
+                                  "pode ser o Default.")
+                                   .arg(m_linhasDefault.size());
         for (qint64 l : std::as_const(m_linhasDefault))
-            v.recusas.append(
-                {l, nomeDoCampo(Default),
-                 tr("%1 linhas do arquivo estão marcadas como Default; só um local pode ser o "
-                    "Default.")
-                     .arg(m_linhasDefault.size())});
+            v.recusas.add(l, nomeDoCampo(Default), motivo);
         v.boas -= m_linhasDefault.size();
-        std::sort(v.recusas.begin(), v.recusas.end(),
-                  [](const Recusa& a, const Recusa& b) { return a.line < b.line; });
     } else if (m_linhasDefault.size() == 1) {
         v.outroDefault = RegrasLocalEntrega::outroDefault(-1);
     }
@@ -383,7 +432,8 @@ ImportaLocalEntrega::Resultado ImportaLocalEntrega::importa(bool soAsBoas, bool 
                                    "pode ser o Default.")
                                     .arg(m_linhasDefault.size())});
             if (!recusas.isEmpty()) {
-                r.recusas += recusas;
+                for (const Recusa& x : std::as_const(recusas))
+                    r.recusas.add(x);
                 if (!soAsBoas)
                     break;
             } else {
@@ -392,10 +442,10 @@ ImportaLocalEntrega::Resultado ImportaLocalEntrega::importa(bool soAsBoas, bool 
                     if (outro.has_value() != m_outroVisto.has_value() ||
                         (outro && outro->sequencial != m_outroVisto->sequencial)) {
                         // The question was about another location: the answer does not hold.
-                        r.recusas.append(
-                            {linha.line, nomeDoCampo(Default),
-                             tr("Outro local passou a ser o Default durante a importação (%1).")
-                                 .arg(outro ? outro->descricao : QString())});
+                        r.recusas.add(
+                            linha.line, nomeDoCampo(Default),
+                            tr("Outro local passou a ser o Default durante a importação (%1).")
+                                .arg(outro ? outro->descricao : QString()));
                         if (!soAsBoas)
                             break;
                         continue;

@@ -2,7 +2,7 @@
 
 #include "delivery/RegrasLocalEntrega.h"
 #include "framework/import/ImportField.h"
-#include "framework/import/ImportRefusal.h"
+#include "framework/import/ImportRefusalList.h"
 
 #include <QHash>
 #include <QSet>
@@ -26,10 +26,12 @@ namespace norva::delivery {
 // transaction back: the table stays as it was.
 class ImportaLocalEntrega {
 public:
-    // The fields a column can go into, in the order of the columns of the table.
+    // The fields a column can go into, in the order of the columns of the table; the street's
+    // number has no column of its own and goes into the address, after the street.
     enum Campo {
         Descricao,
         Endereco,
+        Numero,
         Bairro,
         Cep,
         CodigoCidade,
@@ -46,13 +48,14 @@ public:
     static QVector<framework::ImportField> campos(const QStringList& titulosDaLista = {});
 
     using Recusa = framework::ImportRefusal;
+    using Recusas = framework::ImportRefusalList;
     // Told how far the reading is (0 to 1) and how many lines were read; false stops the pass.
     using Progresso = std::function<bool(double posicao, qint64 linhas)>;
 
     struct Verificacao {
         qint64 linhas = 0;
         qint64 boas = 0;
-        QVector<Recusa> recusas;
+        Recusas recusas;
         // The location that is the default now, when a line of the file would take its place.
         std::optional<RegrasLocalEntrega::OutroDefault> outroDefault;
         bool cancelada = false;
@@ -62,7 +65,7 @@ public:
         double primeiraChave = 0;
         bool cancelada = false;
         // Lines refused while writing (the file or the tables changed since the check).
-        QVector<Recusa> recusas;
+        Recusas recusas;
     };
 
     // `mapa`: the file's column for each field (-1 for none), as matchImportColumns gives it.
@@ -109,7 +112,7 @@ private:
     // Lines marked as the default, and the location that was the default, from the check.
     QVector<qint64> m_linhasDefault;
     std::optional<RegrasLocalEntrega::OutroDefault> m_outroVisto;
-    QVector<Recusa> m_recusadas;
+    Recusas m_recusadas;
 };
 
 } // namespace norva::delivery

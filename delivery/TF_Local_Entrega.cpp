@@ -217,8 +217,8 @@ void TF_Local_Entrega::B_ImportaClick(QObject* Sender) {
         while (previa.size() < framework::ImportMappingDialog::kPreviewRows && arquivo->next(linha))
             previa << linha;
         framework::ImportMappingDialog mapeamento(
-            this, QFileInfo(*caminho).fileName(), campos, arquivo->titles(), previa,
-            framework::matchImportColumns(campos, arquivo->titles()),
+            this, QFileInfo(*caminho).fileName(), arquivo->format(), campos, arquivo->titles(),
+            previa, framework::matchImportColumns(campos, arquivo->titles()),
             {ImportaLocalEntrega::Descricao});
         if (mapeamento.exec() != QDialog::Accepted)
             return;
@@ -246,7 +246,7 @@ void TF_Local_Entrega::B_ImportaClick(QObject* Sender) {
                    "outra vez, ou importe só as linhas boas.")
                     .arg(br.toString(verificacao.linhas), br.toString(verificacao.boas),
                          br.toString(verificacao.linhas - verificacao.boas)),
-                verificacao.recusas, verificacao.boas);
+                verificacao.recusas, verificacao.boas, arquivo.get());
             if (recusas.exec() != QDialog::Accepted)
                 return;
             soAsBoas = true;
@@ -273,7 +273,7 @@ void TF_Local_Entrega::B_ImportaClick(QObject* Sender) {
         if (!soAsBoas && !resultado.recusas.isEmpty()) {
             framework::ImportRefusalDialog recusas(
                 this, tr("O arquivo ou o cadastro mudou durante a importação. Nada foi gravado."),
-                resultado.recusas, 0);
+                resultado.recusas, 0, arquivo.get());
             recusas.exec();
             return;
         }

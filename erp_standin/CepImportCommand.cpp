@@ -3,10 +3,12 @@
 #include "erp_standin/CepImporter.h"
 #include "erp_standin/HostDatabase.h"
 
+#include "platform/db/ConnectionString.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
-#include <QStandardPaths>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -29,6 +31,26 @@ void drawBar(qint64 done, qint64 total) {
     std::fflush(stderr);
 }
 
+// Text as it may go to a terminal: control and format characters (an escape sequence, a
+// carriage return that writes over the line, a right-to-left override) written as their codes.
+QString printable(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const auto category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format)
+            out += c.unicode() < 0x100 ? QString::asprintf("\\x%02X", c.unicode())
+                                       : QString::asprintf("\\u%04X", c.unicode());
+        else
+            out += c;
+    }
+    return out;
+}
+
+void say(FILE* to, const QString& text) {
+    std::fprintf(to, "%s\n", printable(text).toLocal8Bit().constData());
+}
+
 } // namespace
 
 bool CepImportCommand::requested(int argc, char** argv) {
@@ -39,58 +61,94 @@ bool CepImportCommand::requested(int argc, char** argv) {
     return false;
 }
 
-int CepImportCommand::run(int argc, char** argv) {
+QStringList CepImportCommand::arguments(int argc, char** argv) {
+    QStringList out;
+    for (int i = 0; i < argc; ++i)
+        out << QString::fromLocal8Bit(argv[i]);
+    return out;
+}
+
+int CepImportCommand::run(int argc, char** argv, const QStringList& arguments) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("norva-host"));
     QCoreApplication::setOrganizationName(QStringLiteral("Norva"));
     QCommandLineParser cli;
     cli.addHelpOption();
-    const QString defaultDb = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                              QStringLiteral("/norva-demo.db");
     QCommandLineOption database(
         QStringLiteral("database"),
-        QStringLiteral("Banco do ERP: arquivo SQLite ou postgres://host:porta/banco."),
-        QStringLiteral("local"), defaultDb);
+        QStringLiteral("Banco do ERP cuja base de CEPs é substituída (obrigatório): arquivo SQLite "
+                       "existente ou cadeia de conexão PostgreSQL; a senha vem de PGPASSWORD, do "
+                       "arquivo de senhas ou do arquivo de serviços, nunca da linha de comando."),
+        QStringLiteral("local"));
     QCommandLineOption file(QStringLiteral("import-ceps"),
                             QStringLiteral("Substitui a base de CEPs pelas linhas do arquivo."),
                             QStringLiteral("arquivo"));
-    cli.addOptions({database, file});
+    QCommandLineOption acceptRefusals(
+        QStringLiteral("accept-refusals"),
+        QStringLiteral("Substitui a base pelas linhas boas mesmo quando há linhas recusadas."));
+    cli.addOptions({database, file, acceptRefusals});
     // The window's options may come along; they mean nothing here.
     for (const char* other : {"language", "company", "open", "module", "screenshot"})
         cli.addOption(QCommandLineOption(QLatin1String(other), QString(), QStringLiteral("v")));
     for (const char* flag : {"no-insert", "no-update", "no-delete"})
         cli.addOption(QCommandLineOption(QLatin1String(flag)));
-    cli.process(app);
+    cli.process(arguments);
 
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const QString location = cli.value(database);
+    if (location.isEmpty()) {
+        say(stderr, QStringLiteral("norva-host: informe com --database o banco cuja base de CEPs "
+                                   "deve ser substituída.\nA base de CEPs não foi alterada."));
+        return 1;
+    }
+    // A database file that is not there would be created empty and seeded: not what was meant.
+    if (!platform::db::ConnectionString::isPostgres(location) && !QFileInfo::exists(location)) {
+        say(stderr, QStringLiteral("norva-host: o banco \"%1\" não existe.\nNenhuma base de CEPs "
+                                   "foi alterada.")
+                        .arg(location));
+        return 1;
+    }
+    QString shown = location;
     try {
-        HostDatabase db(cli.value(database));
+        HostDatabase db(location);
+        shown = db.location();
+        if (!platform::db::ConnectionString::isPostgres(location))
+            shown = QFileInfo(location).absoluteFilePath();
         db.prepare(QString());
         const bool terminal = isatty(fileno(stderr)) != 0;
-        const CepImporter::Result r =
-            CepImporter(db.engine())
-                .import(cli.value(file),
-                        terminal ? CepImporter::Progress(drawBar) : CepImporter::Progress());
+        CepImporter importer(db.engine());
+        importer.setAcceptRefusals(cli.isSet(acceptRefusals));
+        const CepImporter::Result r = importer.import(
+            cli.value(file), terminal ? CepImporter::Progress(drawBar) : CepImporter::Progress());
         if (terminal)
             std::fputc('\n', stderr);
-        std::printf("%s\n",
-                    qPrintable(QStringLiteral("CEPs importados: %1").arg(br.toString(r.taken))));
-        std::printf("%s\n",
-                    qPrintable(QStringLiteral("Linhas recusadas: %1").arg(br.toString(r.refused))));
+        if (!r.encoding.isEmpty())
+            say(stdout, QStringLiteral("Codificação do arquivo: %1").arg(r.encoding));
+        say(stdout, QStringLiteral("Linhas aceitas: %1").arg(br.toString(r.taken)));
+        say(stdout, QStringLiteral("Linhas recusadas: %1").arg(br.toString(r.refused)));
         for (const CepImporter::Refusal& f : r.refusals)
-            std::printf("%s\n",
-                        qPrintable(QStringLiteral("  linha %1: %2").arg(f.line).arg(f.reason)));
+            say(stdout, QStringLiteral("  linha %1: %2").arg(f.line).arg(f.reason));
         if (r.refused > r.refusals.size())
-            std::printf("%s\n", qPrintable(QStringLiteral("  ... e mais %1 linhas recusadas")
-                                               .arg(br.toString(r.refused - r.refusals.size()))));
-        if (!r.replaced) {
-            std::printf("%s\n", qPrintable(QStringLiteral("Nenhuma linha aproveitável: a base de "
-                                                          "CEPs atual foi mantida.")));
-            return 2;
+            say(stdout, QStringLiteral("  ... e mais %1 linhas recusadas")
+                            .arg(br.toString(r.refused - r.refusals.size())));
+        if (r.replaced) {
+            say(stdout, QStringLiteral("Base de CEPs substituída no banco %1: %2 CEPs.")
+                            .arg(shown, br.toString(r.taken)));
+            return 0;
         }
-        return 0;
+        if (r.taken > 0)
+            say(stdout, QStringLiteral("Há linhas recusadas: a base de CEPs do banco %1 não foi "
+                                       "alterada. Corrija o arquivo, ou use --accept-refusals "
+                                       "para substituí-la só pelas linhas aceitas.")
+                            .arg(shown));
+        else
+            say(stdout, QStringLiteral("Nenhuma linha aproveitável: a base de CEPs do banco %1 "
+                                       "não foi alterada.")
+                            .arg(shown));
+        return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "\nnorva-host: %s\nA base de CEPs não foi alterada.\n", e.what());
+        say(stderr, QStringLiteral("\nnorva-host: %1\nA base de CEPs do banco %2 não foi alterada.")
+                        .arg(QString::fromUtf8(e.what()), shown));
         return 1;
     }
 }

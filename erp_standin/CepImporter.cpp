@@ -53,8 +53,114 @@ private:
     QList<int> m_slots;
 };
 
-QVariant textOrNull(QByteArrayView text) {
-    return text.isEmpty() ? QVariant() : QVariant(QString::fromUtf8(text));
+enum class Encoding { Unknown, Utf8, Windows1252 };
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F (0: the byte has none); the bytes above are
+// Latin-1's, which Unicode kept.
+constexpr char16_t kWindows1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Characters of well-formed UTF-8 text (no overlong forms, surrogates or code points past
+// U+10FFFF); -1 when the bytes are not. `c1` is set when a C1 control character (U+0080 to
+// U+009F) is among them.
+qsizetype utf8Length(QByteArrayView text, bool* c1 = nullptr) {
+    qsizetype chars = 0;
+    for (qsizetype i = 0; i < text.size(); ++chars) {
+        const auto c = uchar(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        uchar low = 0x80, high = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return -1;
+        }
+        if (i + extra >= text.size())
+            return -1;
+        for (int k = 1; k <= extra; ++k) {
+            const auto b = uchar(text[i + k]);
+            if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF))
+                return -1;
+        }
+        if (c1 && c == 0xC2 && uchar(text[i + 1]) <= 0x9F)
+            *c1 = true;
+        i += 1 + extra;
+    }
+    return chars;
+}
+
+QString decoded(QByteArrayView text, Encoding encoding) {
+    if (encoding != Encoding::Windows1252)
+        return QString::fromUtf8(text);
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (const char b : text) {
+        const auto c = uchar(b);
+        *o++ = QChar(c >= 0x80 && c < 0xA0 ? kWindows1252[c - 0x80] : char16_t(c));
+    }
+    return out;
+}
+
+QVariant textOrNull(QByteArrayView text, Encoding encoding) {
+    return text.isEmpty() ? QVariant() : QVariant(decoded(text, encoding));
+}
+
+// A field as a refusal quotes it: decoded, and cut when long.
+QString quoted(QByteArrayView field, Encoding encoding) {
+    constexpr qsizetype kShown = 40;
+    const QString text = decoded(field.first(std::min(field.size(), kShown * 4)), encoding);
+    return text.size() > kShown ? text.first(kShown) + QChar(0x2026) : text;
+}
+
+// Why the line cannot be taken as text, or empty when it can: a control character (NUL cuts a
+// text short on some engines, an escape sequence takes over the terminal the summary is read on)
+// or bytes that are not text in the file's encoding. The first line that is not plain ASCII
+// settles the encoding: UTF-8 when it is well-formed UTF-8, Windows-1252 otherwise.
+QString unreadable(QByteArrayView text, Encoding& encoding, qint64& encodingLine, qint64 lineNo) {
+    bool ascii = true;
+    for (const char b : text) {
+        const auto c = uchar(b);
+        if (c < 0x20 || c == 0x7F)
+            return QStringLiteral("caractere de controle 0x%1").arg(QString::asprintf("%02X", c));
+        ascii = ascii && c < 0x80;
+    }
+    if (ascii)
+        return {};
+    if (encoding == Encoding::Unknown) {
+        encoding = utf8Length(text) >= 0 ? Encoding::Utf8 : Encoding::Windows1252;
+        encodingLine = lineNo;
+    }
+    if (encoding == Encoding::Utf8) {
+        bool c1 = false;
+        if (utf8Length(text, &c1) < 0)
+            return QStringLiteral("texto fora da codificação UTF-8 (a do arquivo, pela linha %1)")
+                .arg(encodingLine);
+        if (c1)
+            return QStringLiteral("caractere de controle entre U+0080 e U+009F");
+        return {};
+    }
+    for (const char b : text) {
+        const auto c = uchar(b);
+        if (c >= 0x80 && c < 0xA0 && kWindows1252[c - 0x80] == 0)
+            return QStringLiteral("byte 0x%1 sem caractere em Windows-1252 (a codificação do "
+                                  "arquivo, pela linha %2)")
+                .arg(QString::asprintf("%02X", c))
+                .arg(encodingLine);
+    }
+    return {};
 }
 
 // The host's cities: IBGE code (the key postal codes use) to state.
@@ -70,27 +176,6 @@ QHash<int, QByteArray> cities(platform::db::Connection& c) {
 
 QByteArrayView trimmed(QByteArrayView v) {
     return v.trimmed();
-}
-
-// Characters of valid UTF-8 text; -1 when the bytes are not UTF-8.
-qsizetype utf8Length(QByteArrayView text) {
-    qsizetype chars = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const auto c = uchar(text[i]);
-        const int extra = c < 0x80           ? 0
-                          : (c >> 5) == 0x6  ? 1
-                          : (c >> 4) == 0xE  ? 2
-                          : (c >> 3) == 0x1E ? 3
-                                             : -1;
-        if (extra < 0 || i + extra >= text.size())
-            return -1;
-        for (int k = 1; k <= extra; ++k)
-            if ((uchar(text[i + k]) >> 6) != 0x2)
-                return -1;
-        i += 1 + extra;
-        ++chars;
-    }
-    return chars;
 }
 
 // The postal code as the base holds it (five digits, hyphen, three digits) into `out`, and its
@@ -148,6 +233,8 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
                                     "CODIGO_CIDADE) VALUES (:CEP, :LOGRADOURO, :BAIRRO, :CIDADE)"));
     Statement empty(m_connection, QStringLiteral("DELETE FROM NORVA_FIN.CEP"));
     Result result;
+    Encoding encoding = Encoding::Unknown;
+    qint64 encodingLine = 0;
     const auto refuse = [&](qint64 line, const QString& reason) {
         ++result.refused;
         if (result.refusals.size() < maxListed())
@@ -171,8 +258,11 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
         QByteArray line;
         while (readLineInto(file, line)) {
             ++lineNo;
-            if (lineNo == 1 && line.startsWith("\xEF\xBB\xBF"))
+            if (lineNo == 1 && line.startsWith("\xEF\xBB\xBF")) {
                 line.remove(0, 3);
+                encoding = Encoding::Utf8;
+                encodingLine = 1;
+            }
             const QByteArrayView text = trimmed(line);
             if (progress && (file.pos() - lastReport) * 200 >= total) {
                 lastReport = file.pos();
@@ -180,6 +270,11 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
             }
             if (text.isEmpty())
                 continue;
+            if (const QString why = unreadable(text, encoding, encodingLine, lineNo);
+                !why.isEmpty()) {
+                refuse(lineNo, why);
+                continue;
+            }
             QByteArrayView fields[5];
             int n = 0;
             qsizetype start = 0;
@@ -200,30 +295,29 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
             char cep[9];
             int key = 0;
             if (!normalCep(fields[0], cep, key)) {
-                refuse(lineNo, QStringLiteral("CEP inválido \"%1\"")
-                                   .arg(QString::fromUtf8(fields[0].toByteArray())));
+                refuse(lineNo,
+                       QStringLiteral("CEP inválido \"%1\"").arg(quoted(fields[0], encoding)));
                 continue;
             }
             bool numero = false;
-            const int ibge = fields[3].toInt(&numero);
+            const int ibge = fields[3].size() <= 7 ? fields[3].toInt(&numero) : 0;
             const auto city = numero ? ufs.constFind(ibge) : ufs.constEnd();
             if (city == ufs.constEnd()) {
-                refuse(lineNo, QStringLiteral("cidade desconhecida \"%1\"")
-                                   .arg(QString::fromUtf8(fields[3].toByteArray())));
+                refuse(
+                    lineNo,
+                    QStringLiteral("cidade desconhecida \"%1\"").arg(quoted(fields[3], encoding)));
                 continue;
             }
             if (fields[4].compare(*city, Qt::CaseInsensitive) != 0) {
-                refuse(lineNo, QStringLiteral("UF \"%1\" difere da UF da cidade (%2)")
-                                   .arg(QString::fromUtf8(fields[4].toByteArray().toUpper()),
-                                        QString::fromLatin1(*city)));
+                refuse(lineNo,
+                       QStringLiteral("UF \"%1\" difere da UF da cidade (%2)")
+                           .arg(quoted(fields[4], encoding).toUpper(), QString::fromLatin1(*city)));
                 continue;
             }
-            const qsizetype rua = utf8Length(fields[1]);
-            const qsizetype bairro = utf8Length(fields[2]);
-            if (rua < 0 || bairro < 0) {
-                refuse(lineNo, QStringLiteral("texto fora da codificação UTF-8"));
-                continue;
-            }
+            const qsizetype rua =
+                encoding == Encoding::Utf8 ? utf8Length(fields[1]) : fields[1].size();
+            const qsizetype bairro =
+                encoding == Encoding::Utf8 ? utf8Length(fields[2]) : fields[2].size();
             if (rua > kLogradouroMax || bairro > kBairroMax) {
                 refuse(
                     lineNo,
@@ -238,14 +332,22 @@ CepImporter::Result CepImporter::import(const QString& path, const Progress& pro
                 continue;
             }
             seen[size_t(key)] = true;
-            m_connection.execute(
-                insert.with({code, textOrNull(fields[1]), textOrNull(fields[2]), ibge}));
             ++result.taken;
+            // Once a line was refused the base stays as it was (unless the refusals are
+            // accepted): the rest of the file is only checked, for the summary.
+            if (result.refused == 0 || m_acceptRefusals)
+                m_connection.execute(insert.with({code, textOrNull(fields[1], encoding),
+                                                  textOrNull(fields[2], encoding), ibge}));
         }
         if (progress)
             progress(total, total);
-        if (result.taken == 0) {
-            // An empty or wholly refused file would leave no postal code at all: keep the base.
+        if (encoding == Encoding::Utf8)
+            result.encoding = QStringLiteral("UTF-8");
+        else if (encoding == Encoding::Windows1252)
+            result.encoding = QStringLiteral("Windows-1252");
+        if (result.taken == 0 || (result.refused > 0 && !m_acceptRefusals)) {
+            // An empty or wholly refused file would leave no postal code at all, and a file with
+            // refused lines would leave them out of the base: keep the base.
             rollback();
             return result;
         }

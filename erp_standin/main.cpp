@@ -161,11 +161,16 @@ HostOptions parseCommandLine(QApplication& app) {
     // Handled before any window exists (CepImportCommand); listed here for --help.
     QCommandLineOption importCeps(
         QStringLiteral("import-ceps"),
-        QStringLiteral("Substitui a base de CEPs pelas linhas do arquivo (cep;logradouro;bairro;"
-                       "ibge;uf) e encerra, sem abrir janela."),
+        QStringLiteral("Substitui a base de CEPs do banco de --database (obrigatório) pelas linhas "
+                       "do arquivo (cep;logradouro;bairro;ibge;uf) e encerra, sem abrir janela; "
+                       "com linhas recusadas a base fica como está, salvo com --accept-refusals."),
         QStringLiteral("arquivo"));
+    QCommandLineOption acceptRefusals(
+        QStringLiteral("accept-refusals"),
+        QStringLiteral("Com --import-ceps: substitui a base pelas linhas aceitas mesmo quando há "
+                       "linhas recusadas."));
     cli.addOptions({database, language, company, noInsert, noUpdate, noDelete, open, module,
-                    screenshot, importCeps});
+                    screenshot, importCeps, acceptRefusals});
     cli.process(app);
 
     HostOptions options;
@@ -227,9 +232,13 @@ int runHost(QApplication& app, const HostOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A terminal command: no window, so no display needed.
-    if (norva::erp_standin::CepImportCommand::requested(argc, argv))
-        return norva::erp_standin::CepImportCommand::run(argc, argv);
+    // A terminal command: no window, so no display needed. Its command line is read into the
+    // process's memory and blanked before anything else runs.
+    if (norva::erp_standin::CepImportCommand::requested(argc, argv)) {
+        const QStringList arguments = norva::erp_standin::CepImportCommand::arguments(argc, argv);
+        hideDatabasePassword(argc, argv);
+        return norva::erp_standin::CepImportCommand::run(argc, argv, arguments);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norva-host"));
     QApplication::setOrganizationName(QStringLiteral("Norva"));

@@ -1049,6 +1049,14 @@ Valid example: 1234.56</translation>
         <source>Outro local passou a ser o Default durante a importação (%1).</source>
         <translation>Another location became the default during the import (%1).</translation>
     </message>
+    <message>
+        <source>Número</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Caractere de controle no texto (código %1).</source>
+        <translation>Control character in the text (code %1).</translation>
+    </message>
 </context>
 <context>
     <name>norva::framework::ImportMappingDialog</name>
@@ -1092,6 +1100,10 @@ Valid example: 1234.56</translation>
         <source>Escolha a coluna do campo &quot;%1&quot;: ele é obrigatório.</source>
         <translation>Choose the column of the field &quot;%1&quot;: it is required.</translation>
     </message>
+    <message>
+        <source>Formato: %1</source>
+        <translation>Format: %1</translation>
+    </message>
 </context>
 <context>
     <name>norva::framework::ImportRefusalDialog</name>
@@ -1112,8 +1124,8 @@ Valid example: 1234.56</translation>
         <translation>Reason</translation>
     </message>
     <message>
-        <source>Importar as %1 linha(s) boa(s)</source>
-        <translation>Import the %1 good line(s)</translation>
+        <source>&amp;Importar as %1 linha(s) boa(s)</source>
+        <translation>&amp;Import the %1 good line(s)</translation>
     </message>
     <message>
         <source>E&amp;xportar...</source>
@@ -1131,6 +1143,18 @@ Valid example: 1234.56</translation>
         <source>Linhas recusadas</source>
         <translation>Refused lines</translation>
     </message>
+    <message>
+        <source>Listadas as primeiras %1 recusas; há mais %2, que não estão na lista.</source>
+        <translation>The first %1 refusals are listed; %2 more are not.</translation>
+    </message>
+    <message>
+        <source>(coluna %1)</source>
+        <translation>(column %1)</translation>
+    </message>
+    <message>
+        <source>(motivo não listado)</source>
+        <translation>(reason not listed)</translation>
+    </message>
 </context>
 <context>
     <name>norva::framework::ImportProgressDialog</name>
@@ -1139,8 +1163,8 @@ Valid example: 1234.56</translation>
         <translation>Import</translation>
     </message>
     <message>
-        <source>Cancelar</source>
-        <translation>Cancel</translation>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>%1 linha(s) lida(s).</source>
@@ -1156,6 +1180,24 @@ Valid example: 1234.56</translation>
     <message>
         <source>Importar</source>
         <translation>Import</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::CsvImportReader</name>
+    <message>
+        <source>CSV em %1, valores separados por %2</source>
+        <translation>CSV in %1, values separated by %2</translation>
+    </message>
+    <message>
+        <source>tabulação</source>
+        <translation>tab</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::XlsxImportReader</name>
+    <message>
+        <source>pasta de trabalho do Excel (.xlsx), primeira planilha</source>
+        <translation>Excel workbook (.xlsx), first sheet</translation>
     </message>
 </context>
 </TS>

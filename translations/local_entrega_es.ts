@@ -1049,6 +1049,14 @@ Ejemplo válido: 1234,56</translation>
         <source>Outro local passou a ser o Default durante a importação (%1).</source>
         <translation>Otro local pasó a ser el Predeterminado durante la importación (%1).</translation>
     </message>
+    <message>
+        <source>Número</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Caractere de controle no texto (código %1).</source>
+        <translation>Carácter de control en el texto (código %1).</translation>
+    </message>
 </context>
 <context>
     <name>norva::framework::ImportMappingDialog</name>
@@ -1092,6 +1100,10 @@ Ejemplo válido: 1234,56</translation>
         <source>Escolha a coluna do campo &quot;%1&quot;: ele é obrigatório.</source>
         <translation>Elija la columna del campo &quot;%1&quot;: es obligatorio.</translation>
     </message>
+    <message>
+        <source>Formato: %1</source>
+        <translation>Formato: %1</translation>
+    </message>
 </context>
 <context>
     <name>norva::framework::ImportRefusalDialog</name>
@@ -1112,8 +1124,8 @@ Ejemplo válido: 1234,56</translation>
         <translation>Motivo</translation>
     </message>
     <message>
-        <source>Importar as %1 linha(s) boa(s)</source>
-        <translation>Importar las %1 línea(s) correcta(s)</translation>
+        <source>&amp;Importar as %1 linha(s) boa(s)</source>
+        <translation>&amp;Importar las %1 línea(s) correcta(s)</translation>
     </message>
     <message>
         <source>E&amp;xportar...</source>
@@ -1131,6 +1143,18 @@ Ejemplo válido: 1234,56</translation>
         <source>Linhas recusadas</source>
         <translation>Líneas rechazadas</translation>
     </message>
+    <message>
+        <source>Listadas as primeiras %1 recusas; há mais %2, que não estão na lista.</source>
+        <translation>Se listan las primeras %1 recusas; hay %2 más, que no están en la lista.</translation>
+    </message>
+    <message>
+        <source>(coluna %1)</source>
+        <translation>(columna %1)</translation>
+    </message>
+    <message>
+        <source>(motivo não listado)</source>
+        <translation>(motivo no listado)</translation>
+    </message>
 </context>
 <context>
     <name>norva::framework::ImportProgressDialog</name>
@@ -1139,8 +1163,8 @@ Ejemplo válido: 1234,56</translation>
         <translation>Importar</translation>
     </message>
     <message>
-        <source>Cancelar</source>
-        <translation>Cancelar</translation>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancelar</translation>
     </message>
     <message>
         <source>%1 linha(s) lida(s).</source>
@@ -1156,6 +1180,24 @@ Ejemplo válido: 1234,56</translation>
     <message>
         <source>Importar</source>
         <translation>Importar</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::CsvImportReader</name>
+    <message>
+        <source>CSV em %1, valores separados por %2</source>
+        <translation>CSV en %1, valores separados por %2</translation>
+    </message>
+    <message>
+        <source>tabulação</source>
+        <translation>tabulación</translation>
+    </message>
+</context>
+<context>
+    <name>norva::framework::XlsxImportReader</name>
+    <message>
+        <source>pasta de trabalho do Excel (.xlsx), primeira planilha</source>
+        <translation>libro de Excel (.xlsx), primera hoja</translation>
     </message>
 </context>
 </TS>

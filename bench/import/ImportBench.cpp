@@ -99,7 +99,7 @@ double importaPeloModulo(const QString& db, const QString& file, qint64 expected
     data.releaseHandle();
     if (!v.recusas.isEmpty() || res.importadas != expected) {
         std::fprintf(stderr, "bench_import: %lld refused, %lld imported\n",
-                     static_cast<long long>(v.recusas.size()),
+                     static_cast<long long>(v.recusas.lines().size()),
                      static_cast<long long>(res.importadas));
         return -1;
     }

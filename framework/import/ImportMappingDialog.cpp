@@ -9,13 +9,23 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace norva::framework {
 
+namespace {
+
+// What a preview cell and a column's title show at most: a cell may hold thousands of characters,
+// which the table would lay out whole.
+constexpr int kShownCell = 200;
+constexpr int kShownTitle = 60;
+
+} // namespace
+
 ImportMappingDialog::ImportMappingDialog(QWidget* parent, const QString& fileName,
-                                         const QVector<ImportField>& fields,
+                                         const QString& format, const QVector<ImportField>& fields,
                                          const QStringList& titles,
                                          const QVector<ImportRow>& preview, const QVector<int>& map,
                                          const QVector<int>& required)
@@ -29,10 +39,24 @@ ImportMappingDialog::ImportMappingDialog(QWidget* parent, const QString& fileNam
     auto* file = new QLabel(tr("Arquivo: %1").arg(fileName), this);
     file->setObjectName(QStringLiteral("Arquivo"));
     top->addWidget(file);
+    if (!format.isEmpty()) {
+        auto* kind = new QLabel(tr("Formato: %1").arg(format), this);
+        kind->setObjectName(QStringLiteral("Formato"));
+        top->addWidget(kind);
+    }
     top->addWidget(new QLabel(
         tr("Escolha a coluna do arquivo que vai para cada campo (as colunas foram ligadas aos "
            "campos pelos títulos):"),
         this));
+
+    // One list of the columns for every field's choice: a file of thousands of columns fills it
+    // once, not once per field.
+    QStringList columnTitles{tr("(não importar)")};
+    for (qsizetype c = 0; c < titles.size(); ++c)
+        columnTitles << (titles.at(c).isEmpty()
+                             ? tr("(coluna %1)").arg(c + 1)
+                             : ImportReader::shortened(titles.at(c).simplified(), kShownTitle));
+    auto* columnList = new QStringListModel(columnTitles, this);
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -40,10 +64,9 @@ ImportMappingDialog::ImportMappingDialog(QWidget* parent, const QString& fileNam
         auto* combo = new QComboBox(this);
         combo->setObjectName(QStringLiteral("Coluna_") + fields.at(f).name);
         combo->setMinimumWidth(240);
-        combo->addItem(tr("(não importar)"), -1);
-        for (qsizetype c = 0; c < titles.size(); ++c)
-            combo->addItem(titles.at(c).isEmpty() ? tr("(coluna %1)").arg(c + 1) : titles.at(c),
-                           int(c));
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(24);
+        combo->setModel(columnList);
         combo->setCurrentIndex(f < map.size() && map.at(f) >= 0 ? map.at(f) + 1 : 0);
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { fillPreview(); });
         m_combos << combo;
@@ -81,7 +104,7 @@ ImportMappingDialog::~ImportMappingDialog() = default;
 QVector<int> ImportMappingDialog::map() const {
     QVector<int> out;
     for (const QComboBox* c : m_combos)
-        out << c->currentData().toInt();
+        out << c->currentIndex() - 1;
     return out;
 }
 
@@ -105,7 +128,8 @@ void ImportMappingDialog::fillPreview() {
             const int col = shown.at(c);
             const QVariant cell = col < row.cells.size() ? row.cells.at(col) : QVariant();
             m_table->setItem(int(r), int(c + 1),
-                             new QTableWidgetItem(ImportReader::cellText(cell)));
+                             new QTableWidgetItem(ImportReader::shortened(
+                                 ImportReader::cellText(cell), kShownCell)));
         }
     }
     m_table->verticalHeader()->hide();

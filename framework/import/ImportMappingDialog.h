@@ -19,8 +19,9 @@ class ImportMappingDialog : public QDialog {
 public:
     static constexpr int kPreviewRows = 20;
 
+    // `format`: what kind of file it is, as the reader tells (ImportReader::format()).
     // `required`: fields that must have a column.
-    ImportMappingDialog(QWidget* parent, const QString& fileName,
+    ImportMappingDialog(QWidget* parent, const QString& fileName, const QString& format,
                         const QVector<ImportField>& fields, const QStringList& titles,
                         const QVector<ImportRow>& preview, const QVector<int>& map,
                         const QVector<int>& required);

@@ -11,7 +11,7 @@ ImportProgressDialog::ImportProgressDialog(QWidget* parent, const QString& what)
     setObjectName(QStringLiteral("ImportProgress"));
     setWindowTitle(tr("Importar"));
     setLabelText(what);
-    setCancelButtonText(tr("Cancelar"));
+    setCancelButtonText(tr("&Cancelar"));
     setWindowModality(Qt::ApplicationModal);
     setAutoClose(false);
     setAutoReset(false);

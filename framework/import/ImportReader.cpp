@@ -31,6 +31,20 @@ QString ImportReader::cellText(const QVariant& v) {
     }
 }
 
+QString ImportReader::shortened(const QString& text, int length) {
+    if (text.size() <= length)
+        return text;
+    return text.first(length) + QChar(0x2026);
+}
+
+int ImportReader::controlCharacter(const QString& text) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') &&
+            c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return c.unicode();
+    return -1;
+}
+
 std::unique_ptr<ImportReader> ImportReader::open(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -3,10 +3,13 @@
 #include "framework/export/DeferredLibrary.h"
 #include "framework/import/ImportError.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <cmath>
 #include <unzip.h>
 
 namespace norva::framework {
@@ -14,14 +17,38 @@ namespace norva::framework {
 namespace {
 
 constexpr int kChunk = 64 * 1024;
+// What a part may take once unzipped: the small ones are read whole, the sheet and its shared
+// texts a piece at a time. A zip can hold a part that unzips to a thousand times its size.
+constexpr qint64 kMaxPartBytes = 16 << 20;
+constexpr qint64 kMaxSharedBytes = qint64(512) << 20;
+constexpr qint64 kMaxSheetBytes = qint64(2) << 30;
+// The shared texts a sheet may refer to, and their characters in all.
+constexpr qsizetype kMaxSharedStrings = 1 << 20;
+constexpr qint64 kMaxSharedCharacters = qint64(64) << 20;
+// The last row of a sheet.
+constexpr qint64 kMaxRows = 1 << 20;
 
-// The column of a cell reference ("C12" is 2), or -1 without one.
+// The column of a cell reference ("C12" is 2), -1 without one, or kMaxColumns for one past the
+// last column a sheet has (the count stops there).
 int columnOf(QStringView ref) {
     int col = 0;
     qsizetype i = 0;
-    for (; i < ref.size() && ref.at(i).isLetter(); ++i)
-        col = col * 26 + (ref.at(i).toUpper().unicode() - 'A' + 1);
+    for (; i < ref.size() && ref.at(i).isLetter(); ++i) {
+        const int letter = ref.at(i).toUpper().unicode() - 'A' + 1;
+        if (letter < 1 || letter > 26)
+            return ImportReader::kMaxColumns;
+        col = col * 26 + letter;
+        if (col > ImportReader::kMaxColumns)
+            return ImportReader::kMaxColumns;
+    }
     return i == 0 ? -1 : col - 1;
+}
+
+// Appends up to the longest a cell holds, plus one character to fail a check of its length.
+void appendCut(QString& text, QStringView more) {
+    const qsizetype room = ImportReader::kMaxCellLength + 1 - text.size();
+    if (room > 0)
+        text += more.first(std::min(room, more.size()));
 }
 
 // Whether a number format shows a date or a time: the built-in ones Excel numbers so, or a format
@@ -53,7 +80,11 @@ bool isDateFormat(int id, const QString& code) {
     return false;
 }
 
+// The serial number of a day, or a number where no date can be (before the base, after the
+// year 9999, not a number at all), as it is.
 QVariant dateOf(double serial, bool date1904) {
+    if (!(serial >= 0 && serial < 2958466))
+        return serial;
     const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     const double days = std::floor(serial);
     const QDate date = base.addDays(qint64(days));
@@ -150,11 +181,18 @@ QByteArray XlsxImportReader::readWhole(const QString& entry) const {
         unzip().unzOpenCurrentFile(m_zip->file) != UNZ_OK)
         fail(QStringLiteral("a parte %1 está danificada").arg(entry));
     QByteArray data;
-    data.reserve(qsizetype(std::min<ZPOS64_T>(info.uncompressed_size, 64u << 20)));
+    data.reserve(qsizetype(std::min<ZPOS64_T>(info.uncompressed_size, kMaxPartBytes)));
     char buf[kChunk];
     int n = 0;
-    while ((n = unzip().unzReadCurrentFile(m_zip->file, buf, sizeof buf)) > 0)
+    while ((n = unzip().unzReadCurrentFile(m_zip->file, buf, sizeof buf)) > 0) {
+        if (data.size() + n > kMaxPartBytes) {
+            unzip().unzCloseCurrentFile(m_zip->file);
+            fail(QStringLiteral("a parte %1 passa de %2 MB descompactada")
+                     .arg(entry)
+                     .arg(kMaxPartBytes >> 20));
+        }
         data.append(buf, n);
+    }
     unzip().unzCloseCurrentFile(m_zip->file);
     if (n < 0)
         fail(QStringLiteral("a parte %1 está danificada").arg(entry));
@@ -190,12 +228,41 @@ void XlsxImportReader::readWorkbook() {
 }
 
 void XlsxImportReader::readSharedStrings() {
-    QXmlStreamReader sst(readWhole(QStringLiteral("xl/sharedStrings.xml")));
+    const QByteArray entry = QByteArrayLiteral("xl/sharedStrings.xml");
+    if (unzip().unzLocateFile(m_zip->file, entry.constData(), 1) != UNZ_OK)
+        return;
+    if (unzip().unzOpenCurrentFile(m_zip->file) != UNZ_OK)
+        fail(QStringLiteral("a parte xl/sharedStrings.xml está danificada"));
+    QXmlStreamReader sst;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    qint64 unzipped = 0;
+    qint64 characters = 0;
     QString text;
     bool inText = false;
     int depthPhonetic = 0;
-    while (!sst.atEnd()) {
-        switch (sst.readNext()) {
+    bool ended = false;
+    while (!ended) {
+        const auto token = sst.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            if (sst.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                fail(QStringLiteral("a parte xl/sharedStrings.xml está danificada (%1)")
+                         .arg(sst.errorString()));
+            const int n = unzip().unzReadCurrentFile(m_zip->file, chunk.data(), kChunk);
+            if (n < 0)
+                fail(QStringLiteral("a parte xl/sharedStrings.xml está danificada"));
+            if (n == 0)
+                break;
+            unzipped += n;
+            if (unzipped > kMaxSharedBytes)
+                fail(QStringLiteral("os textos da planilha passam de %1 MB descompactados")
+                         .arg(kMaxSharedBytes >> 20));
+            sst.addData(QByteArray(chunk.constData(), n));
+            continue;
+        }
+        switch (token) {
+        case QXmlStreamReader::EndDocument:
+            ended = true;
+            break;
         case QXmlStreamReader::StartElement:
             if (sst.name() == QLatin1String("si"))
                 text.clear();
@@ -205,21 +272,29 @@ void XlsxImportReader::readSharedStrings() {
                 inText = depthPhonetic == 0;
             break;
         case QXmlStreamReader::EndElement:
-            if (sst.name() == QLatin1String("si"))
+            if (sst.name() == QLatin1String("si")) {
+                characters += text.size();
+                if (m_shared.size() >= kMaxSharedStrings || characters > kMaxSharedCharacters)
+                    fail(QStringLiteral("a planilha tem mais textos do que uma planilha comporta "
+                                        "(%1 textos, %2 milhões de caracteres)")
+                             .arg(kMaxSharedStrings)
+                             .arg(kMaxSharedCharacters >> 20));
                 m_shared << text;
-            else if (sst.name() == QLatin1String("rPh"))
+            } else if (sst.name() == QLatin1String("rPh")) {
                 --depthPhonetic;
-            else if (sst.name() == QLatin1String("t"))
+            } else if (sst.name() == QLatin1String("t")) {
                 inText = false;
+            }
             break;
         case QXmlStreamReader::Characters:
             if (inText)
-                text += sst.text();
+                appendCut(text, sst.text());
             break;
         default:
             break;
         }
     }
+    unzip().unzCloseCurrentFile(m_zip->file);
 }
 
 void XlsxImportReader::readStyles() {
@@ -270,6 +345,8 @@ bool XlsxImportReader::feed() {
         return false;
     }
     m_sheetRead += n;
+    if (m_sheetRead > kMaxSheetBytes)
+        fail(QStringLiteral("a planilha passa de %1 GB descompactada").arg(kMaxSheetBytes >> 30));
     m_xml.addData(QByteArray(m_chunk.constData(), n));
     return true;
 }
@@ -302,7 +379,7 @@ QString XlsxImportReader::readInlineText() {
         else if (m_xml.isEndElement() && m_xml.name() == QLatin1String("rPh"))
             --phonetic;
         else if (m_xml.isCharacters() && phonetic == 0)
-            text += m_xml.text();
+            appendCut(text, m_xml.text());
     }
     return text;
 }
@@ -329,8 +406,10 @@ QVariant XlsxImportReader::readCell(QVector<QVariant>& cells) {
         }
     }
     const int at = col >= 0 ? col : int(cells.size());
-    if (at >= 16384)
-        return {};
+    if (at >= kMaxColumns)
+        fail(QStringLiteral("a célula \"%1\" (linha %2) fica além da última coluna de uma planilha")
+                 .arg(shortened(a.value(QLatin1String("r")).toString(), 20))
+                 .arg(m_row));
     if (cells.size() <= at)
         cells.resize(at + 1);
     QVariant v;
@@ -374,13 +453,28 @@ bool XlsxImportReader::readRow(qint64& line, QVector<QVariant>& cells) {
     if (m_xml.atEnd() && !m_xml.isStartElement())
         return false;
     bool ok = false;
-    const qint64 r = m_xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
+    const QStringView number = m_xml.attributes().value(QLatin1String("r"));
+    const qint64 r = number.toLongLong(&ok);
     line = ok ? r : line + 1;
+    if ((ok && r < 1) || line > kMaxRows)
+        fail(QStringLiteral("a linha \"%1\" fica além da última linha de uma planilha")
+                 .arg(ok ? shortened(number.toString(), 20) : QString::number(line)));
+    m_row = line;
+    qint64 length = 0;
     while (nextToken()) {
         if (m_xml.isEndElement() && m_xml.name() == QLatin1String("row"))
             return true;
-        if (m_xml.isStartElement() && m_xml.name() == QLatin1String("c"))
-            readCell(cells);
+        if (m_xml.isStartElement() && m_xml.name() == QLatin1String("c")) {
+            const QVariant v = readCell(cells);
+            if (v.metaType().id() == QMetaType::QString)
+                length += v.toString().size();
+            if (length > kMaxRowLength)
+                fail(
+                    QStringLiteral("a linha %1 passa de %2 caracteres")
+                        .arg(line)
+                        .arg(
+                            QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kMaxRowLength)));
+        }
     }
     return true;
 }
@@ -412,6 +506,11 @@ void XlsxImportReader::rewind() {
         if (!empty)
             break;
     }
+}
+
+QString XlsxImportReader::format() const {
+    return QCoreApplication::translate("norva::framework::XlsxImportReader",
+                                       "pasta de trabalho do Excel (.xlsx), primeira planilha");
 }
 
 double XlsxImportReader::position() const {

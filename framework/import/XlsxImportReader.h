@@ -14,12 +14,15 @@ namespace norva::framework {
 // sheet itself is never held whole. What the sheet refers to is read first: the shared texts
 // (a workbook keeps each distinct text once), and the number formats, which say which numbers are
 // dates. Texts (shared or written in the cell), numbers, booleans (as 1 or 0) and dates come as
-// they are; a formula gives the value the spreadsheet last computed for it.
+// they are; a formula gives the value the spreadsheet last computed for it. What a part takes once
+// unzipped is bounded (a zip can hold a part a thousand times its size), and so are the shared
+// texts; a cell reference or a row number past the last a sheet has is refused.
 class XlsxImportReader : public ImportReader {
 public:
     explicit XlsxImportReader(const QString& path);
     ~XlsxImportReader() override;
 
+    QString format() const override;
     bool next(ImportRow& row) override;
     void rewind() override;
     double position() const override;
@@ -52,6 +55,7 @@ private:
     qint64 m_sheetSize = 0;
     qint64 m_sheetRead = 0;
     bool m_date1904 = false;
+    qint64 m_row = 0; // the row being read, for messages
 };
 
 } // namespace norva::framework

@@ -84,9 +84,9 @@ protected:
 };
 
 // "line field: reason" of each refusal, for one comparison.
-inline QStringList recusas(const QVector<norva::framework::ImportRefusal>& list) {
+inline QStringList recusas(const norva::framework::ImportRefusalList& list) {
     QStringList out;
-    for (const auto& r : list)
+    for (const auto& r : list.listed())
         out << QStringLiteral("%1 %2: %3").arg(r.line).arg(r.field, r.reason);
     return out;
 }

@@ -6,6 +6,7 @@
 #include "framework/export/ExportCommand.h"
 #include "framework/export/ExportFileDialog.h"
 #include "framework/import/ImportFileDialog.h"
+#include "framework/import/ImportProgressDialog.h"
 #include "framework/report/ListingSource.h"
 #include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBGrid.h"
@@ -15,7 +16,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QKeySequence>
+#include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace norva::framework;
 using norva::delivery::TF_Local_Entrega;
@@ -113,10 +117,91 @@ TEST_P(ImportScreenTest, ImportWithPreviewRefusedLinesAndTheGoodOnes) {
               antes + 2);
     EXPECT_EQ(atual(), QStringLiteral("Loja Centro"));
     screenshot(screen, "import_list.png");
+    // The refused line saved whole, under the file's own titles, after its line and reasons...
     const QList<QStringList> lista = readCsvFile(exportar.path);
     ASSERT_EQ(lista.size(), 2);
-    EXPECT_EQ(lista.at(0), (QStringList{"Linha", "Campo", "Motivo"}));
+    EXPECT_EQ(lista.at(0),
+              (QStringList{"Linha", "Campo", "Motivo", "Local", "CEP", "Cidade", "Observação"}));
+    ASSERT_EQ(lista.at(1).size(), 7);
     EXPECT_EQ(lista.at(1).at(0), QStringLiteral("3"));
+    EXPECT_TRUE(lista.at(1).at(2).startsWith(QLatin1String("UF da Cidade [SP]")));
+    EXPECT_EQ(lista.at(1).mid(3), (QStringList{"Loja Errada", "20040-020", "São Paulo", "y"}));
+    // ... so that, corrected, it goes in as it is: the line and reason columns match no field.
+    QFile corrigido(exportar.path);
+    ASSERT_TRUE(corrigido.open(QIODevice::ReadOnly));
+    QByteArray bytes = corrigido.readAll();
+    corrigido.close();
+    bytes.replace("São Paulo", "Rio de Janeiro");
+    const Corrida c = importa(file(QStringLiteral("corrigido.csv"), bytes));
+    EXPECT_TRUE(c.verificacao.recusas.isEmpty())
+        << recusas(c.verificacao.recusas).join('\n').toStdString();
+    EXPECT_EQ(c.resultado.importadas, 1);
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM NORVA_MAT.LOCAL_ENTREGA")).toInt(),
+              antes + 3);
+}
+
+// The keyboard: every button of the import's dialogs has its own mnemonic, and Tab leaves the
+// table of refused lines for the buttons.
+TEST_P(ImportScreenTest, EveryButtonHasAMnemonicAndTabLeavesTheRefusedLines) {
+    screen->show();
+    escolhido = file(QStringLiteral("teclado.csv"),
+                     "Local;CEP;Cidade\r\nLoja Boa;20040-020;Rio de Janeiro\r\n"
+                     "Loja Ruim;2004;Rio de Janeiro\r\n");
+    const auto mnemonicos = [](QWidget* d) {
+        QStringList vistos;
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible())
+                continue;
+            const QKeySequence m = QKeySequence::mnemonic(b->text());
+            EXPECT_FALSE(m.isEmpty())
+                << d->objectName().toStdString() << ": " << b->text().toStdString();
+            EXPECT_FALSE(vistos.contains(m.toString())) << b->text().toStdString();
+            vistos << m.toString();
+        }
+        return vistos.size();
+    };
+    norva::testsupport::WhenModal mapeamento(
+        [&](QWidget* d) {
+            EXPECT_EQ(mnemonicos(d), 2);
+            d->findChild<QAbstractButton*>(QStringLiteral("B_OK"))->click();
+        },
+        QStringLiteral("ImportMapping"));
+    norva::testsupport::WhenModal recusadas(
+        [&](QWidget* d) {
+            EXPECT_EQ(mnemonicos(d), 3);
+            auto* tabela = d->findChild<QTableWidget*>(QStringLiteral("Recusas"));
+            tabela->setFocus();
+            QTest::keyClick(tabela, Qt::Key_Tab);
+            EXPECT_NE(d->focusWidget(), tabela);
+            d->findChild<QAbstractButton*>(QStringLiteral("B_Cancela"))->click();
+        },
+        QStringLiteral("ImportRefusals"));
+    screen->B_Importa->click();
+    EXPECT_TRUE(mapeamento.ran());
+    EXPECT_TRUE(recusadas.ran());
+
+    ImportProgressDialog progresso(screen, QStringLiteral("Conferindo..."));
+    progresso.show();
+    EXPECT_EQ(mnemonicos(&progresso), 1);
+}
+
+// A spreadsheet of long cells: the preview shows each cut, and says what kind of file it read.
+TEST_P(ImportScreenTest, ThePreviewCutsLongCellsAndSaysWhatItRead) {
+    screen->show();
+    escolhido = file(QStringLiteral("longo.csv"),
+                     "Nome;Mensagem\r\nLoja S\xE3o Jo\xE3o;" + QByteArray(40000, 'm') + "\r\n");
+    norva::testsupport::WhenModal mapeamento(
+        [](QWidget* d) {
+            EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("Formato"))->text(),
+                      QStringLiteral("Formato: CSV em Windows-1252, valores separados por \";\""));
+            auto* preview = d->findChild<QTableWidget*>(QStringLiteral("Preview"));
+            EXPECT_EQ(preview->item(0, 1)->text(), QStringLiteral("Loja São João"));
+            EXPECT_LE(preview->item(0, 2)->text().size(), 201);
+            d->findChild<QAbstractButton*>(QStringLiteral("B_Cancela"))->click();
+        },
+        QStringLiteral("ImportMapping"));
+    screen->B_Importa->click();
+    EXPECT_TRUE(mapeamento.ran());
 }
 
 // A file without the description's column cannot go on until one is chosen; cancelling the

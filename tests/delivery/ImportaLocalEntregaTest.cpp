@@ -91,9 +91,7 @@ TEST_P(ImportaLocalEntregaTest, ADefaultMovesOnlyWhenTheUserSaysSo) {
     const QString antes = locais();
     Corrida d = importa(dois, true);
     EXPECT_FALSE(d.verificacao.outroDefault);
-    EXPECT_EQ(d.verificacao.recusas.size(), 2);
-    EXPECT_EQ(d.verificacao.recusas.at(0).line, 2);
-    EXPECT_EQ(d.verificacao.recusas.at(1).line, 4);
+    EXPECT_EQ(d.verificacao.recusas.lines(), (QVector<qint64>{2, 4}));
     EXPECT_EQ(d.resultado.importadas, 1);
     EXPECT_EQ(locais(), antes + QStringLiteral("|B:3550308::0:"));
     EXPECT_EQ(padrao(), QStringLiteral("Nova sede"));
@@ -121,6 +119,77 @@ TEST_P(ImportaLocalEntregaTest, WorkbookCellsOfEveryKind) {
                                         "NORVA_MAT.LOCAL_ENTREGA WHERE DESCRICAO_LOCAL = "
                                         "'Depósito Sé'")),
               QStringLiteral("01001-000:3550308:15/01/2024"));
+}
+
+// A CSV saved by a Brazilian spreadsheet program: Windows-1252, ";", CRLF, the titles a clerk
+// writes, the street and its number apart, postal codes the spreadsheet kept as numbers. Every
+// line goes in whole, accents and leading zeros included.
+TEST_P(ImportaLocalEntregaTest, AClerksSpreadsheetCsvGoesInWhole) {
+    const QString path = file(QStringLiteral("clerk.csv"),
+                              "Nome;Logradouro;N\xFAmero;Bairro;CEP;C\xF3"
+                              "digo IBGE;Munic\xEDpio\r\n"
+                              "Dep\xF3sito S\xE9;Pra\xE7"
+                              "a da S\xE9;100;S\xE9;1001000;3550308;S\xE3o Paulo\r\n"
+                              "Filial \xC1gua Branca;Rua J\xFAlio Gon\xE7"
+                              "alves;1.578;;1310100;;s\xE3o paulo\r\n"
+                              "Loja Centro;Avenida Rio Branco;;Centro;20040-020;3304557;\r\n");
+    std::unique_ptr<norva::framework::ImportReader> r = norva::framework::ImportReader::open(path);
+    EXPECT_EQ(norva::framework::matchImportColumns(Importa::campos(), r->titles()),
+              (QVector<int>{0, 1, 2, 3, 4, 5, 6, -1, -1, -1, -1}));
+    const Corrida c = importa(path);
+    EXPECT_TRUE(c.verificacao.recusas.isEmpty())
+        << recusas(c.verificacao.recusas).join('\n').toStdString();
+    EXPECT_EQ(c.resultado.importadas, 3);
+    EXPECT_EQ(
+        host->rows(
+            QStringLiteral("SELECT DESCRICAO_LOCAL, ENDERECO, BAIRRO, CEP, CODIGO_CIDADE FROM "
+                           "NORVA_MAT.LOCAL_ENTREGA WHERE SEQUENCIAL_LOCAL_ENTREGA >= %1 ORDER BY "
+                           "SEQUENCIAL_LOCAL_ENTREGA")
+                .arg(c.resultado.primeiraChave)),
+        QStringLiteral("Depósito Sé:Praça da Sé, 100:Sé:01001-000:3550308|"
+                       "Filial Água Branca:Rua Júlio Gonçalves, 1.578::01310-100:3550308|"
+                       "Loja Centro:Avenida Rio Branco:Centro:20040-020:3304557"));
+}
+
+// Control characters are nothing a person types, and NUL would cut the text on PostgreSQL: the
+// line is refused naming the field; tabs and line breaks in the message are text.
+TEST_P(ImportaLocalEntregaTest, ControlCharactersAreRefusedByLine) {
+    const QString path = file(QStringLiteral("controle.csv"),
+                              "Local;Bairro;Mensagem;Código da cidade\n" +
+                                  QByteArray("Loja\0Sul;Centro;;3550308\n", 25) +
+                                  "Loja Norte;\x1B[2JCentro;;3550308\n"
+                                  "Loja Leste;Centro;aviso \xC2\x9B"
+                                  "31m;3550308\n"
+                                  "Loja Oeste;Centro;\"linha 1\nlinha\t2\";3550308\n");
+    const Corrida c = importa(path, true);
+    EXPECT_EQ(recusas(c.verificacao.recusas),
+              (QStringList{"2 Local: Caractere de controle no texto (código 0x00).",
+                           "3 Bairro: Caractere de controle no texto (código 0x1B).",
+                           "4 Mensagem: Caractere de controle no texto (código 0x9B)."}));
+    EXPECT_EQ(c.resultado.importadas, 1);
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT MENSAGEM FROM NORVA_MAT.LOCAL_ENTREGA WHERE "
+                                          "DESCRICAO_LOCAL = 'Loja Oeste'"))
+                  .toString(),
+              QStringLiteral("linha 1\nlinha\t2"));
+}
+
+// A file of many bad lines lists the first thousand refusals and counts the rest; every refused
+// line is still known, to be saved for correcting.
+TEST_P(ImportaLocalEntregaTest, RefusalsPastTheFirstThousandAreCounted) {
+    QByteArray linhas = "Local;CEP;Código da cidade\n";
+    for (int i = 0; i < 1500; ++i)
+        linhas += "Loja " + QByteArray::number(i) + ";123;3550308\n";
+    linhas += "Loja boa;01001-000;3550308\n";
+    const Corrida c = importa(file(QStringLiteral("muitas.csv"), linhas), true);
+    EXPECT_EQ(c.verificacao.linhas, 1501);
+    EXPECT_EQ(c.verificacao.boas, 1);
+    EXPECT_EQ(c.verificacao.recusas.listed().size(), norva::framework::ImportRefusalList::kListed);
+    EXPECT_EQ(c.verificacao.recusas.listed().last().line, 1001);
+    EXPECT_EQ(c.verificacao.recusas.unlisted(), 500);
+    EXPECT_EQ(c.verificacao.recusas.lines().size(), 1500);
+    EXPECT_EQ(c.verificacao.recusas.lines().first(), 2);
+    EXPECT_EQ(c.verificacao.recusas.lines().last(), 1501);
+    EXPECT_EQ(c.resultado.importadas, 1);
 }
 
 TEST_P(ImportaLocalEntregaTest, AFileWithTitlesOnlyHasNothingToImport) {

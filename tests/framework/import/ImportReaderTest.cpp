@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace norva::framework;
@@ -78,17 +79,100 @@ TEST(CsvImportReader, LinesAreTheFilesEvenAcrossQuotedLineBreaks) {
     EXPECT_EQ(l.lines, (QList<qint64>{2, 5}));
 }
 
-TEST(CsvImportReader, TextNotInUtf8IsRefusedNamingTheLine) {
+// What a Brazilian office's spreadsheet saves as CSV (Windows-1252, ";", CRLF, decimal comma), a
+// UTF-8 file without a byte-order mark and a tab-separated one all read with their accents; the
+// reader says what it found.
+TEST(CsvImportReader, DetectsTheEncodingAndTheSeparator) {
     norva::testsupport::TempDir dir;
-    const QString path =
-        write(dir, "latin1.csv", "Local;Bairro\nMatriz;Centro\nFilial;S\xE3o Jos\xE9\n");
-    try {
-        readAll(path);
-        FAIL() << "a Latin-1 file was read";
-    } catch (const ImportError& e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("UTF-8"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QLatin1String("linha 3"))) << e.message().toStdString();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* format;
+    } cases[] = {
+        {"windows1252", "Nome;Município;Valor\r\nJos\xE9 \x96 Sul;S\xE3o Paulo;1,5\r\n",
+         "CSV em Windows-1252, valores separados por \";\""},
+        {"utf8_plain", "Nome,Município,Valor\nJosé – Sul,São Paulo,\"1,5\"\n",
+         "CSV em UTF-8, valores separados por \",\""},
+        {"tabs", "Nome\tMunicípio\tValor\r\nJosé – Sul\tSão Paulo\t1,5\r\n",
+         "CSV em UTF-8, valores separados por tabulação"},
+        // Commas inside the titles do not make the comma the separator.
+        {"most_used", "Nome;Endereço, número;Valor\nJosé – Sul;São Paulo;1,5\n",
+         "CSV em UTF-8, valores separados por \";\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(dir, c.name, c.bytes);
+        EXPECT_EQ(ImportReader::open(path)->format(), QString::fromUtf8(c.format));
+        const Lido l = readAll(path);
+        ASSERT_EQ(l.rows.size(), 1);
+        EXPECT_EQ(l.rows[0], (QVariantList{"José – Sul", "São Paulo", "1,5"}));
+        EXPECT_EQ(l.titles.at(0), QStringLiteral("Nome"));
     }
+}
+
+// Text that is no text: a file marked as UTF-8 that is not, or a byte Windows-1252 has no
+// character for. The message names the line.
+TEST(CsvImportReader, UndecodableTextIsRefusedNamingTheLine) {
+    norva::testsupport::TempDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* expected;
+    } cases[] = {
+        {"bom_then_latin1", "\xEF\xBB\xBFLocal;Bairro\nMatriz;Centro\nFilial;S\xE3o Jos\xE9\n",
+         "linha 3 não está em UTF-8"},
+        {"undefined_1252", "Local;Bairro\nMatriz;S\xE3o\nFilial;\x81\n", "linha 3 tem o byte 0x81"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readAll(write(dir, c.name, c.bytes));
+            ADD_FAILURE() << "read";
+        } catch (const ImportError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.expected)))
+                << e.message().toStdString();
+        }
+    }
+}
+
+// Files no spreadsheet writes, kept to what one can hold: too many columns, a line or a record
+// (an unclosed quote) longer than a row may be, are refused naming the line; a cell longer than
+// a sheet allows comes cut, one character past the limit.
+TEST(CsvImportReader, HostileFilesAreBounded) {
+    norva::testsupport::TempDir dir;
+    QByteArray quote = "Local;CEP\nA;1\n\"aberto;x\n";
+    for (int i = 0; i < 20000; ++i)
+        quote += QByteArray(60, 'q') + '\n';
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* expected;
+    } refused[] = {
+        {"columns", "Local;CEP\n" + QByteArray("x;").repeated(ImportReader::kMaxColumns) + "\n",
+         "a linha 2 tem mais de 16.384 colunas"},
+        {"title_columns", QByteArray("t;").repeated(20000), "a linha 1 tem mais de 16.384"},
+        {"million_titles", QByteArray("t;").repeated(1000000), "a linha 1 passa de 1.048.576"},
+        {"long_line", "Local\n" + QByteArray(5 << 20, 'x'), "a linha 2 passa de 1.048.576"},
+        {"unclosed_quote", quote, "o registro que começa na linha 3 passa de 1.048.576"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            readAll(write(dir, c.name, c.bytes));
+            ADD_FAILURE() << "read";
+        } catch (const ImportError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.expected)))
+                << e.message().toStdString();
+        }
+    }
+    const Lido l =
+        readAll(write(dir, "long_cell",
+                      "Local;CEP\n" + QByteArray(40000, 'y') + ";1\n" + QByteArray("a\0b;2\n", 6)));
+    ASSERT_EQ(l.rows.size(), 2);
+    EXPECT_EQ(l.rows[0][0].toString().size(), ImportReader::kMaxCellLength + 1);
+    EXPECT_EQ(l.rows[0][1], QVariant(QStringLiteral("1")));
+    // A NUL is read as it is, for the caller to refuse.
+    EXPECT_EQ(l.rows[1][0], QVariant(QString::fromUtf8("a\0b", 3)));
 }
 
 // What the lists' export writes comes back as it was, a text that looked like a formula included.
@@ -155,6 +239,83 @@ TEST(XlsxImportReader, ReadsBackOurOwnExport) {
     ASSERT_EQ(l.rows.size(), 2);
     EXPECT_EQ(l.rows[0], (QVariantList{"Matriz São Paulo", "01310-100", QDate(2024, 1, 15)}));
     EXPECT_EQ(l.rows[1], (QVariantList{"=não é fórmula", 3550308.0, QVariant()}));
+}
+
+// Workbooks no spreadsheet writes: a cell reference or a row number past a sheet's last, a part
+// that unzips to far more than a workbook holds, more shared texts than a sheet can use. Each is
+// refused with a message, before any number is cast.
+TEST(XlsxImportReader, HostileWorkbooksAreRefused) {
+    norva::testsupport::TempDir dir;
+    const QByteArray titles =
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Local</t></is></c></row>";
+    const auto cell = [](const QByteArray& ref) {
+        return "<row r=\"2\"><c r=\"" + ref + "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+    };
+    QStringList manyShared;
+    for (int i = 0; i <= (1 << 20); ++i)
+        manyShared << QString();
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* expected;
+    } cases[] = {
+        {"twelve_letters",
+         [&](const QString& p) { return writeXlsx(p, titles + cell("ABCDEFGHIJKL2")); },
+         "além da última coluna"},
+        {"column_past_xfd", [&](const QString& p) { return writeXlsx(p, titles + cell("XFE2")); },
+         "além da última coluna"},
+        {"huge_row_number",
+         [&](const QString& p) {
+             return writeXlsx(p, titles + "<row r=\"9223372036854775807\"><c t=\"inlineStr\">"
+                                          "<is><t>x</t></is></c></row>");
+         },
+         "além da última linha"},
+        {"many_shared_strings", [&](const QString& p) { return writeXlsx(p, titles, manyShared); },
+         "mais textos do que uma planilha comporta"},
+        {"unzips_too_big",
+         [&](const QString& p) {
+             return writeZip(p, {{"xl/workbook.xml",
+                                  "<workbook>" + QByteArray(17 << 20, ' ') + "</workbook>"}});
+         },
+         "passa de 16 MB descompactada"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(c.make(path));
+        try {
+            readAll(path);
+            ADD_FAILURE() << "read";
+        } catch (const ImportError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.expected)))
+                << e.message().toStdString();
+        }
+    }
+}
+
+// A number where no date can be, in a cell formatted as a date, stays the number; a cell longer
+// than a sheet allows comes cut one character past the limit.
+TEST(XlsxImportReader, OutOfRangeDatesStayNumbersAndLongCellsAreCut) {
+    norva::testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("limites.xlsx"));
+    ASSERT_TRUE(writeXlsx(
+        path,
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Data</t></is></c><c r=\"B1\" "
+        "t=\"inlineStr\"><is><t>Texto</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>1e300</v></c><c r=\"B2\" t=\"inlineStr\"><is><t>" +
+            QByteArray(40000, 'z') +
+            "</t></is></c></row>"
+            "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>-1</v></c><c r=\"B3\" t=\"s\"><v>0</v></c></row>"
+            "<row r=\"4\"><c r=\"A4\" s=\"1\"><v>2958465</v></c></row>",
+        {QString(40000, QLatin1Char('w'))}, {0, 14}));
+    const Lido l = readAll(path);
+    ASSERT_EQ(l.rows.size(), 3);
+    EXPECT_EQ(l.rows[0][0], QVariant(1e300));
+    EXPECT_EQ(l.rows[0][1].toString().size(), ImportReader::kMaxCellLength + 1);
+    EXPECT_EQ(l.rows[1][0], QVariant(-1.0));
+    EXPECT_EQ(l.rows[1][1].toString().size(), ImportReader::kMaxCellLength + 1);
+    EXPECT_EQ(l.rows[2][0], QVariant(QDate(9999, 12, 31)));
+    EXPECT_EQ(ImportReader::cellText(l.rows[0][0]), QStringLiteral("1e+300"));
 }
 
 TEST(XlsxImportReader, AZipThatIsNoWorkbookIsRefused) {
