@@ -2,6 +2,7 @@
 #include "erp_standin/HostDatabase.h"
 #include "erp_standin/HostMainWindow.h"
 #include "erp_standin/ModuleLoader.h"
+#include "erp_standin/SettingCommand.h"
 
 #include "platform/db/ConnectionString.h"
 
@@ -164,8 +165,15 @@ HostOptions parseCommandLine(QApplication& app) {
         QStringLiteral("Substitui a base de CEPs pelas linhas do arquivo (cep;logradouro;bairro;"
                        "ibge;uf) e encerra, sem abrir janela."),
         QStringLiteral("arquivo"));
+    // Handled before any window exists too (SettingCommand).
+    QCommandLineOption set(
+        QStringLiteral("set"),
+        QStringLiteral("Liga (S) ou desliga (N) uma chave da configuração do "
+                       "ERP (PREENCHER_ENDERECO_CEP, VALIDAR_CNPJ_CPF) no banco de --database e "
+                       "encerra, sem abrir janela."),
+        QStringLiteral("CHAVE=S|N"));
     cli.addOptions({database, language, company, noInsert, noUpdate, noDelete, open, module,
-                    screenshot, importCeps});
+                    screenshot, importCeps, set});
     cli.process(app);
 
     HostOptions options;
@@ -230,6 +238,8 @@ int main(int argc, char** argv) {
     // A terminal command: no window, so no display needed.
     if (norva::erp_standin::CepImportCommand::requested(argc, argv))
         return norva::erp_standin::CepImportCommand::run(argc, argv);
+    if (norva::erp_standin::SettingCommand::requested(argc, argv))
+        return norva::erp_standin::SettingCommand::run(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norva-host"));
     QApplication::setOrganizationName(QStringLiteral("Norva"));
