@@ -103,6 +103,8 @@ void TF_Local_Entrega::buildGrid() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBGrid1);
     bindGrid(DBGrid1);
+    // What exports, from the start: the print handler sets it again only before its listing.
+    Grid = DBGrid1;
 }
 
 void TF_Local_Entrega::buildExcluidos() {

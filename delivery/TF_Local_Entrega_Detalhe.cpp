@@ -53,6 +53,22 @@ const QStringList kSqlEnderecoCep{
     QStringLiteral("  FROM NORVA_FIN.CEP CEP, NORVA_FIN.CIDADE C"),
     QStringLiteral(" WHERE CEP.CODIGO_CIDADE = C.ID_CIDADE AND CEP.CEP = :cep")};
 
+// The longest start of `text` that fits `size` characters and ends at a word (a single word
+// longer than that is cut where it must).
+QString cortaNaPalavra(const QString& text, int size) {
+    if (size <= 0 || text.size() <= size)
+        return text;
+    QString cut = text.left(size);
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    if (!text.at(size).isSpace()) {
+        const qsizetype space = cut.lastIndexOf(QLatin1Char(' '));
+        if (space > 0)
+            cut.truncate(space);
+    }
+    return cut.trimmed();
+}
+
 bool cepCompleto(const QString& cep) {
     static const QRegularExpression completo(QStringLiteral("^[0-9]{5}-[0-9]{3}$"));
     return completo.match(cep).hasMatch();
@@ -149,6 +165,9 @@ void TF_Local_Entrega_Detalhe::buildControls(DataSource* source) {
     b_uf->setAutoRaise(true);
     StatusCep = new QLabel(clientArea());
     StatusCep->setObjectName(QStringLiteral("StatusCep"));
+    // A note longer than the row goes on below it, beside the narrow edits under the CEP.
+    StatusCep->setWordWrap(true);
+    StatusCep->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TF_Local_Entrega_Detalhe::buildHistorico() {
@@ -216,9 +235,9 @@ void TF_Local_Entrega_Detalhe::layoutControls() {
                          DBMemo1->x() + DBMemo1->width() - b_cidade->x() - b_cidade->width() - 8,
                          kEditHeight);
     b_uf->move(DBEdit4->x() + DBEdit4->width() + 3, DBEdit4->y());
-    StatusCep->setGeometry(b_uf->x() + b_uf->width() + 8, DBEdit4->y(),
+    StatusCep->setGeometry(b_uf->x() + b_uf->width() + 8, DBEdit4->y() + 3,
                            DBMemo1->x() + DBMemo1->width() - b_uf->x() - b_uf->width() - 8,
-                           kEditHeight);
+                           kRow + kEditHeight - 3);
     // "Default" closes the form, under the memo's label, level with the memo's last line.
     DBCheckBox1->adjustSize();
     DBCheckBox1->move(kLabelLeft + kLabelWidth - DBCheckBox1->width(),
@@ -309,36 +328,47 @@ void TF_Local_Entrega_Detalhe::DBEdit4Exit(QObject*) {
     }
     // What the base says against what the row holds: an empty field is filled, one that already
     // says the same is left as typed (a street followed by its number included), and one that
-    // says something else is replaced only when the user agrees.
+    // says something else is replaced only when the user agrees. A text longer than its field
+    // (the base's districts run to 60 characters, the location's to 40) is cut at a word, and
+    // the screen says so: every field is filled, never only those before the long one.
     struct Campo {
         platform::db::Field* field;
         QVariant base;
         bool typed; // holds a value of its own, different from the base's
+        QString rotulo;
+        bool cortado; // the base's text was cut to fit
     };
     const auto mesmoTexto = [](const QString& typed, const QString& base, bool prefix) {
         return prefix ? typed.startsWith(base, Qt::CaseInsensitive)
                       : typed.compare(base, Qt::CaseInsensitive) == 0;
     };
     QList<Campo> campos;
-    const auto compara = [&](const QString& nome, const QVariant& base, bool prefix) {
+    const auto compara = [&](const QString& nome, QVariant base, bool prefix,
+                             const QString& rotulo) {
         platform::db::Field& f = MainTable->fieldByName(nome);
         if (base.isNull() || base.toString().trimmed().isEmpty())
             return; // the base has nothing to give
+        const bool texto = f.fieldClass() == platform::db::FieldClass::String ||
+                           f.fieldClass() == platform::db::FieldClass::Memo;
+        bool cortado = false;
+        if (texto) {
+            const QString inteiro = base.toString().trimmed();
+            base = cortaNaPalavra(inteiro, f.size());
+            cortado = base.toString() != inteiro;
+        }
         const QString atual = f.asString().trimmed();
         if (atual.isEmpty()) {
-            campos.append({&f, base, false});
+            campos.append({&f, base, false, rotulo, cortado});
             return;
         }
-        const bool igual = f.fieldClass() == platform::db::FieldClass::String ||
-                                   f.fieldClass() == platform::db::FieldClass::Memo
-                               ? mesmoTexto(atual, base.toString().trimmed(), prefix)
-                               : f.asFloat() == base.toDouble();
+        const bool igual =
+            texto ? mesmoTexto(atual, base.toString(), prefix) : f.asFloat() == base.toDouble();
         if (!igual)
-            campos.append({&f, base, true});
+            campos.append({&f, base, true, rotulo, cortado});
     };
-    compara(QStringLiteral("ENDERECO"), endereco.field(0).value(), true);
-    compara(QStringLiteral("BAIRRO"), endereco.field(1).value(), false);
-    compara(QStringLiteral("CODIGO_CIDADE"), endereco.field(2).value(), false);
+    compara(QStringLiteral("ENDERECO"), endereco.field(0).value(), true, tr("Endereço"));
+    compara(QStringLiteral("BAIRRO"), endereco.field(1).value(), false, tr("Bairro"));
+    compara(QStringLiteral("CODIGO_CIDADE"), endereco.field(2).value(), false, tr("Cidade"));
     const QString linha =
         MainTable->fieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).asString() +
         QLatin1Char('|') + cep;
@@ -347,22 +377,49 @@ void TF_Local_Entrega_Detalhe::DBEdit4Exit(QObject*) {
         if (c.typed) {
             if (linha == m_cepRecusado)
                 break;
-            substitui = platform::ui::Messages::confirm(
-                            tr("Substituir o endereço pelo do CEP %1?").arg(cep)) ==
-                        platform::ui::MessageResult::Yes;
+            // The question shows what the address would become.
+            QStringList novo;
+            for (const Campo& n : std::as_const(campos)) {
+                const bool cidade = n.field->fieldName().compare(QLatin1String("CODIGO_CIDADE"),
+                                                                 Qt::CaseInsensitive) == 0;
+                novo << n.rotulo + QStringLiteral(": ") +
+                            (cidade
+                                 ? RegrasLocalEntrega::nomeDaCidade(n.base).toString() +
+                                       QStringLiteral(" (") + n.base.toString() + QLatin1Char(')')
+                                 : n.base.toString());
+            }
+            substitui =
+                platform::ui::Messages::confirm(
+                    tr("Substituir o endereço pelo do CEP %1?").arg(cep) + QStringLiteral("\n\n") +
+                    novo.join(QLatin1Char('\n'))) == platform::ui::MessageResult::Yes;
             m_cepRecusado = substitui ? QString() : linha;
             break;
         }
+    // All or nothing: a value a field refuses puts back the ones set before it.
+    QList<std::pair<platform::db::Field*, QVariant>> antes;
+    QStringList cortados;
     bool cidade = false;
-    for (const Campo& c : std::as_const(campos)) {
-        if (c.typed && !substitui)
-            continue;
-        c.field->setValue(c.base);
-        cidade = cidade || c.field->fieldName().compare(QLatin1String("CODIGO_CIDADE"),
-                                                        Qt::CaseInsensitive) == 0;
+    try {
+        for (const Campo& c : std::as_const(campos)) {
+            if (c.typed && !substitui)
+                continue;
+            antes.append({c.field, c.field->value()});
+            c.field->setValue(c.base);
+            if (c.cortado)
+                cortados << c.rotulo;
+            cidade = cidade || c.field->fieldName().compare(QLatin1String("CODIGO_CIDADE"),
+                                                            Qt::CaseInsensitive) == 0;
+        }
+    } catch (...) {
+        for (auto it = antes.crbegin(); it != antes.crend(); ++it)
+            it->first->setValue(it->second);
+        throw;
     }
     if (cidade)
         DBEdit5Exit(DBEdit4);
+    if (!cortados.isEmpty())
+        StatusCep->setText(tr("%1 do CEP cortado no fim de uma palavra para caber no campo.")
+                               .arg(cortados.join(QStringLiteral(", "))));
 }
 
 void TF_Local_Entrega_Detalhe::DBEdit6Exit(QObject*) {

@@ -1,10 +1,18 @@
 #include "delivery/TF_Local_Entrega_Historico.h"
 
+#include "framework/report/ImpressaoRelatorio.h"
+#include "framework/report/ListingSource.h"
+#include "framework/report/TF_Listagem.h"
 #include "platform/dataset/Param.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/FieldClass.h"
 #include "platform/dbctrls/DBGrid.h"
 #include "platform/dbctrls/DataSource.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportLabel.h"
+#include "platform/report/ReportTextItem.h"
+
+#include <QCoreApplication>
 
 #include <QAction>
 #include <QEvent>
@@ -24,10 +32,14 @@ QString literal(const QString& text) {
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-// A stored value as the screen shows it: the default flag as yes or no, the rest as stored.
+// A stored value as the screen shows it: the default flag as yes or no, a city's code with its
+// name, the rest as stored.
 QString valor(const QString& coluna, const QString& sim, const QString& nao) {
     return QStringLiteral("CASE WHEN H.COLUNA = 'LOCAL_DEFAULT' THEN CASE %1 WHEN '1' THEN %2 "
-                          "WHEN '0' THEN %3 ELSE %1 END ELSE %1 END")
+                          "WHEN '0' THEN %3 ELSE %1 END "
+                          "WHEN H.COLUNA = 'CODIGO_CIDADE' THEN %1 || NVL((SELECT ' - ' || "
+                          "C.DESCRICAO FROM NORVA_FIN.CIDADE C WHERE C.CODIGO = CAST(%1 AS "
+                          "INTEGER)), '') ELSE %1 END")
         .arg(coluna, literal(sim), literal(nao));
 }
 
@@ -184,6 +196,36 @@ void TF_Local_Entrega_Historico::FormCreate(QObject* Sender) {
     TF_EntryGrid2::FormCreate(Sender);
     MainTable = Q_Historico;
     Grid = DBGrid1; // what prints and exports
+}
+
+void TF_Local_Entrega_Historico::B_PrintClick(QObject*) {
+    framework::ListingSource fonte = framework::ListingSource::fromGrid(*DBGrid1);
+    framework::TF_Listagem report;
+    report.setOrientation(platform::report::Orientation::Landscape);
+    const int largura = report.DetailBand1->width();
+    report.setOrientation(platform::report::Orientation::Portrait);
+    int total = 0;
+    int colunas = 0;
+    for (const framework::ListingColumn& c : std::as_const(fonte.columns))
+        if (c.visible) {
+            total += c.width;
+            ++colunas;
+        }
+    // The columns stand apart by the band's spacing.
+    const int cabe = largura - colunas * platform::report::ReportBand::kItemSpacing;
+    if (total > cabe)
+        for (framework::ListingColumn& c : fonte.columns)
+            c.width = c.width * cabe / total;
+    report.CriaRelatorio(fonte);
+    for (platform::report::ReportItem* item : report.DetailBand1->items())
+        if (auto* texto = dynamic_cast<platform::report::ReportTextItem*>(item)) {
+            texto->setWordWrap(true);
+            texto->setAutoStretch(true);
+        }
+    report.QRLabel1->setCaption(
+        QCoreApplication::translate("norva::framework::TF_EntryGrid2", "Listagem ") +
+        windowTitle());
+    framework::ImpressaoRelatorio::Visualiza(report, this);
 }
 
 void TF_Local_Entrega_Historico::FormShow(QObject* Sender) {

@@ -35,6 +35,9 @@ public:
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
+    // The listing keeps every column on the page (landscape, the columns narrowed alike) and
+    // prints a change of several lines whole.
+    void B_PrintClick(QObject* Sender) override;
 
     // The statement the list reads, its texts in the current language.
     QString historicoSql() const;

@@ -2,6 +2,7 @@
 #include "erp_standin/HostDatabase.h"
 #include "erp_standin/HostMainWindow.h"
 #include "erp_standin/ModuleLoader.h"
+#include "erp_standin/SettingCommand.h"
 
 #include "platform/db/ConnectionString.h"
 
@@ -169,8 +170,15 @@ HostOptions parseCommandLine(QApplication& app) {
         QStringLiteral("accept-refusals"),
         QStringLiteral("Com --import-ceps: substitui a base pelas linhas aceitas mesmo quando há "
                        "linhas recusadas."));
+    // Handled before any window exists too (SettingCommand).
+    QCommandLineOption set(
+        QStringLiteral("set"),
+        QStringLiteral("Liga (S) ou desliga (N) uma chave da configuração do "
+                       "ERP (PREENCHER_ENDERECO_CEP, VALIDAR_CNPJ_CPF) no banco de --database e "
+                       "encerra, sem abrir janela."),
+        QStringLiteral("CHAVE=S|N"));
     cli.addOptions({database, language, company, noInsert, noUpdate, noDelete, open, module,
-                    screenshot, importCeps, acceptRefusals});
+                    screenshot, importCeps, acceptRefusals, set});
     cli.process(app);
 
     HostOptions options;
@@ -239,6 +247,8 @@ int main(int argc, char** argv) {
         hideDatabasePassword(argc, argv);
         return norva::erp_standin::CepImportCommand::run(argc, argv, arguments);
     }
+    if (norva::erp_standin::SettingCommand::requested(argc, argv))
+        return norva::erp_standin::SettingCommand::run(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("norva-host"));
     QApplication::setOrganizationName(QStringLiteral("Norva"));

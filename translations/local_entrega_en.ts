@@ -957,6 +957,10 @@ Check the SELECTION CRITERION for errors.
         <source>Substituir o endereço pelo do CEP %1?</source>
         <translation>Replace the address with that of postal code %1?</translation>
     </message>
+    <message>
+        <source>%1 do CEP cortado no fim de uma palavra para caber no campo.</source>
+        <translation>%1 of the postal code cut at the end of a word to fit the field.</translation>
+    </message>
 </context>
 <context>
     <name>norva::framework::TF_FiltroGlobal</name>

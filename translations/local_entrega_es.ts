@@ -957,6 +957,10 @@ Verifique que el CRITERIO DE SELECCIÓN no tenga errores.
         <source>Substituir o endereço pelo do CEP %1?</source>
         <translation>¿Sustituir la dirección por la del código postal %1?</translation>
     </message>
+    <message>
+        <source>%1 do CEP cortado no fim de uma palavra para caber no campo.</source>
+        <translation>%1 del código postal cortado al final de una palabra para caber en el campo.</translation>
+    </message>
 </context>
 <context>
     <name>norva::framework::TF_FiltroGlobal</name>

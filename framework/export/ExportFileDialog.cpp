@@ -1,15 +1,10 @@
 #include "framework/export/ExportFileDialog.h"
 
-#include "data/TDataModule_Library.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QStandardPaths>
-#include <QTranslator>
 
 namespace norva::framework {
 
@@ -25,54 +20,6 @@ QString& lastFolder() {
     static QString folder;
     return folder;
 }
-
-QString startFolder() {
-    if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir())
-        return lastFolder();
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(docs).isDir() ? docs : QDir::homePath();
-}
-
-// Qt's catalogue for the module's language: Qt's own texts are English already.
-QString qtCatalogue() {
-    const data::TDataModule_Library* dm = data::TDataModule_Library::current();
-    const QString code = dm ? dm->siLangDispatcher_Main->languages()
-                                  .value(dm->siLangDispatcher_Main->activeLanguage() - 1)
-                                  .code
-                            : QString();
-    if (code == QLatin1String("en"))
-        return {};
-    if (code == QLatin1String("es"))
-        return QStringLiteral("qtbase_es");
-    return QStringLiteral("qtbase_pt_BR");
-}
-
-// Qt's own texts of the dialog (column titles, places, tool tips) in the module's language while
-// it is open, unless the host has already installed translations for them.
-class QtDialogTexts {
-public:
-    QtDialogTexts() {
-        // Qt's own context and text: a probe, not a text of the module's catalogue.
-        static const char* const probeContext = "QFileSystemModel";
-        static const char* const probeText = "Name";
-        if (QCoreApplication::translate(probeContext, probeText) != QLatin1String(probeText))
-            return;
-        const QString catalogue = qtCatalogue();
-        if (!catalogue.isEmpty() &&
-            m_translator.load(catalogue, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            m_installed = QCoreApplication::installTranslator(&m_translator);
-    }
-    ~QtDialogTexts() {
-        if (m_installed)
-            QCoreApplication::removeTranslator(&m_translator);
-    }
-    QtDialogTexts(const QtDialogTexts&) = delete;
-    QtDialogTexts& operator=(const QtDialogTexts&) = delete;
-
-private:
-    QTranslator m_translator;
-    bool m_installed = false;
-};
 
 bool confirmReplace(const QString& path) {
     return platform::ui::Messages::confirm(
@@ -113,8 +60,8 @@ std::optional<ExportTarget> ExportFileDialog::choose(QWidget* parent,
     if (chooser())
         return chooser()(parent, suggestedName);
 
-    const QtDialogTexts texts;
-    QFileDialog dialog(parent, QCoreApplication::translate("ExportFileDialog", "Exportar lista"));
+    platform::ui::FileDialog dialog(
+        parent, QCoreApplication::translate("ExportFileDialog", "Exportar lista"), lastFolder());
     dialog.setObjectName(QStringLiteral("ExportFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -137,7 +84,6 @@ std::optional<ExportTarget> ExportFileDialog::choose(QWidget* parent,
             exportFormatSuffix(f == csvFilter() ? ExportFormat::Csv : ExportFormat::Xlsx));
     });
     dialog.resize(800, 480);
-    dialog.setDirectory(startFolder());
     dialog.selectFile(fileNameOf(suggestedName) + QStringLiteral(".xlsx"));
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

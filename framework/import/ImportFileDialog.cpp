@@ -1,10 +1,9 @@
 #include "framework/import/ImportFileDialog.h"
 
+#include "platform/ui/FileDialog.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace norva::framework {
 
@@ -29,14 +28,12 @@ void ImportFileDialog::setChooser(Chooser c) {
 std::optional<QString> ImportFileDialog::choose(QWidget* parent) {
     if (chooser())
         return chooser()(parent);
-    QString start = lastFolder();
-    if (start.isEmpty() || !QFileInfo(start).isDir())
-        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString filter = QCoreApplication::translate(
         "ImportFileDialog", "Planilhas (*.xlsx *.csv);;Pasta de trabalho do Excel "
                             "(*.xlsx);;CSV (*.csv);;Todos os arquivos (*)");
-    const QString path = QFileDialog::getOpenFileName(
-        parent, QCoreApplication::translate("ImportFileDialog", "Importar"), start, filter);
+    const QString path = platform::ui::FileDialog::openFileName(
+        parent, QCoreApplication::translate("ImportFileDialog", "Importar"), lastFolder(), filter,
+        QStringLiteral("ImportFileDialog"));
     if (path.isEmpty())
         return std::nullopt;
     lastFolder() = QFileInfo(path).absolutePath();

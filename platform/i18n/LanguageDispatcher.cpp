@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace norva::platform::i18n {
@@ -32,6 +34,17 @@ void LanguageDispatcher::setActiveLanguage(int language) {
     if (language < 1 || language > m_languages.size())
         language = 1;
     removeTranslators();
+    if (QCoreApplication::instance()) {
+        // Qt's own texts (file dialogs, the print preview, page set-up) follow the session's
+        // language, the first one included, from the catalogues Qt installs (a missing one
+        // leaves them in English). Installed first, so the module's catalogues come before it.
+        auto t = std::make_unique<QTranslator>();
+        if (t->load(QLocale(m_languages.at(language - 1).code), QStringLiteral("qtbase"),
+                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(t.get());
+            m_translators.push_back(std::move(t));
+        }
+    }
     if (language > 1 && QCoreApplication::instance()) {
         for (const QString& prefix : std::as_const(m_prefixes)) {
             auto t = std::make_unique<QTranslator>();

@@ -2,12 +2,12 @@
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/FileError.h"
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace norva::platform::report {
@@ -19,14 +19,20 @@ PdfFileSaver::Chooser& chooser() {
     return c;
 }
 
+// Where the next dialog opens: the folder of the last listing saved, else the user's documents.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
 QString askForName(QWidget* parent, const QString& caption, const QString& suggested) {
     if (chooser())
         return chooser()(parent, suggested);
     // Replacing is asked below, for the name with its ".pdf", through the message service.
-    return QFileDialog::getSaveFileName(
-        parent, caption, QDir::home().filePath(suggested),
-        QCoreApplication::translate("PdfFileSaver", "Arquivos PDF (*.pdf)"), nullptr,
-        QFileDialog::DontConfirmOverwrite);
+    return ui::FileDialog::saveFileName(
+        parent, caption, QDir(ui::FileDialog::existingFolder(lastFolder())).filePath(suggested),
+        QCoreApplication::translate("PdfFileSaver", "Arquivos PDF (*.pdf)"),
+        QFileDialog::DontConfirmOverwrite, QStringLiteral("PdfFileDialog"));
 }
 
 bool confirmReplace(const QString& path) {
@@ -64,6 +70,7 @@ PdfFileSaver::Result PdfFileSaver::save(Report& report, QWidget* parent, const Q
         ui::Messages::error(e.message());
         return Result::Failed;
     }
+    lastFolder() = QFileInfo(path).absolutePath();
     if (saved)
         *saved = path;
     return Result::Saved;

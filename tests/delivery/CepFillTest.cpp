@@ -2,6 +2,7 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace {
@@ -10,7 +11,10 @@ using norva::platform::ui::MessageButtons;
 using norva::platform::ui::MessageResult;
 using norva::platform::ui::MessageType;
 
-const QString kSubstituir = QStringLiteral("Substituir o endereço pelo do CEP 01310-100?");
+// The question names the address the postal code would give.
+const QString kSubstituir =
+    QStringLiteral("Substituir o endereço pelo do CEP 01310-100?\n\nEndereço: Avenida Paulista\n"
+                   "Bairro: Bela Vista\nCidade: São Paulo (3550308)");
 const QString kDadosAlterados = QStringLiteral("Dados alterados. Deseja gravar o registro?");
 
 // The detail screen on a new row, with the postal-code base knowing the district of Avenida
@@ -30,6 +34,17 @@ protected:
     }
     static QString text(QWidget* d, const char* edit) { return child<QLineEdit>(d, edit)->text(); }
     static QString status(QWidget* d) { return child<QLabel>(d, "StatusCep")->text(); }
+    // The note beside the postal code shows whole, within the screen.
+    static void noteFits(QWidget* d) {
+        auto* note = child<QLabel>(d, "StatusCep");
+        const QFontMetrics fm(note->font());
+        const QRect need = note->wordWrap() ? fm.boundingRect(QRect(0, 0, note->width(), 1000),
+                                                              Qt::TextWordWrap, note->text())
+                                            : fm.boundingRect(note->text());
+        EXPECT_LE(need.width(), note->width()) << note->text().toStdString();
+        EXPECT_LE(need.height(), note->height()) << note->text().toStdString();
+        EXPECT_LE(note->geometry().right(), note->parentWidget()->width());
+    }
     static QString cidade(QWidget* d) { return child<QLabel>(d, "DBText1")->text(); }
     static void closeDropping(QWidget* d) {
         norva::testsupport::ScriptedMessages m;
@@ -108,7 +123,8 @@ TEST_P(CepFill, AsksBeforeReplacingTypedValues) {
             // is in question, and Yes takes it.
             norva::testsupport::ScriptedMessages m;
             m.expect(MessageType::Confirmation,
-                     QStringLiteral("Substituir o endereço pelo do CEP 01001-000?"),
+                     QStringLiteral("Substituir o endereço pelo do CEP 01001-000?\n\n"
+                                    "Endereço: Praça da Sé"),
                      MessageResult::Yes);
             type(d, "DBEdit4", QStringLiteral("01001000"));
         }
@@ -126,6 +142,7 @@ TEST_P(CepFill, UnknownPostalCodeSaysSoAndChangesNothing) {
         const QString codigo = text(d, "DBEdit5");
         type(d, "DBEdit4", QStringLiteral("99999999"));
         EXPECT_EQ(status(d), QStringLiteral("CEP 99999-999 não encontrado na base de CEPs."));
+        noteFits(d);
         EXPECT_EQ(text(d, "DBEdit2"), rua);
         EXPECT_EQ(text(d, "DBEdit5"), codigo);
         closeDropping(d);
@@ -157,6 +174,33 @@ TEST_P(CepFill, PostalCodeOfAnotherStateThanTheTypedCity) {
     EXPECT_EQ(count(QStringLiteral("DESCRICAO_LOCAL = 'Loja Paulista' AND CODIGO_CIDADE = 3550308 "
                                    "AND ENDERECO = 'Avenida Paulista'")),
               1);
+}
+
+// A district longer than the location's 40 characters is cut at the end of a word, the screen
+// says so, and the rest of the address is filled all the same; the location saves.
+TEST_P(CepFill, ALongDistrictIsCutAtAWordAndTheAddressFilledWhole) {
+    const QString longo = QStringLiteral("Jardim Paulista e Bela Vista Cerqueira César Consolação");
+    ASSERT_GT(longo.size(), 40);
+    ASSERT_TRUE(host->exec(
+        QStringLiteral("UPDATE NORVA_FIN.CEP SET BAIRRO = :b WHERE CEP = '01310-100'"), {longo}));
+    switchOn(true);
+    detail("B_Novo", [&](QWidget* d) {
+        norva::testsupport::ScriptedMessages none;
+        type(d, "DBEdit1", QStringLiteral("Loja Paulista"));
+        type(d, "DBEdit4", QStringLiteral("01310100"));
+        EXPECT_EQ(text(d, "DBEdit2"), QStringLiteral("Avenida Paulista"));
+        EXPECT_EQ(text(d, "DBEdit3"), QStringLiteral("Jardim Paulista e Bela Vista Cerqueira"));
+        EXPECT_EQ(text(d, "DBEdit5"), QStringLiteral("3550308"));
+        EXPECT_EQ(cidade(d), QStringLiteral("São Paulo"));
+        EXPECT_EQ(status(d), QStringLiteral("Bairro do CEP cortado no fim de uma palavra para "
+                                            "caber no campo."));
+        noteFits(d);
+        click(d, "B_Grava");
+    });
+    EXPECT_EQ(host->rows(QStringLiteral(
+                  "SELECT ENDERECO, BAIRRO, CODIGO_CIDADE FROM NORVA_MAT.LOCAL_ENTREGA "
+                  "WHERE DESCRICAO_LOCAL = 'Loja Paulista'")),
+              QStringLiteral("Avenida Paulista:Jardim Paulista e Bela Vista Cerqueira:3550308"));
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #include "tests/support/DeliveryScreens.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include "tests/support/PdfText.h"
+
 #include "platform/dataset/Query.h"
+#include "platform/report/PdfFileSaver.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPrintPreviewDialog>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QTimer>
 #include <QUrl>
 
 using norva::erp_standin::HostDatabase;
@@ -396,6 +401,54 @@ TEST_P(Historico, ApplicationLoginCannotAlterHistory) {
                                     "VALOR_ANTERIOR = 'Antigo'"))
                   .toInt(),
               0);
+}
+
+// The listing of the deleted locations' history, its widest: every column on the page, a change of
+// several lines whole, a city by its code and its name (the PDF read back by pdftotext).
+TEST_P(Historico, TheListingKeepsEveryColumnAndEveryLine) {
+    const int local = chave(kMatriz);
+    ASSERT_GT(local, 0);
+    host->db->exec(QStringLiteral("UPDATE NORVA_MAT.LOCAL_ENTREGA SET MENSAGEM = :1, "
+                                  "CODIGO_CIDADE = 3304557 WHERE SEQUENCIAL_LOCAL_ENTREGA = :2"),
+                   {QStringLiteral("Receber das 8h às 17h.\nPortão 2, doca 4.\nLigar antes para "
+                                   "a portaria."),
+                    local});
+    host->db->exec(
+        QStringLiteral("DELETE FROM NORVA_MAT.LOCAL_ENTREGA WHERE SEQUENCIAL_LOCAL_ENTREGA = :1"),
+        {local});
+    const QString pdf = host->tmp.file(QStringLiteral("historico.pdf"));
+    norva::platform::report::PdfFileSaver::setChooser(
+        [&](QWidget*, const QString&) { return pdf; });
+    norva::testsupport::WhenModal when(
+        [&](QWidget* h) {
+            QTimer save;
+            save.setInterval(20);
+            QObject::connect(&save, &QTimer::timeout, [&] {
+                auto* preview =
+                    qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+                if (!preview)
+                    return;
+                save.stop();
+                if (auto* a = preview->findChild<QAction*>(QStringLiteral("SalvarPdf")))
+                    a->trigger();
+                preview->reject();
+            });
+            save.start();
+            click(h, "B_Print");
+            click(h, "B_Sair");
+        },
+        QStringLiteral("F_Local_Entrega_Historico"));
+    child<QAction>(list, "Excluidos1")->trigger();
+    norva::platform::report::PdfFileSaver::setChooser({});
+    ASSERT_TRUE(when.ran());
+    const QString text = pdfText(pdf);
+    for (const char* titulo :
+         {"Código", "Local", "Data/Hora", "Operação", "Alteração", "Usuário", "Estação", "Conta"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(titulo))) << titulo << "\n"
+                                                              << text.toStdString();
+    for (const char* linha : {"Receber das 8h às 17h.", "Portão 2, doca 4.", "a portaria.",
+                              "3550308 - São Paulo", "3304557 - Rio de Janeiro"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(linha))) << linha << "\n" << text.toStdString();
 }
 
 } // namespace

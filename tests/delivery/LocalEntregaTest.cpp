@@ -4,7 +4,10 @@
 #include "platform/dataset/DataSetState.h"
 #include "platform/dbctrls/DBGrid.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 
 namespace {
@@ -413,6 +416,47 @@ TEST_P(LocalEntrega, ChangeOnAnEmptyListStartsANewRow) {
         click(d, "B_Grava");
     });
     EXPECT_EQ(defaults(), QStringLiteral("Primeiro local"));
+}
+
+// A list just opened exports through the real file dialog, by its button and by its menu item,
+// before anything was printed.
+TEST_P(LocalEntrega, AFreshlyOpenedListExportsItsRows) {
+    const struct {
+        const char* how;
+        QString file;
+        std::function<void()> start;
+    } cases[] = {
+        {"Exporta", QStringLiteral("botao.csv"), [&] { click(list, "B_Exporta"); }},
+        {"Exportar...", QStringLiteral("menu.csv"),
+         [&] { child<QAction>(list, "Exporta1")->trigger(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        norva::testsupport::ScriptedMessages told;
+        told.expectContaining(MessageType::Information,
+                              QStringLiteral("7 linha(s) exportada(s) para"));
+        norva::testsupport::WhenModal choose(
+            [&](QWidget* w) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                ASSERT_NE(dialog, nullptr);
+                dialog->setDirectory(host->tmp.path());
+                dialog->selectFile(c.file);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            },
+            QStringLiteral("ExportFileDialog"));
+        c.start();
+        ASSERT_TRUE(choose.ran()) << "no file dialog";
+        QStringList shown;
+        for (const auto& m : told.messages())
+            shown << m.text;
+        EXPECT_EQ(told.pending(), 0) << shown.join(u'|').toStdString();
+        QFile written(host->tmp.file(c.file));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        EXPECT_TRUE(text.contains(kMatriz)) << text.toStdString();
+        EXPECT_EQ(text.trimmed().split(QLatin1Char('\n')).size(), 8)
+            << text.toStdString(); // titles + 7 rows
+    }
 }
 
 class LocalEntregaOpening : public DeliveryScreens {

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QPrintPreviewDialog>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
@@ -241,6 +242,44 @@ TEST_P(LanguageWalkTest, OpenScreensFollowEachLanguageTheHostSets) {
     EXPECT_EQ(captions(), QStringList({"Locais de Entrega", "&Novo", "Exportar...",
                                        "Detalhes do Local de Entrega", "Inscrição Estadual",
                                        "&Grava", "&Adiciona", "&Grava"}));
+}
+
+// Qt's own texts (the file dialog's, the print preview's tool tips, page set-up) follow the
+// session's language from the first DBSync on, Portuguese included.
+TEST_P(LanguageWalkTest, QtsOwnDialogsSpeakTheSessionLanguage) {
+    const auto previewActions = [] {
+        QPrintPreviewDialog preview;
+        QStringList texts;
+        for (const QAction* a : preview.findChildren<QAction*>())
+            texts << a->text();
+        return texts;
+    };
+    QString detailView;
+    norva::testsupport::WhenModal export_(
+        [&](QWidget* dialog) {
+            if (auto* b = dialog->findChild<QAbstractButton*>(QStringLiteral("detailModeButton")))
+                detailView = b->toolTip();
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        },
+        QStringLiteral("ExportFileDialog"));
+    click(list, "B_Exporta");
+    EXPECT_EQ(detailView, QStringLiteral("Exibição detalhada"));
+    const struct {
+        int language;
+        QString nextPage;
+        QString pageSetup;
+    } cases[] = {
+        {2, QStringLiteral("Página siguiente"), QStringLiteral("Configuración de página")},
+        {3, QStringLiteral("Next page"), QStringLiteral("Page setup")},
+        {1, QStringLiteral("Próxima página"), QStringLiteral("Configuração da página")},
+    };
+    for (const auto& c : cases) {
+        useLanguage(c.language);
+        const QStringList actions = previewActions();
+        EXPECT_TRUE(actions.contains(c.nextPage)) << c.language << actions.join(u'|').toStdString();
+        EXPECT_TRUE(actions.contains(c.pageSetup))
+            << c.language << actions.join(u'|').toStdString();
+    }
 }
 
 } // namespace

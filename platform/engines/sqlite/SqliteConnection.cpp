@@ -152,6 +152,8 @@ SqliteConnection::SqliteConnection(const QSqlDatabase& db)
         throw SqlError(QStringLiteral("Não foi possível registrar as funções do banco: %1")
                            .arg(QString::fromUtf8(sqlite3_errstr(rc))));
     m_kept = std::make_shared<Kept>(m_handle, db.driver());
+    m_locks = SqliteLockWatch(m_handle);
+    m_locks.check();
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -192,6 +194,7 @@ void SqliteConnection::runScript(const QString& script) {
 }
 
 void SqliteConnection::begin() {
+    m_locks.check();
     Connection::begin();
     m_kept->start();
 }
@@ -206,6 +209,7 @@ void SqliteConnection::commit() {
         moved)
         throw SqlError(QStringLiteral("attempt to write a readonly database: the database file "
                                       "was moved or removed while open"));
+    m_locks.check();
     m_kept->stop();
     Connection::commit();
 }
@@ -227,6 +231,7 @@ void SqliteConnection::verify() {
 
 void SqliteConnection::shareWithWorkstations() {
     runScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
+    m_locks.check();
 }
 
 void SqliteConnection::abandon() {

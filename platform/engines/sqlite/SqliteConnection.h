@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/engines/sqlite/SqliteLockWatch.h"
 
 #include <QSqlDatabase>
 #include <memory>
@@ -49,6 +50,8 @@ private:
     QSqlDatabase m_db;
     sqlite3* m_handle = nullptr;
     std::shared_ptr<Kept> m_kept;
+    // Checked before a transaction starts and before it commits.
+    SqliteLockWatch m_locks{nullptr};
 };
 
 } // namespace norva::platform::db
