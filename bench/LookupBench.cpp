@@ -6,6 +6,7 @@
 
 #include "erp_standin/HostDatabase.h"
 #include "lookup/TF_PesquisaGlobal2.h"
+#include "lookup/WordSearchSql.h"
 #include "platform/dataset/Database.h"
 #include "platform/dataset/Query.h"
 #include "platform/dbctrls/DBGrid.h"
@@ -33,11 +34,17 @@ const QString kCeps = QStringLiteral(
     "SELECT /*PRG#1719*/ CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\", C.DESCRICAO \"Cidade\", "
     "C.UF \"Estado\" FROM NORVA_FIN.CEP, NORVA_FIN.CIDADE C WHERE CEP.CODIGO_CIDADE = "
     "C.ID_CIDADE");
-// What the engine runs for the wrapped statement after a search, written for SQLite by hand.
-const QString kBareSearch = QStringLiteral(
-    "SELECT * FROM (SELECT CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\", C.DESCRICAO "
-    "\"Cidade\", C.UF \"Estado\" FROM \"NORVA_FIN.CEP\" CEP, \"NORVA_FIN.CIDADE\" C WHERE "
-    "CEP.CODIGO_CIDADE = C.ID_CIDADE) WHERE Upper(\"Cidade\") LIKE '%PAULO%' ");
+// What the engine runs for the wrapped statement after a search, written for SQLite by hand
+// around the dialog's own search line (TRANSLATE is ORA_TRANSLATE there).
+QString bareSearchSql() {
+    return QStringLiteral(
+               "SELECT * FROM (SELECT CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\", C.DESCRICAO "
+               "\"Cidade\", C.UF \"Estado\" FROM \"NORVA_FIN.CEP\" CEP, \"NORVA_FIN.CIDADE\" C "
+               "WHERE CEP.CODIGO_CIDADE = C.ID_CIDADE) ") +
+           WordSearchSql::whereLine(WordSearchSql::CaseMode::Upper, QStringLiteral("Cidade"),
+                                    QStringLiteral("Contendo"), QStringLiteral("paulo"))
+               .replace(QStringLiteral("TRANSLATE("), QStringLiteral("ORA_TRANSLATE("));
+}
 
 // A seeded host whose postal codes are replaced by `rows` generated ones, spread over the cities.
 std::unique_ptr<HostDatabase> makeHost(const QString& file, int rows) {
@@ -133,7 +140,7 @@ double bareSearch(HostDatabase& host, int rows) {
     t.start();
     QSqlQuery q(host.connection());
     q.setForwardOnly(true);
-    q.exec(kBareSearch);
+    q.exec(bareSearchSql());
     for (int i = 0; i < rows && q.next(); ++i)
         (void)q.value(0);
     return double(t.nsecsElapsed()) / 1e6;

@@ -43,35 +43,82 @@ QString WordSearchSql::asciiLower(QString text) {
     return text;
 }
 
-QString WordSearchSql::predicado(const QString& operador, const QString& valor) {
-    const QString word = trimmed(valor);
+namespace {
+
+// The comparison of a predicate: the operator ("LIKE" for the three word operators) and the
+// literal of the word or of its pattern.
+struct Comparison {
+    QString operador;
+    QString literal;
+};
+
+Comparison comparison(const QString& operador, const QString& valor) {
+    const QString word = WordSearchSql::trimmed(valor);
     const QString percent = QStringLiteral("%");
+    const QString like = QStringLiteral("LIKE");
     if (operador == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + literal(percent + word + percent) + QLatin1Char(' ');
+        return {like, WordSearchSql::literal(percent + word + percent)};
     if (operador == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + literal(word + percent) + QLatin1Char(' ');
+        return {like, WordSearchSql::literal(word + percent)};
     if (operador == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + literal(percent + word) + QLatin1Char(' ');
-    return operador + QLatin1Char(' ') + literal(word) + QLatin1Char(' ');
+        return {like, WordSearchSql::literal(percent + word)};
+    return {operador, WordSearchSql::literal(word)};
+}
+
+// The accented letters of the Latin alphabets a Brazilian address holds, each with its plain
+// letter, both cases: the engine's own upper- or lower-casing may leave an accented letter in
+// the other case (PostgreSQL under the C locale cases only A to Z).
+struct Fold {
+    QString from;
+    QString to;
+};
+
+Fold makeFold(bool upper) {
+    static const struct {
+        const char16_t* accented;
+        char16_t plain;
+    } groups[] = {
+        {u"ÀÁÂÃÄÅàáâãäå", u'a'}, {u"Çç", u'c'},           {u"ÈÉÊËèéêë", u'e'}, {u"ÌÍÎÏìíîï", u'i'},
+        {u"Ññ", u'n'},           {u"ÒÓÔÕÖØòóôõöø", u'o'}, {u"ÙÚÛÜùúûü", u'u'}, {u"ÝŸýÿ", u'y'},
+    };
+    Fold fold;
+    for (const auto& g : groups) {
+        const QString accented = QString::fromUtf16(g.accented);
+        fold.from += accented;
+        fold.to += QString(accented.size(), QChar(upper ? char16_t(g.plain - 32) : g.plain));
+    }
+    return fold;
+}
+
+// The expression cased by the engine's own function, then stripped of its accents by
+// TRANSLATE: the column and the word go through the same expression on the same engine, so
+// "sao", "São" and "SÃO" compare alike whatever the engine's casing rules.
+QString folded(bool upper, const QString& expression) {
+    static const Fold upperFold = makeFold(true);
+    static const Fold lowerFold = makeFold(false);
+    const Fold& fold = upper ? upperFold : lowerFold;
+    return QStringLiteral("TRANSLATE(") +
+           (upper ? QStringLiteral("Upper(") : QStringLiteral("Lower(")) + expression +
+           QStringLiteral("), ") + WordSearchSql::literal(fold.from) + QStringLiteral(", ") +
+           WordSearchSql::literal(fold.to) + QLatin1Char(')');
+}
+
+} // namespace
+
+QString WordSearchSql::predicado(const QString& operador, const QString& valor) {
+    const Comparison c = comparison(operador, valor);
+    return c.operador + QLatin1Char(' ') + c.literal + QLatin1Char(' ');
 }
 
 QString WordSearchSql::whereLine(CaseMode mode, const QString& column, const QString& operador,
                                  const QString& word) {
-    QString expression = quotedIdentifier(column);
-    QString value = word;
-    switch (mode) {
-    case CaseMode::Upper:
-        expression = QStringLiteral("Upper(") + expression + QLatin1Char(')');
-        value = asciiUpper(value);
-        break;
-    case CaseMode::Lower:
-        expression = QStringLiteral("Lower(") + expression + QLatin1Char(')');
-        value = asciiLower(value);
-        break;
-    case CaseMode::Identical:
-        break;
-    }
-    return QStringLiteral("WHERE ") + expression + QLatin1Char(' ') + predicado(operador, value);
+    const QString where = QStringLiteral("WHERE ");
+    if (mode == CaseMode::Identical)
+        return where + quotedIdentifier(column) + QLatin1Char(' ') + predicado(operador, word);
+    const bool upper = mode == CaseMode::Upper;
+    const Comparison c = comparison(operador, word);
+    return where + folded(upper, quotedIdentifier(column)) + QLatin1Char(' ') + c.operador +
+           QLatin1Char(' ') + folded(upper, c.literal) + QLatin1Char(' ');
 }
 
 QStringList WordSearchSql::wrapped(const QString& head, const QString& sql, const QString& tail) {

@@ -29,8 +29,9 @@ public:
     // The predicate for an operator item and a word: LIKE with a pattern for "Contendo",
     // "Iniciado" and "Finalizado", otherwise the operator and the word's literal.
     static QString predicado(const QString& operador, const QString& valor);
-    // "WHERE " with the column (upper-cased, lower-cased or as is) and the predicate of the
-    // word turned to the same case.
+    // "WHERE " with the column and the predicate of the word. Upper and Lower compare both,
+    // in the engine, cased and with their accents taken off: "sao", "São" and "SÃO" find "SÃO
+    // PAULO" and "São Paulo". Identical compares the column as it is with the word as typed.
     static QString whereLine(CaseMode mode, const QString& column, const QString& operador,
                              const QString& word);
 

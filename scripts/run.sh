@@ -44,7 +44,8 @@ CREATE DATABASE norva OWNER norva_owner;
 SQL
     # The owner creates the host schemas and the demo data (the host's first start, without a
     # window), then the administrator takes the history's role back and gives the workstation's
-    # login what it needs.
+    # login what it needs, the temporary files' limit of a search included (only a superuser
+    # may set it, or a login granted SET on it).
     PGPASSWORD=$owner_password QT_QPA_PLATFORM=offscreen "$build/bin/norva-host" \
         --database "postgres://norva_owner@$server/norva" --open none \
         --screenshot "$pgroot/schema.png" >/dev/null
@@ -57,6 +58,8 @@ GRANT INSERT, DELETE ON norva.norva_session, norva_fis.inconsistencia_contabiliz
       norva_fis.inconsistencia_pendente TO estacao;
 GRANT INSERT, UPDATE, DELETE ON norva_mat.local_entrega TO estacao;
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA norva_mat TO estacao;
+ALTER DATABASE norva SET temp_file_limit = '1GB';
+GRANT SET ON PARAMETER temp_file_limit TO estacao;
 SQL
     export PGPASSWORD=$login_password
     unset superuser_password owner_password login_password

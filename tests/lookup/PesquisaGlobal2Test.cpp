@@ -105,26 +105,24 @@ TEST_P(PesquisaGlobal2Test, ApostropheAndAccentsInEachCaseMode) {
             EXPECT_TRUE(c.contains(dAgua)) << c.toStdString();
         EXPECT_EQ(dlg->Query->sql().at(4), QStringLiteral("WHERE \"Cidade\" LIKE '%d''Água%' "));
 
-        // Only a to z change case: são is searched as SãO, and matches no upper-cased name.
+        // Capitals and small letters compare alike and without accents; Identical is exact.
         const struct {
             QRadioButton* mode;
             const char* word;
             int rows;
         } cases[] = {
-            {dlg->RadioMaiuscula, "são paulo", 0}, {dlg->RadioMaiuscula, "SÃO PAULO", 1},
-            {dlg->RadioMaiuscula, "São Paulo", 0}, {dlg->RadioMinuscula, "SÃO PAULO", 0},
-            {dlg->RadioMinuscula, "são paulo", 1}, {dlg->RadioMinuscula, "São Paulo", 1},
+            {dlg->RadioMaiuscula, "são paulo", 1}, {dlg->RadioMaiuscula, "SÃO PAULO", 1},
+            {dlg->RadioMaiuscula, "Sao Paulo", 1}, {dlg->RadioMinuscula, "SÃO PAULO", 1},
+            {dlg->RadioMinuscula, "sao paulo", 1}, {dlg->RadioMinuscula, "São Paulo", 1},
             {dlg->RadioIdentico, "São Paulo", 1},  {dlg->RadioIdentico, "são paulo", 0},
+            {dlg->RadioIdentico, "Sao Paulo", 0},
         };
         for (const auto& c : cases) {
             search(c.mode, QStringLiteral("Cidade"), QStringLiteral("="),
                    QString::fromUtf8(c.word));
-            EXPECT_EQ(cities().size(), c.rows)
+            EXPECT_EQ(cities(), c.rows ? QStringList{QStringLiteral("São Paulo")} : QStringList())
                 << c.mode->objectName().toStdString() << " " << c.word;
         }
-        search(dlg->RadioMaiuscula, QStringLiteral("Cidade"), QStringLiteral("="),
-               QStringLiteral("são"));
-        EXPECT_EQ(dlg->Query->sql().at(4), QStringLiteral("WHERE Upper(\"Cidade\") = 'SãO' "));
 
         // The user's % and _ are wildcards of LIKE.
         search(dlg->RadioIdentico, QStringLiteral("Cidade"), QStringLiteral("Iniciado"),
@@ -137,8 +135,8 @@ TEST_P(PesquisaGlobal2Test, ApostropheAndAccentsInEachCaseMode) {
 TEST_P(PesquisaGlobal2Test, SearchAndOrderingCombineAndASecondOpenStartsClean) {
     open(kCidades, 1, 2, 1, pgWordSearch, [&] {
         search(dlg->RadioMaiuscula, QStringLiteral("Cidade"), QStringLiteral("Iniciado"),
-               QStringLiteral("são paulo d"));
-        EXPECT_TRUE(cities().isEmpty()); // SãO
+               QStringLiteral("sao paulo d"));
+        EXPECT_EQ(cities().size(), 3);
         search(dlg->RadioIdentico, QStringLiteral("Cidade"), QStringLiteral("Iniciado"),
                QStringLiteral("São Paulo d"));
         dlg->DBGrid1->horizontalHeader()->sectionClicked(1);
@@ -264,8 +262,10 @@ TEST_P(PesquisaGlobal2Test, EnterSearchesInThePanelAndConfirmsInTheGrid) {
         QTest::keyClicks(dlg->Word_Search, QStringLiteral("paulo"));
         QTest::keyClick(dlg->Word_Search, Qt::Key_Return);
         EXPECT_TRUE(dlg->isVisible());
-        EXPECT_EQ(dlg->Query->sql().at(4),
-                  QStringLiteral("WHERE Upper(\"Cidade\") LIKE '%PAULO%' "));
+        EXPECT_TRUE(dlg->Query->sql().at(4).startsWith(
+            QStringLiteral("WHERE TRANSLATE(Upper(\"Cidade\"), ")));
+        EXPECT_TRUE(
+            dlg->Query->sql().at(4).contains(QStringLiteral(" LIKE TRANSLATE(Upper('%paulo%'), ")));
         EXPECT_TRUE(dlg->DBGrid1->hasFocus());
         QTest::keyClick(dlg->DBGrid1, Qt::Key_Return);
     });

@@ -1,6 +1,6 @@
-// The lookups' and the filter's own statements over a numeric and a date column, on every
-// engine: Upper("<column>") and LIKE on whichever column the user picks, a typed date compared
-// with a date column, and the filter's TO_DATE and number terms.
+// The lookups' and the filter's own statements on every engine: the case modes over a numeric
+// and a date column and over accented names, a typed date compared with a date column, and the
+// filter's TO_DATE and number terms.
 #include "tests/support/EngineDatabase.h"
 #include "tests/support/HostFixture.h"
 
@@ -91,6 +91,58 @@ TEST_P(WordSearchEngines, SearchesNumericAndDateColumns) {
         WordSearchSql::replaceWhereLine(
             lines,
             WordSearchSql::whereLine(s.mode, QString::fromUtf8(s.column),
+                                     QString::fromUtf8(s.operador), QString::fromUtf8(s.word)));
+        WordSearchSql::replaceOrderLine(lines, QStringLiteral("Chave"));
+        EXPECT_EQ(keys(lines), s.keys);
+    }
+}
+
+TEST_P(WordSearchEngines, CaseModesIgnoreAccentsAndCase) {
+    for (const char* row :
+         {"101, 'SÃO PAULO'", "102, 'São Paulo'", "103, 'Ibirité'", "104, 'Goiânia'",
+          "105, 'Jaraguá do Sul'", "106, 'Foz do Iguaçu'", "107, 'Osasco'"}) {
+        Query insert;
+        insert.setDatabaseName(QStringLiteral("Data_Base"));
+        insert.setSqlText(QStringLiteral("INSERT INTO NORVA_FIS.INCONSISTENCIA_PENDENTE "
+                                         "(CODIGO_EMPRESA, CHAVE, DOCUMENTO) VALUES (1, %1)")
+                              .arg(QString::fromUtf8(row)));
+        insert.execSql();
+    }
+    const QStringList saoPaulo{"101", "102"};
+    const struct {
+        Mode mode;
+        const char* operador;
+        const char* word;
+        QStringList keys;
+    } searches[] = {
+        {Mode::Upper, "Contendo", "São", saoPaulo},
+        {Mode::Upper, "Contendo", "SÃO", saoPaulo},
+        {Mode::Upper, "Contendo", "SAO", saoPaulo},
+        {Mode::Upper, "Iniciado", "sao", saoPaulo},
+        {Mode::Upper, "=", "SÃO PAULO", saoPaulo},
+        {Mode::Lower, "=", "sao paulo", saoPaulo},
+        {Mode::Lower, "Contendo", "SÃO P", saoPaulo},
+        {Mode::Upper, "Contendo", "ibirite", {"103"}},
+        {Mode::Lower, "Finalizado", "IBIRITÉ", {"103"}},
+        {Mode::Upper, "Contendo", "GOIANIA", {"104"}},
+        {Mode::Lower, "Iniciado", "goiânia", {"104"}},
+        {Mode::Upper, "Iniciado", "jaragua do", {"105"}},
+        {Mode::Upper, "Finalizado", "iguacu", {"106"}},
+        {Mode::Lower, "Contendo", "IGUAÇ", {"106"}},
+        {Mode::Upper, "Contendo", "osasco", {"107"}},
+        {Mode::Upper, "Contendo", "s_o p", saoPaulo},
+        {Mode::Upper, "Contendo", "são josé", {}},
+        // Identical stays exact.
+        {Mode::Identical, "Contendo", "São", {"102"}},
+        {Mode::Identical, "Contendo", "Sao", {}},
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE(std::string(s.operador) + " " + s.word);
+        QStringList lines =
+            WordSearchSql::wrapped(QStringLiteral("SELECT * FROM ("), kCaller, QStringLiteral(")"));
+        WordSearchSql::replaceWhereLine(
+            lines,
+            WordSearchSql::whereLine(s.mode, QStringLiteral("DOCUMENTO"),
                                      QString::fromUtf8(s.operador), QString::fromUtf8(s.word)));
         WordSearchSql::replaceOrderLine(lines, QStringLiteral("Chave"));
         EXPECT_EQ(keys(lines), s.keys);

@@ -38,13 +38,18 @@ TEST(WordSearchSqlTest, PredicateOfEachOperator) {
             << c.op << " " << c.word;
 }
 
-TEST(WordSearchSqlTest, CaseModesChangeOnlyTheLettersAToZ) {
-    EXPECT_EQ(s(WordSearchSql::whereLine(Mode::Upper, QStringLiteral("Cidade"),
-                                         QStringLiteral("Contendo"), QStringLiteral("são"))),
-              "WHERE Upper(\"Cidade\") LIKE '%SãO%' ");
-    EXPECT_EQ(s(WordSearchSql::whereLine(Mode::Lower, QStringLiteral("Cidade"),
-                                         QStringLiteral("Iniciado"), QStringLiteral("SÃO"))),
-              "WHERE Lower(\"Cidade\") LIKE 'sÃo%' ");
+TEST(WordSearchSqlTest, CaseModesFoldBothSidesInTheEngine) {
+    // The word reaches the engine as typed, inside the same expression as the column.
+    const QString upper = WordSearchSql::whereLine(
+        Mode::Upper, QStringLiteral("Cidade"), QStringLiteral("Contendo"), QStringLiteral("são"));
+    EXPECT_TRUE(upper.startsWith(QStringLiteral("WHERE TRANSLATE(Upper(\"Cidade\"), 'ÀÁ")))
+        << s(upper);
+    EXPECT_TRUE(upper.contains(QStringLiteral(" LIKE TRANSLATE(Upper('%são%'), 'ÀÁ"))) << s(upper);
+    const QString lower = WordSearchSql::whereLine(Mode::Lower, QStringLiteral("Cidade"),
+                                                   QStringLiteral("<>"), QStringLiteral(" d'Á "));
+    EXPECT_TRUE(lower.startsWith(QStringLiteral("WHERE TRANSLATE(Lower(\"Cidade\"), ")))
+        << s(lower);
+    EXPECT_TRUE(lower.contains(QStringLiteral(" <> TRANSLATE(Lower('d''Á'), "))) << s(lower);
     EXPECT_EQ(s(WordSearchSql::whereLine(Mode::Identical, QStringLiteral(" UF "),
                                          QStringLiteral("="), QStringLiteral("Sp"))),
               "WHERE \" UF \" = 'Sp' ");

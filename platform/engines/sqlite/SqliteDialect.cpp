@@ -48,6 +48,7 @@ SqlDialect make() {
         {QStringLiteral("INSTR"), QStringLiteral("ORA_INSTR")},
         {QStringLiteral("ROUND"), QStringLiteral("ORA_ROUND")},
         {QStringLiteral("TRUNC"), QStringLiteral("ORA_TRUNC")},
+        {QStringLiteral("TRANSLATE"), QStringLiteral("ORA_TRANSLATE")},
     };
     return d;
 }

@@ -3,12 +3,18 @@
 #include "platform/engines/sqlite/OracleDateFormat.h"
 #include "platform/engines/sqlite/SqliteValues.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
+#include <utility>
 
 namespace norva::platform::db {
 
@@ -277,6 +283,133 @@ void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     roundOrTrunc(ctx, argc, argv, false);
 }
 
+// The character map of TRANSLATE(text, from, to), built once per statement: the lists are
+// literals in every use, and the function runs on every row a search reads.
+class TranslateMap {
+public:
+    static constexpr char32_t kDropped = 0xFFFFFFFF;
+
+    TranslateMap(QByteArray fromUtf8, QByteArray toUtf8)
+        : m_fromUtf8(std::move(fromUtf8))
+        , m_toUtf8(std::move(toUtf8)) {
+        for (char32_t c = 0; c < m_latin.size(); ++c)
+            m_latin[c] = c;
+        const QList<uint> from = QString::fromUtf8(m_fromUtf8).toUcs4();
+        const QList<uint> to = QString::fromUtf8(m_toUtf8).toUcs4();
+        // A character listed twice keeps its first counterpart; one past the end of `to` goes.
+        QSet<char32_t> seen;
+        for (qsizetype i = 0; i < from.size(); ++i) {
+            const char32_t c = from.at(i);
+            if (seen.contains(c))
+                continue;
+            seen.insert(c);
+            const char32_t mapped = i < to.size() ? char32_t(to.at(i)) : kDropped;
+            if (c < 0x80)
+                m_mapsAscii = true;
+            if (c < m_latin.size())
+                m_latin[c] = mapped;
+            else
+                m_other.insert(c, mapped);
+        }
+    }
+
+    bool builtFrom(sqlite3_value* from, sqlite3_value* to) const {
+        return same(m_fromUtf8, from) && same(m_toUtf8, to);
+    }
+    // Whether text made of ASCII alone comes out as it went in.
+    bool keepsAscii() const { return !m_mapsAscii; }
+
+    // Null when nothing changes.
+    QString applied(const QString& text) const {
+        QString out;
+        bool changed = false;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text.at(i).unicode();
+            qsizetype units = 1;
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                text.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                units = 2;
+            }
+            const char32_t mapped = c < m_latin.size() ? m_latin[c] : m_other.value(c, c);
+            if (mapped != c)
+                changed = true;
+            if (mapped == c)
+                out.append(QStringView(text).mid(i, units));
+            else if (mapped != kDropped)
+                appendUcs4(out, mapped);
+            i += units - 1;
+        }
+        return changed ? out : QString();
+    }
+
+private:
+    static bool same(const QByteArray& bytes, sqlite3_value* v) {
+        return sqlite3_value_bytes(v) == bytes.size() &&
+               std::memcmp(sqlite3_value_text(v), bytes.constData(), size_t(bytes.size())) == 0;
+    }
+    static void appendUcs4(QString& out, char32_t c) {
+        if (QChar::requiresSurrogates(c)) {
+            out.append(QChar(QChar::highSurrogate(c)));
+            out.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            out.append(QChar(char16_t(c)));
+        }
+    }
+
+    QByteArray m_fromUtf8;
+    QByteArray m_toUtf8;
+    std::array<char32_t, 256> m_latin{};
+    QHash<char32_t, char32_t> m_other;
+    bool m_mapsAscii = false;
+};
+
+bool isAscii(const unsigned char* text, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        if (text[i] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// TRANSLATE(text, from, to): each character of `from` in the text becomes the character at the
+// same place in `to`, or goes when `to` is shorter. Numbers and dates are translated as the
+// server writes them as text; NULL anywhere, or an empty result, is NULL.
+void translateWith(sqlite3_context* ctx, sqlite3_value* value, const TranslateMap& map) {
+    const bool plainText =
+        sqlite3_value_type(value) == SQLITE_TEXT && !isStoredDate(value, nullptr);
+    if (plainText && map.keepsAscii() &&
+        isAscii(sqlite3_value_text(value), sqlite3_value_bytes(value)))
+        return sqlite3_result_value(ctx, value);
+    const QString text = SqliteOracleFunctions::textOf(value);
+    const QString out = map.applied(text);
+    if (out.isNull())
+        return plainText ? sqlite3_result_value(ctx, value) : resultText(ctx, text);
+    if (out.isEmpty())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, out);
+}
+
+void fnTranslate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    for (int i = 0; i < 3; ++i) {
+        if (isNull(argv[i]))
+            return sqlite3_result_null(ctx);
+    }
+    const auto* kept = static_cast<const TranslateMap*>(sqlite3_get_auxdata(ctx, 1));
+    if (kept && kept->builtFrom(argv[1], argv[2]))
+        return translateWith(ctx, argv[0], *kept);
+    const auto bytesOf = [](sqlite3_value* v) {
+        return QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                          sqlite3_value_bytes(v));
+    };
+    auto* map = new TranslateMap(bytesOf(argv[1]), bytesOf(argv[2]));
+    translateWith(ctx, argv[0], *map);
+    // Kept for the next row while the list stays the same; SQLite may drop it at any time, even
+    // before this call returns, so it is handed over last.
+    sqlite3_set_auxdata(ctx, 1, map, [](void* p) { delete static_cast<TranslateMap*>(p); });
+}
+
 using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 struct FunctionDef {
@@ -286,11 +419,13 @@ struct FunctionDef {
 };
 
 const FunctionDef kFunctions[] = {
-    {"ORA_CONCAT", 2, fnConcat}, {"ORA_DIV", 2, fnDiv},     {"ORA_ADD", 2, fnAdd},
-    {"ORA_SUB", 2, fnSub},       {"ORA_AS", 2, fnAs},       {"ORA_LENGTH", 1, fnLength},
-    {"ORA_INSTR", 2, fnInstr},   {"ORA_INSTR", 3, fnInstr}, {"ORA_INSTR", 4, fnInstr},
-    {"ORA_ROUND", 1, fnRound},   {"ORA_ROUND", 2, fnRound}, {"ORA_TRUNC", 1, fnTrunc},
-    {"ORA_TRUNC", 2, fnTrunc},
+    {"ORA_CONCAT", 2, fnConcat}, {"ORA_DIV", 2, fnDiv},
+    {"ORA_ADD", 2, fnAdd},       {"ORA_SUB", 2, fnSub},
+    {"ORA_AS", 2, fnAs},         {"ORA_LENGTH", 1, fnLength},
+    {"ORA_INSTR", 2, fnInstr},   {"ORA_INSTR", 3, fnInstr},
+    {"ORA_INSTR", 4, fnInstr},   {"ORA_ROUND", 1, fnRound},
+    {"ORA_ROUND", 2, fnRound},   {"ORA_TRUNC", 1, fnTrunc},
+    {"ORA_TRUNC", 2, fnTrunc},   {"ORA_TRANSLATE", 3, fnTranslate},
 };
 
 } // namespace

@@ -24,7 +24,8 @@ const QSet<QString>& allowedFunctions() {
         QStringLiteral("ORA_ADD"), QStringLiteral("ORA_AS"), QStringLiteral("ORA_CONCAT"),
         QStringLiteral("ORA_DIV"), QStringLiteral("ORA_INSTR"), QStringLiteral("ORA_LENGTH"),
         QStringLiteral("ORA_ROUND"), QStringLiteral("ORA_SUB"), QStringLiteral("ORA_SUBSTR"),
-        QStringLiteral("ORA_TRUNC"), QStringLiteral("SYSDATE"), QStringLiteral("TO_DATE"),
+        QStringLiteral("ORA_TRANSLATE"), QStringLiteral("ORA_TRUNC"), QStringLiteral("SYSDATE"),
+        QStringLiteral("TO_DATE"),
         // The host session's getters, which the screens' own statements read.
         QStringLiteral("NORVA.PKG_NORVA.GET_EMPRESA"),
         QStringLiteral("NORVA.PKG_NORVA.GET_USUARIO"),

@@ -104,6 +104,12 @@ const Case kCases[] = {
     {"INSTR('abcabc', 'bc', -2, 2)", Expect::Number, "2"},
     {"INSTR('abc', 'z')", Expect::Number, "0"},
     {"LENGTH('ação')", Expect::Number, "4"},
+    // TRANSLATE: a character of `from` past the end of `to` goes; a repeated one keeps its first
+    // counterpart; an empty list is NULL.
+    {"TRANSLATE('Jaraguá, Içara', 'áçÇ', 'acC')", Expect::Text, "Jaragua, Icara"},
+    {"TRANSLATE('abcabc', 'ab', 'x')", Expect::Text, "xcxc"},
+    {"TRANSLATE('aba', 'aa', 'xy')", Expect::Text, "xbx"},
+    {"TRANSLATE('abc', 'a', '')", Expect::Null, ""},
     {"LENGTH(12345)", Expect::Number, "5"},
     // ROUND and TRUNC of numbers and dates.
     {"ROUND(2.5)", Expect::Number, "3"},
