@@ -10,7 +10,7 @@ packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-tools-dev qt6-l10n-
           qt6-translations-l10n libsqlite3-dev libpq-dev libgtest-dev libbenchmark-dev cmake g++ ninja-build
           postgresql-15 xvfb xauth poppler-utils fonts-dejavu-core clang libclang-rt-14-dev
           clang-format nodejs python3 python3-zeep python3-lxml fonts-liberation2 ccache
-          libxlsxwriter-dev libminizip-dev python3-openpyxl dpkg-dev file desktop-file-utils)
+          libxlsxwriter-dev libminizip-dev python3-openpyxl dpkg-dev file desktop-file-utils mold)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
