@@ -2,6 +2,7 @@
 
 #include "erp_standin/CepImporter.h"
 #include "erp_standin/HostDatabase.h"
+#include "erp_standin/TerminalText.h"
 
 #include "platform/db/ConnectionString.h"
 
@@ -29,26 +30,6 @@ void drawBar(qint64 done, qint64 total) {
     std::fprintf(stderr, "\r[%.*s%.*s] %3d%%", filled, "########################################",
                  width - filled, "                                        ", percent);
     std::fflush(stderr);
-}
-
-// Text as it may go to a terminal: control and format characters (an escape sequence, a
-// carriage return that writes over the line, a right-to-left override) written as their codes.
-QString printable(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const auto category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Other_Format)
-            out += c.unicode() < 0x100 ? QString::asprintf("\\x%02X", c.unicode())
-                                       : QString::asprintf("\\u%04X", c.unicode());
-        else
-            out += c;
-    }
-    return out;
-}
-
-void say(FILE* to, const QString& text) {
-    std::fprintf(to, "%s\n", printable(text).toLocal8Bit().constData());
 }
 
 } // namespace
@@ -97,13 +78,15 @@ int CepImportCommand::run(int argc, char** argv, const QStringList& arguments) {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     const QString location = cli.value(database);
     if (location.isEmpty()) {
-        say(stderr, QStringLiteral("norva-host: informe com --database o banco cuja base de CEPs "
+        TerminalText::say(
+            stderr, QStringLiteral("norva-host: informe com --database o banco cuja base de CEPs "
                                    "deve ser substituída.\nA base de CEPs não foi alterada."));
         return 1;
     }
     // A database file that is not there would be created empty and seeded: not what was meant.
     if (!platform::db::ConnectionString::isPostgres(location) && !QFileInfo::exists(location)) {
-        say(stderr, QStringLiteral("norva-host: o banco \"%1\" não existe.\nNenhuma base de CEPs "
+        TerminalText::say(
+            stderr, QStringLiteral("norva-host: o banco \"%1\" não existe.\nNenhuma base de CEPs "
                                    "foi alterada.")
                         .arg(location));
         return 1;
@@ -123,31 +106,36 @@ int CepImportCommand::run(int argc, char** argv, const QStringList& arguments) {
         if (terminal)
             std::fputc('\n', stderr);
         if (!r.encoding.isEmpty())
-            say(stdout, QStringLiteral("Codificação do arquivo: %1").arg(r.encoding));
-        say(stdout, QStringLiteral("Linhas aceitas: %1").arg(br.toString(r.taken)));
-        say(stdout, QStringLiteral("Linhas recusadas: %1").arg(br.toString(r.refused)));
+            TerminalText::say(stdout, QStringLiteral("Codificação do arquivo: %1").arg(r.encoding));
+        TerminalText::say(stdout, QStringLiteral("Linhas aceitas: %1").arg(br.toString(r.taken)));
+        TerminalText::say(stdout,
+                          QStringLiteral("Linhas recusadas: %1").arg(br.toString(r.refused)));
         for (const CepImporter::Refusal& f : r.refusals)
-            say(stdout, QStringLiteral("  linha %1: %2").arg(f.line).arg(f.reason));
+            TerminalText::say(stdout, QStringLiteral("  linha %1: %2").arg(f.line).arg(f.reason));
         if (r.refused > r.refusals.size())
-            say(stdout, QStringLiteral("  ... e mais %1 linhas recusadas")
-                            .arg(br.toString(r.refused - r.refusals.size())));
+            TerminalText::say(stdout, QStringLiteral("  ... e mais %1 linhas recusadas")
+                                          .arg(br.toString(r.refused - r.refusals.size())));
         if (r.replaced) {
-            say(stdout, QStringLiteral("Base de CEPs substituída no banco %1: %2 CEPs.")
-                            .arg(shown, br.toString(r.taken)));
+            TerminalText::say(stdout,
+                              QStringLiteral("Base de CEPs substituída no banco %1: %2 CEPs.")
+                                  .arg(shown, br.toString(r.taken)));
             return 0;
         }
         if (r.taken > 0)
-            say(stdout, QStringLiteral("Há linhas recusadas: a base de CEPs do banco %1 não foi "
+            TerminalText::say(
+                stdout, QStringLiteral("Há linhas recusadas: a base de CEPs do banco %1 não foi "
                                        "alterada. Corrija o arquivo, ou use --accept-refusals "
                                        "para substituí-la só pelas linhas aceitas.")
                             .arg(shown));
         else
-            say(stdout, QStringLiteral("Nenhuma linha aproveitável: a base de CEPs do banco %1 "
+            TerminalText::say(
+                stdout, QStringLiteral("Nenhuma linha aproveitável: a base de CEPs do banco %1 "
                                        "não foi alterada.")
                             .arg(shown));
         return 2;
     } catch (const std::exception& e) {
-        say(stderr, QStringLiteral("\nnorva-host: %1\nA base de CEPs do banco %2 não foi alterada.")
+        TerminalText::say(
+            stderr, QStringLiteral("\nnorva-host: %1\nA base de CEPs do banco %2 não foi alterada.")
                         .arg(QString::fromUtf8(e.what()), shown));
         return 1;
     }

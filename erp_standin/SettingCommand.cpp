@@ -1,6 +1,7 @@
 #include "erp_standin/SettingCommand.h"
 
 #include "erp_standin/HostDatabase.h"
+#include "erp_standin/TerminalText.h"
 
 #include "platform/dataset/Query.h"
 #include "platform/db/ConnectionString.h"
@@ -18,10 +19,6 @@ namespace {
 
 // The switches a user may turn, by the column that holds each.
 const char* const kSwitches[] = {"PREENCHER_ENDERECO_CEP", "VALIDAR_CNPJ_CPF"};
-
-void say(FILE* to, const QString& text) {
-    std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
-}
 
 } // namespace
 
@@ -56,8 +53,9 @@ int SettingCommand::run(int argc, char** argv) {
     const QString name = assignment.left(eq).trimmed().toUpper();
     const QString value = eq < 0 ? QString() : assignment.mid(eq + 1).trimmed().toUpper();
     if (!names.contains(name)) {
-        say(stderr, QStringLiteral("norva-host: chave desconhecida \"%1\"; use uma de: %2.")
-                        .arg(assignment.left(eq), names.join(QStringLiteral(", "))));
+        TerminalText::say(stderr,
+                          QStringLiteral("norva-host: chave desconhecida \"%1\"; use uma de: %2.")
+                              .arg(assignment.left(eq), names.join(QStringLiteral(", "))));
         return 2;
     }
     int on = -1;
@@ -66,14 +64,16 @@ int SettingCommand::run(int argc, char** argv) {
     else if (value == QLatin1String("N") || value == QLatin1String("0"))
         on = 0;
     if (on < 0) {
-        say(stderr, QStringLiteral("norva-host: valor \"%1\" para %2: use S (ligar) ou N "
-                                   "(desligar).")
-                        .arg(assignment.mid(eq + 1), name));
+        TerminalText::say(stderr,
+                          QStringLiteral("norva-host: valor \"%1\" para %2: use S (ligar) ou N "
+                                         "(desligar).")
+                              .arg(assignment.mid(eq + 1), name));
         return 2;
     }
     const QString location = cli.value(database);
     if (location.isEmpty()) {
-        say(stderr,
+        TerminalText::say(
+            stderr,
             QStringLiteral("norva-host: informe o banco com --database (o mesmo com que o host "
                            "é aberto; sem ele, o host usa %1).")
                 .arg(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
@@ -82,7 +82,8 @@ int SettingCommand::run(int argc, char** argv) {
     }
     // A file that is not there would be created and seeded as a new database.
     if (!platform::db::ConnectionString::isPostgres(location) && !QFileInfo::exists(location)) {
-        say(stderr, QStringLiteral("norva-host: o banco \"%1\" não existe.").arg(location));
+        TerminalText::say(stderr,
+                          QStringLiteral("norva-host: o banco \"%1\" não existe.").arg(location));
         return 2;
     }
     try {
@@ -97,13 +98,13 @@ int SettingCommand::run(int argc, char** argv) {
         check.open();
         if (check.eof() || check.fieldValue(0).toInt() != on)
             throw std::runtime_error("a configuração não tem a linha da chave");
-        say(stdout,
-            QStringLiteral("%1 = %2 no banco %3")
-                .arg(column, on ? QStringLiteral("S") : QStringLiteral("N"), db.location()));
+        TerminalText::say(stdout, QStringLiteral("%1 = %2 no banco %3")
+                                      .arg(column, on ? QStringLiteral("S") : QStringLiteral("N"),
+                                           db.location()));
         return 0;
     } catch (const std::exception& e) {
-        say(stderr, QStringLiteral("norva-host: %1\nA configuração não foi alterada.")
-                        .arg(QString::fromUtf8(e.what())));
+        TerminalText::say(stderr, QStringLiteral("norva-host: %1\nA configuração não foi alterada.")
+                                      .arg(QString::fromUtf8(e.what())));
         return 1;
     }
 }
